@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace platform {
+
+// One window message as it travels between the panel and another process.
+// data carries what a Windows sender would have pointed to (a reply buffer);
+// nothing that names an address in another process ever crosses.
+struct ChannelMessage
+{
+    uint32_t msg = 0;
+    uint32_t wParam = 0;
+    int64_t lParam = 0;
+    QByteArray data;
+};
+
+struct ChannelReply
+{
+    int64_t result = 0;
+    QByteArray data;
+};
+
+// Wire format, one frame after another on a local stream socket:
+//   quint32 length (big-endian, at most kMaxFrame) then the payload, a
+//   QDataStream (Qt 6.0 layout) of quint8 kind followed by
+//     Post, Send:  quint32 msg, quint32 wParam, qint64 lParam, QByteArray data
+//     Reply:       qint64 result, QByteArray data
+//     Register:    QString className, QString title
+// A frame that breaks these rules closes the connection.
+namespace frame {
+enum Kind : uint8_t
+{
+    Post = 1,     // no reply
+    Send = 2,     // the receiver answers with one Reply
+    Reply = 3,
+    Register = 4, // a companion announces the class name and title it stands for
+};
+constexpr uint32_t kMaxFrame = 1u << 20;
+QByteArray EncodeMessage(Kind kind, const ChannelMessage& message);
+QByteArray EncodeReply(const ChannelReply& reply);
+QByteArray EncodeRegister(const QString& className, const QString& title);
+} // namespace frame
+
+// A companion connected to the panel: the top-level window that the card
+// maker's programs would look up by class name or title.
+struct Companion
+{
+    quintptr id = 0; // stands for the window handle; unique while connected
+    QString className;
+    QString title;
+};
+
+// The panel's per-user local server, standing for its `Qlnpan` window. Its
+// socket lies in the private runtime folder; every connection's peer is
+// checked (SO_PEERCRED) and closed unless it runs as the same user.
+class LocalServer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Claim
+    {
+        Claimed,     // this process now serves the name
+        AnotherRuns, // a running process already serves it
+        Failed,      // no private folder, or the socket could not be made
+    };
+
+    explicit LocalServer(QObject* parent = nullptr);
+    ~LocalServer() override;
+
+    // The socket path for a server name, in the private runtime folder.
+    static QString SocketPath(const QString& name, QString* error = nullptr);
+
+    // Becomes the one server of this name for the user. Two processes that
+    // claim at once are serialised by a lock file, so exactly one wins; a
+    // socket left behind by a process that died is replaced.
+    Claim ClaimName(const QString& name, QString* error = nullptr);
+
+    // Called for every Post and Send that arrives; the reply of a Post is dropped.
+    using Handler = std::function<ChannelReply(const ChannelMessage&, const Companion& sender)>;
+    void SetHandler(Handler handler);
+
+    QList<Companion> Companions() const;
+    std::optional<Companion> FindByClass(const QString& className) const;
+    std::optional<Companion> FindByTitle(const QString& title) const;
+
+    // Posts a message to a connected companion; false when it is gone.
+    bool PostTo(quintptr companionId, const ChannelMessage& message);
+
+signals:
+    void companionsChanged();
+
+private:
+    struct Connection;
+    void Accept();
+    void ReadFrames(Connection* connection);
+    void Drop(Connection* connection);
+
+    QLocalServer* server_ = nullptr;
+    Handler handler_;
+    QList<Connection*> connections_;
+    quintptr nextId_ = 1;
+};
+
+// The other end: a second panel start or a companion program.
+class LocalClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LocalClient(QObject* parent = nullptr);
+    ~LocalClient() override;
+
+    // Connects to the server of this name; false when none runs.
+    bool Connect(const QString& name, int timeoutMs = 1000);
+    bool IsConnected() const;
+
+    // Queues the message and writes it out before returning.
+    bool Post(const ChannelMessage& message);
+    // Sends the message and waits for the reply.
+    std::optional<ChannelReply> Send(const ChannelMessage& message, int timeoutMs = 3000);
+    bool Register(const QString& className, const QString& title);
+
+signals:
+    // A message the panel posted to this companion (meter values and the like).
+    void messageReceived(const platform::ChannelMessage& message);
+    void disconnected();
+
+private:
+    bool WriteFrame(const QByteArray& payload);
+    std::optional<QByteArray> ReadFrame(int timeoutMs);
+    void ReadPosted();
+
+    QLocalSocket* socket_ = nullptr;
+    QByteArray buffer_;
+    QList<ChannelReply> pendingReplies_;
+};
+
+} // namespace platform
