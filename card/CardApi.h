@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace card {
 
@@ -60,7 +61,7 @@ namespace card {
 // loader from the shared library, or by a test with an in-process card.
 struct CardApi
 {
-#define QUILLON_DECLARE_MEMBER(member, symbol, type) type* member = nullptr;
+#define QUILLON_DECLARE_MEMBER(member, symbol, type) std::add_pointer_t<type> member = nullptr;
     QUILLONCTL_OPERATIONS(QUILLON_DECLARE_MEMBER)
 #undef QUILLON_DECLARE_MEMBER
 };

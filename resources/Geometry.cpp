@@ -120,6 +120,14 @@ Point BoxOrigin(int row)
     return {kBoxColumnX, ClampToInt(68LL * row - 12)};
 }
 
+Rect BoxRect(int row)
+{
+    const Point origin = BoxOrigin(row);
+    if (row == 0)
+        return {origin.x, origin.y, origin.x, origin.y};
+    return {origin.x, origin.y, origin.x + kBoxWidth, ClampToInt(1LL * origin.y + kBoxHeight)};
+}
+
 BoxJacks BoxJackRects(int kind, int row)
 {
     const int y0 = BoxOrigin(row).y;

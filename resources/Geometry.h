@@ -94,6 +94,9 @@ std::span<const BoxKindInfo> BoxKinds();
 // The top-left corner of a box in row r: (418, 68 r - 12), computed without
 // overflow for any row a file may hold.
 Point BoxOrigin(int row);
+// The rectangle a box of row r covers, 192 x 68 from its origin; an empty
+// rectangle at the origin for row 0 (not shown).
+Rect BoxRect(int row);
 
 struct BoxJacks
 {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+namespace app {
+
+class PanelWindow;
+
+// The page area: the client area in whose coordinates every position of the
+// panel is given. It paints nothing itself; the main window paints it whole.
+class PageArea : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PageArea(PanelWindow& window);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PanelWindow& window_;
+};
+
+} // namespace app

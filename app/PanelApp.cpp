@@ -1,0 +1,126 @@
+#include "app/PanelApp.h"
+
+#include "app/PanelWindow.h"
+#include "card/CardLibrary.h"
+#include "platform/Command.h"
+#include "platform/LocalChannel.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void PrintError(const QString& text)
+{
+    std::fprintf(stderr, "quillonpanel: %s\n", qPrintable(text));
+}
+
+} // namespace
+
+PanelApp::PanelApp(QStringList arguments, QObject* parent)
+    : QObject(parent), arguments_(std::move(arguments))
+{
+}
+
+PanelApp::~PanelApp() = default;
+
+int PanelApp::Start()
+{
+    // Watched from the start, so a signal during start-up still ends the
+    // panel through its save once the event loop runs.
+    WatchTerminationSignals();
+    server_ = std::make_unique<platform::LocalServer>();
+    QString error;
+    switch (server_->ClaimName(QLatin1String(kWindowClass), &error)) {
+    case platform::LocalServer::Claim::AnotherRuns:
+        // A second start only brings the running panel forward and ends.
+        return HandOver() ? 0 : 1;
+    case platform::LocalServer::Claim::Failed:
+        PrintError(QStringLiteral("runs without its local server (%1); a second start cannot reach it")
+                       .arg(error));
+        break;
+    case platform::LocalServer::Claim::Claimed:
+        break;
+    }
+
+    library_ = std::make_unique<card::CardLibrary>();
+    if (!library_->Load(&error)) {
+        PrintError(error);
+        return 1;
+    }
+    window_ = std::make_unique<PanelWindow>(library_->Api(), arguments_);
+    if (!window_->Initialise()) {
+        PrintError(QStringLiteral("the card-control library %1 reports no version (DLLGetVer 0)")
+                       .arg(library_->LoadedPath()));
+        return 1;
+    }
+    server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion&) {
+        return window_->OnChannelMessage(message);
+    });
+    return -1;
+}
+
+bool PanelApp::HandOver()
+{
+    platform::LocalClient client;
+    if (!client.Connect(QLatin1String(kWindowClass)))
+        return false;
+    platform::ChannelMessage show;
+    show.msg = platform::message::NotifyIcon;
+    show.lParam = platform::mouseevent::LeftDoubleClick;
+    platform::ChannelMessage hardwarePage;
+    hardwarePage.msg = platform::message::Command;
+    hardwarePage.wParam = cmd::HardwarePage;
+    return client.Post(show) && client.Post(hardwarePage);
+}
+
+void PanelApp::WatchTerminationSignals()
+{
+    // Ending by signal or by the session ends the panel the way "E&xit" does,
+    // so the configuration is saved once.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        signalNotifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+        connect(signalNotifier_, &QSocketNotifier::activated, this, &PanelApp::OnTerminationSignal);
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(signalNumber, &action, nullptr);
+    }
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) {
+                    if (window_)
+                        window_->RequestExit();
+                });
+    }
+}
+
+void PanelApp::OnTerminationSignal()
+{
+    char byte = 0;
+    [[maybe_unused]] const auto readBytes = ::read(signalPipe[0], &byte, 1);
+    if (window_)
+        window_->RequestExit();
+    else
+        QCoreApplication::exit(1);
+}
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace card {
+class CardLibrary;
+}
+namespace platform {
+class LocalServer;
+}
+
+namespace app {
+
+class PanelWindow;
+
+// The application: hands over to a panel that already runs, else loads the
+// card library, starts the main window and serves the panel's local server.
+class PanelApp : public QObject
+{
+    Q_OBJECT
+public:
+    // The name of the panel's server, standing for its window class.
+    static constexpr const char* kWindowClass = "Qlnpan";
+
+    explicit PanelApp(QStringList arguments, QObject* parent = nullptr);
+    ~PanelApp() override;
+
+    // Returns the process exit status when the panel does not run, or -1 when
+    // it has started and the event loop should run.
+    int Start();
+
+private:
+    bool HandOver();
+    void WatchTerminationSignals();
+    void OnTerminationSignal();
+
+    QStringList arguments_;
+    std::unique_ptr<platform::LocalServer> server_;
+    std::unique_ptr<card::CardLibrary> library_;
+    std::unique_ptr<PanelWindow> window_;
+    QSocketNotifier* signalNotifier_ = nullptr;
+};
+
+} // namespace app

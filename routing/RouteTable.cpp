@@ -1,0 +1,49 @@
+#include "routing/RouteTable.h"
+
+namespace routing {
+
+int SourceToLibrary(int sourceCode)
+{
+    switch (sourceCode) {
+    case 0:
+        return 8;
+    case jack::ExtMixer:
+        return 1;
+    case jack::SpdifInSource:
+        return 2;
+    case jack::Input12Source:
+        return 4;
+    case jack::Input34Source:
+        return 5;
+    case jack::Input56Source:
+        return 6;
+    case jack::Input78Source:
+        return 7;
+    default:
+        return 0; // the output's own wave playback
+    }
+}
+
+int LibraryToSource(int output, int value)
+{
+    switch (value) {
+    case 0:
+        return 38 + output;
+    case 1:
+        return jack::ExtMixer;
+    case 2:
+        return jack::SpdifInSource;
+    case 4:
+        return jack::Input12Source;
+    case 5:
+        return jack::Input34Source;
+    case 6:
+        return jack::Input56Source;
+    case 7:
+        return jack::Input78Source;
+    default:
+        return 0;
+    }
+}
+
+} // namespace routing

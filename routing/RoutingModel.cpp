@@ -1,0 +1,254 @@
+#include "routing/RoutingModel.h"
+
+#include "platform/PanelShell.h"
+
+#include <algorithm>
+
+namespace routing {
+
+RoutingModel::RoutingModel(const card::CardApi& ctl, card::CardContext& cards,
+                           platform::PanelShell& shell)
+    : ctl_(ctl), cards_(cards), shell_(shell)
+{
+    routeTable.fill(kInitialRows);
+    for (Slots& cardSlots : boxSlots)
+        for (int s = 1; s <= geometry::kBoxSlots; ++s)
+            cardSlots[static_cast<std::size_t>(s - 1)].slot = s;
+}
+
+void RoutingModel::CreateBoxViews()
+{
+    for (int c = 0; c < kCards; ++c) {
+        hasBoxViews_[static_cast<std::size_t>(c)] = c < cards_.cardCount;
+        for (BoxView& box : boxSlots[static_cast<std::size_t>(c)])
+            box.PlaceBox(0, 0, 0, 0);
+    }
+}
+
+bool RoutingModel::HasBoxViews(int card) const
+{
+    return card::CardContext::IsTableIndex(card) && hasBoxViews_[static_cast<std::size_t>(card)];
+}
+
+const BoxView* RoutingModel::SlotOfLink(int card, int linkCode) const
+{
+    const int slot = linkCode - kLinkBase;
+    if (!card::CardContext::IsTableIndex(card) || slot < 1 || slot > geometry::kBoxSlots)
+        return nullptr;
+    return &boxSlots[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
+}
+
+int RoutingModel::BoxNumberOfLink(int card, int linkCode) const
+{
+    const BoxView* box = SlotOfLink(card, linkCode);
+    return box ? box->boxNumber : 0;
+}
+
+bool RoutingModel::LinksKind(int card, int linkCode, int kind) const
+{
+    const BoxView* box = SlotOfLink(card, linkCode);
+    return box && box->kind == kind;
+}
+
+bool RoutingModel::CardHolds(int card, int kind) const
+{
+    if (!card::CardContext::IsTableIndex(card))
+        return false;
+    const Slots& cardSlots = boxSlots[static_cast<std::size_t>(card)];
+    return std::any_of(cardSlots.begin(), cardSlots.end(),
+                       [kind](const BoxView& box) { return box.kind == kind; });
+}
+
+int RoutingModel::PlacedBoxes(int card) const
+{
+    if (!card::CardContext::IsTableIndex(card))
+        return 0;
+    const Slots& cardSlots = boxSlots[static_cast<std::size_t>(card)];
+    return static_cast<int>(
+        std::count_if(cardSlots.begin(), cardSlots.end(), [](const BoxView& box) { return box.IsPlaced(); }));
+}
+
+void RoutingModel::ApplySources()
+{
+    const RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
+    ctl_.WFSetSpdifOutSrc(SourceToLibrary(rows[SpdifOut]));
+    ctl_.WFSetOutPort12Src(SourceToLibrary(rows[Outpu1]));
+    // While Output 3/4 feeds a master's Rear jack its own source is not sent.
+    if (rows[Outpu2B] == 0)
+        ctl_.WFSetOutPort34Src(SourceToLibrary(rows[Outpu2]));
+    ctl_.WFSetOutPort56Src(SourceToLibrary(rows[Outpu3]));
+    ctl_.WFSetOutPort78Src(SourceToLibrary(rows[Outpu4]));
+}
+
+void RoutingModel::ApplyRouting(int muteWhileApplying)
+{
+    const int c = cards_.currentCard;
+    const RouteRows& rows = routeTable[static_cast<std::size_t>(c)];
+    const auto numberOf = [this, c](int link) { return BoxNumberOfLink(c, link); };
+    const auto isLink = [](int value) { return value != 0 && value != kLinkBase; };
+
+    const int32_t masterMute = ctl_.GetMuteState(kMasterMute);
+    if (muteWhileApplying == 1)
+        ctl_.SetMute(kMasterMute, 1);
+
+    ApplySources();
+
+    // Switch off what is not linked.
+    for (int b = 1; b <= 5; ++b) {
+        for (int p = 1; p <= 4; ++p) {
+            const int link = rows[static_cast<std::size_t>(Inpu1 + p - 1)];
+            if (!isLink(link) || numberOf(link) != b)
+                ctl_.WFSetBoxCh(b, p, 0);
+        }
+        if (rows[Midi1] == 0 || numberOf(rows[Midi1]) != b)
+            ctl_.WFSetBoxMidiCh(b, 1, 0);
+        if (rows[Midi2] == 0 || numberOf(rows[Midi2]) != b)
+            ctl_.WFSetBoxMidiCh(b, 0, 0);
+    }
+
+    ctl_.SetSysClock(1);
+    if (rows[SpdifIn] != 0)
+        ctl_.WFSetBoxCh(numberOf(rows[SpdifIn]), 1, 1);
+    for (int p = 1; p <= 4; ++p) {
+        const int link = rows[static_cast<std::size_t>(Inpu1 + p - 1)];
+        if (isLink(link))
+            ctl_.WFSetBoxCh(numberOf(link), p, 1);
+    }
+
+    const int midiBox = rows[Midi1] != 0   ? numberOf(rows[Midi1])
+                        : rows[Midi2] != 0 ? numberOf(rows[Midi2])
+                                           : 1;
+    ctl_.WFSetBoxMidiCh(midiBox, rows[Midi1] != 0 ? 1 : 0, rows[Midi2] != 0 ? 1 : 0);
+
+    if (CardHolds(c, boxkind::CorralMaster)) {
+        if (rows[Inpu1] != 0 && LinksKind(c, rows[Inpu1], boxkind::CorralMaster)) {
+            ctl_.SetSysClock(2);
+            if (ctl_.iClockSource() == 2) {
+                ctl_.WFSetSPDIF(1);
+                ctl_.WFSetDARear(1);
+            }
+        } else {
+            ctl_.WFSetSPDIF(0);
+            ctl_.WFSetDARear(0);
+        }
+    }
+    if (CardHolds(c, boxkind::PlinthSynth) && LinksKind(c, rows[SpdifIn], boxkind::PlinthSynth)) {
+        ctl_.SetSysClock(2);
+        if (ctl_.iClockSource() == 2)
+            ctl_.WFSetDARear(0);
+    }
+
+    shell_.Redraw();
+    if (muteWhileApplying == 1)
+        ctl_.SetMute(kMasterMute, masterMute);
+}
+
+void RoutingModel::SetMapperPort(int n)
+{
+    mapperPort = n;
+    ctl_.WFRouter(2 * n);
+    shell_.CheckMapperItem(n);
+}
+
+void RoutingModel::ShowBoxesOfCard(int c)
+{
+    for (int card = 0; card < kCards; ++card)
+        for (BoxView& box : boxSlots[static_cast<std::size_t>(card)])
+            box.shown = card == c && HasBoxViews(card) && box.IsPlaced();
+}
+
+void RoutingModel::HideBoxesOfCard(int c)
+{
+    if (!card::CardContext::IsTableIndex(c))
+        return;
+    for (BoxView& box : boxSlots[static_cast<std::size_t>(c)])
+        box.shown = false;
+}
+
+bool RoutingModel::AddBox(int kind, int row, int number, int newBox)
+{
+    const int c = cards_.currentCard;
+    Slots& cardSlots = boxSlots[static_cast<std::size_t>(c)];
+    if (number == 0) {
+        for (int n = 1; n <= 9; ++n) {
+            const bool taken = std::any_of(cardSlots.begin(), cardSlots.end(),
+                                           [n](const BoxView& box) { return box.boxNumber == n; });
+            if (!taken) {
+                number = n;
+                break;
+            }
+        }
+    }
+    if (row == 0) {
+        int lastRow = 0;
+        for (const BoxView& box : cardSlots)
+            if (box.IsPlaced())
+                lastRow = std::max(lastRow, box.boxRow);
+        row = lastRow + 1;
+    }
+    if (row > geometry::kMaxBoxRow)
+        return false;
+
+    int& count = boxCount[static_cast<std::size_t>(c)];
+    count += 1;
+    if (count >= 4)
+        shell_.SetAddInputsEnabled(false);
+    for (BoxView& box : cardSlots)
+        if (box.IsPlaced() && box.boxRow >= row)
+            box.PlaceBox(box.kind, box.boxNumber, box.boxRow + 1, box.newBox);
+    for (BoxView& box : cardSlots) {
+        if (!box.IsPlaced()) {
+            box.PlaceBox(kind, number, row, newBox);
+            box.shown = c == cards_.currentCard && HasBoxViews(c);
+            break;
+        }
+    }
+    shell_.RebuildRemoveInputs();
+    shell_.SizeForPage();
+    if (kind != boxkind::CorralMaster && kind != boxkind::PlinthSynth)
+        ApplyRouting(1);
+    ChooseMidiBox(c);
+    shell_.Redraw();
+    return true;
+}
+
+void RoutingModel::RemoveBox(int row)
+{
+    const int c = cards_.currentCard;
+    Slots& cardSlots = boxSlots[static_cast<std::size_t>(c)];
+    int& count = boxCount[static_cast<std::size_t>(c)];
+    if (count > 3)
+        shell_.SetAddInputsEnabled(true);
+    count -= 1;
+    for (BoxView& box : cardSlots) {
+        if (box.IsPlaced() && box.boxRow == row) {
+            box.PlaceBox(0, 0, 0, 0);
+            box.shown = false;
+        }
+    }
+    for (BoxView& box : cardSlots)
+        if (box.IsPlaced() && box.boxRow > row)
+            box.PlaceBox(box.kind, box.boxNumber, box.boxRow - 1, box.newBox);
+    shell_.RebuildRemoveInputs();
+    shell_.SizeForPage();
+    ApplyRouting(1);
+    ChooseMidiBox(c);
+    shell_.Redraw();
+}
+
+void RoutingModel::ChooseMidiBox(int card)
+{
+    // MIDI 1 follows the four-jack box with the largest number; the change
+    // reaches the card with the next routing sent.
+    const BoxView* chosen = nullptr;
+    for (const BoxView& box : boxSlots[static_cast<std::size_t>(card)]) {
+        const bool midiKind = box.kind == boxkind::VeyraA || box.kind == boxkind::UniversalBox ||
+                              box.kind == boxkind::OrmandStation;
+        if (midiKind && (!chosen || box.boxNumber > chosen->boxNumber))
+            chosen = &box;
+    }
+    if (chosen)
+        routeTable[static_cast<std::size_t>(card)][Midi1] = LinkCode(chosen->slot);
+}
+
+} // namespace routing

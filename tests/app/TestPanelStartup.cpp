@@ -1,0 +1,293 @@
+#include "app/PanelWindow.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "settings/ProfileKeys.h"
+#include "settings/UtilDir.h"
+#include "tests/support/RecordingCard.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+using app::PanelWindow;
+namespace page = app::page;
+
+namespace {
+
+void ClearProfile()
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+    profile.clear();
+    profile.sync();
+}
+
+void SetProfile(const QString& key, int value)
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+    profile.setValue(key, value);
+    profile.sync();
+}
+
+int ProfileValue(const QString& key, int defaultValue)
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+    return profile.value(key, defaultValue).toInt();
+}
+
+QString LastSettingFile()
+{
+    return settings::ComputeUtilDir() + QStringLiteral("$LastSetting$.ns$");
+}
+
+} // namespace
+
+class TestPanelStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::RecordingCard> card;
+
+    std::unique_ptr<PanelWindow> Start(const QStringList& arguments = {})
+    {
+        auto window = std::make_unique<PanelWindow>(card->Api(), arguments);
+        if (!window->Initialise())
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        ClearProfile();
+        QDir(platform::folders::ProgramDataDir()).removeRecursively();
+        testsupport::WriteMachineKey(0);
+        card = std::make_unique<testsupport::RecordingCard>(1);
+    }
+
+    void firstPageByKindAndCommandLine_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("page");
+        QTest::newRow("kind 5 from the launcher") << 5 << QStringList{"/WF.EXE"} << page::Wirefield;
+        QTest::newRow("DVD edition from the launcher") << 4 << QStringList{"/WF.EXE"} << page::Dvd;
+        QTest::newRow("kind 2 from the launcher") << 2 << QStringList{"/WF.EXE"} << page::Mixer;
+        QTest::newRow("no command line") << 0 << QStringList{} << page::Hardware;
+        QTest::newRow("no command line on kind 2") << 2 << QStringList{} << page::Mixer;
+    }
+    void firstPageByKindAndCommandLine()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, page);
+        testsupport::WriteMachineKey(kind);
+        auto window = Start(arguments);
+        QVERIFY(window);
+        QCOMPARE(window->cards.cardKind, kind);
+        QCOMPARE(window->currentPage, page);
+        QVERIFY(window->startupDone);
+    }
+
+    void editionFlagsAndTables_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("outputMixer");
+        QTest::addColumn<bool>("dvd");
+        QTest::addColumn<bool>("boxless");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("kind 0") << 0 << false << false << false << 41;
+        QTest::newRow("kind 2") << 2 << true << false << false << 29;
+        QTest::newRow("kind 3") << 3 << false << false << true << 41;
+        QTest::newRow("kind 4") << 4 << false << true << false << 29;
+        QTest::newRow("kind 6") << 6 << true << false << false << 33;
+    }
+    void editionFlagsAndTables()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, outputMixer);
+        QFETCH(bool, dvd);
+        QFETCH(bool, boxless);
+        QFETCH(int, buttons);
+        testsupport::WriteMachineKey(kind);
+        auto window = Start();
+        QCOMPARE(window->cards.outputMixerEdition, outputMixer);
+        QCOMPARE(window->cards.dvdEdition, dvd);
+        QCOMPARE(window->cards.boxlessEdition, boxless);
+        QCOMPARE(window->mixer.buttonCount, buttons);
+        QCOMPARE(window->windowTitle().endsWith(" V8.1 Fennix by Korvane"), true);
+    }
+
+    void kindTwoSwitchesOnTheBoxLinks()
+    {
+        testsupport::WriteMachineKey(2);
+        auto window = Start();
+        const QStringList calls = card->Calls();
+        for (int box = 1; box <= 4; ++box) {
+            QVERIFY(calls.contains(QStringLiteral("_WFSetBoxCh %1 4 1 -> 1").arg(box)));
+            QVERIFY(calls.contains(QStringLiteral("_WFSetBoxMidiCh %1 1 1 -> 1").arg(box)));
+        }
+    }
+
+    void openStateDecidesWhetherTheWindowShows_data()
+    {
+        QTest::addColumn<int>("openState");
+        QTest::addColumn<int>("openWF");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("show") << 0 << 0 << true;
+        QTest::newRow("hide, even after a shown run") << 1 << 1 << false;
+        QTest::newRow("last state shown") << 2 << 1 << true;
+        QTest::newRow("last state hidden") << 2 << 0 << false;
+    }
+    void openStateDecidesWhetherTheWindowShows()
+    {
+        QFETCH(int, openState);
+        QFETCH(int, openWF);
+        QFETCH(bool, shown);
+        SetProfile("Setup/OpenState", openState);
+        SetProfile("Setup/OpenWF", openWF);
+        auto window = Start();
+        QCOMPARE(window->isVisible(), shown);
+        QCOMPARE(ProfileValue("Setup/OpenWF", -1), shown ? 1 : 0);
+    }
+
+    void firstRunAddsTheTesselInputOnce()
+    {
+        testsupport::WriteMachineKey(0, "1");
+        {
+            auto window = Start();
+            QCOMPARE(window->routing.boxCount[0], 1);
+            QCOMPARE(window->routing.boxSlots[0][0].kind, 6);
+            QCOMPARE(window->routing.boxSlots[0][0].boxNumber, 4);
+            QCOMPARE(ProfileValue("Setup/FirstRun", 1), 0);
+        }
+        auto second = Start();
+        QCOMPARE(second->routing.boxCount[0], 0);
+    }
+
+    void firstRunWithoutAnInputBoxAddsNothing()
+    {
+        auto window = Start();
+        QCOMPARE(window->routing.boxCount[0], 0);
+        QCOMPARE(ProfileValue("Setup/FirstRun", 1), 0);
+    }
+
+    void kindSevenIsAlwaysOnTop()
+    {
+        testsupport::WriteMachineKey(7);
+        SetProfile("Always On Top", 0);
+        auto window = Start();
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window->alwaysOnTop, 0);
+    }
+
+    void theMapperPortIsAppliedLastWhenInRange_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QStringList>("router");
+        QTest::newRow("port 2") << 2 << QStringList{"_WFRouter 4 -> 1"};
+        QTest::newRow("port 5 applies nothing") << 5 << QStringList{};
+    }
+    void theMapperPortIsAppliedLastWhenInRange()
+    {
+        QFETCH(int, port);
+        QFETCH(QStringList, router);
+        platform::IniFile file(LastSettingFile());
+        file.WriteInt("Inner", "SpdifOut_Card0", 33);
+        file.WriteInt("Inner", "Router0", port);
+        QVERIFY(file.Save());
+        auto window = Start();
+        QCOMPARE(window->routing.mapperPort, port);
+        QCOMPARE(card->CallsNamed({"_WFRouter"}), router);
+    }
+
+    void startUpTalksToTheCardInOrder()
+    {
+        auto window = Start();
+        const QStringList calls = card->Calls();
+        QCOMPARE(calls.first(), QStringLiteral("DLLGetVer -> 2049"));
+        QVERIFY(calls.at(1).startsWith("_GetDriverVersion"));
+        const QStringList milestones = card->CallsNamed(
+            {"_WFGetTotalCardNumber", "_SetAsioBufLatency", "_GetMuteState", "_WFRouter", "_SetSoloState"});
+        QCOMPARE(milestones.at(0), QStringLiteral("_WFGetTotalCardNumber -> 1"));
+        QCOMPARE(milestones.at(1), QStringLiteral("_SetAsioBufLatency 256 -> 1"));
+        // The loader sends the routing, then start-up sends the current card's again.
+        QCOMPARE(milestones.at(2), QStringLiteral("_GetMuteState 655363 -> 1"));
+        QCOMPARE(milestones.at(3), QStringLiteral("_GetMuteState 655363 -> 1"));
+        QCOMPARE(milestones.at(4), QStringLiteral("_WFRouter 0 -> 1"));
+        QVERIFY(milestones.at(5).startsWith("_SetSoloState"));
+    }
+
+    void aLibraryWithoutVersionDoesNotStart()
+    {
+        card::CardApi noVersion = card->Api();
+        noVersion.DLLGetVer = [] { return int32_t{0}; };
+        PanelWindow window(noVersion, {});
+        card->Clear();
+        QVERIFY(!window.Initialise());
+        QVERIFY(card->Calls().isEmpty());
+    }
+
+    void withoutCardsTheWindowKeepsItsCreationSize()
+    {
+        card = std::make_unique<testsupport::RecordingCard>(1);
+        card::CardApi noCards = card->Api();
+        noCards.WFGetTotalCardNumber = [] { return int32_t{0}; };
+        PanelWindow window(noCards, {});
+        QVERIFY(window.Initialise());
+        QVERIFY(!window.routing.HasBoxViews(0));
+        QCOMPARE(window.windowOuterWidth, 0);
+    }
+
+    void pageWidthFollowsTheBoxes()
+    {
+        auto window = Start({"/WF.EXE"});
+        QCOMPARE(window->currentPage, page::Wirefield);
+        QCOMPARE(window->width(), 418);
+        QCOMPARE(window->cardButtonRect[0].left, 290);
+        window->routing.AddBox(1, 0, 0, 1);
+        QCOMPARE(window->width(), 623);
+        QCOMPARE(window->cardButtonRect[0].left, 490);
+        QCOMPARE(window->height(), window->windowOuterHeight);
+    }
+
+    void theWindowComesBackWhereItWas()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        SetProfile("Settings/xPos", screen.width());
+        SetProfile("Settings/yPos", 40);
+        auto window = Start();
+        QCOMPARE(window->pos(), QPoint(screen.width() / 2 - 209, 40));
+    }
+
+    void exitSavesTheConfigurationOnce()
+    {
+        auto window = Start({"/WF.EXE"});
+        window->routing.routeTable[0][routing::Outpu1] = 37;
+        window->OnCommand(platform::Command::Make(app::cmd::Exit));
+        QTRY_VERIFY(QFile::exists(LastSettingFile()));
+        platform::IniFile saved(LastSettingFile());
+        QCOMPARE(saved.ReadInt("Inner", "Outpu1_Card0", 0), 37);
+        QVERIFY(ProfileValue("Settings/xPos", -5) != -5);
+        QCOMPARE(card->CallsNamed({"_IRP_MJ_CLOSE"}).size(), 1);
+    }
+
+    void closingOnlyHides()
+    {
+        auto window = Start();
+        QVERIFY(window->isVisible());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!QFile::exists(LastSettingFile()));
+        QCOMPARE(ProfileValue("Setup/OpenWF", -1), 0);
+        window->OnNotifyIcon(0x203);
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPanelStartup)
+#include "TestPanelStartup.moc"

@@ -1,0 +1,214 @@
+#include "platform/IniFile.h"
+#include "platform/LocalChannel.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kPanel = QStringLiteral(QUILLON_PANEL_PATH);
+
+QString Root()
+{
+    return testsupport::SandboxRoot();
+}
+
+QString LastSettingFile()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
+}
+
+QString LogFile()
+{
+    return Root() + "/sim.log";
+}
+
+// Waits until the running panel answers on its local server.
+bool WaitForPanel(QProcess& panel)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && panel.state() == QProcess::Running) {
+        platform::LocalClient client;
+        if (client.Connect("Qlnpan", 200))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void StartPanel(QProcess& panel, int cards, const QStringList& arguments = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUILLON_SIM_CARDS", QString::number(cards));
+    environment.insert("QUILLON_SIM_LOG", LogFile());
+    panel.setProcessEnvironment(environment);
+    panel.setProcessChannelMode(QProcess::ForwardedChannels);
+    panel.start(kPanel, arguments);
+}
+
+bool Terminate(QProcess& panel)
+{
+    ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+    return panel.waitForFinished(20000) && panel.exitStatus() == QProcess::NormalExit &&
+           panel.exitCode() == 0;
+}
+
+int ProfileValue(const QString& key, int defaultValue)
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+    return profile.value(key, defaultValue).toInt();
+}
+
+// A configuration for every card present: its own routing, two boxes,
+// solo states, hardware values, and the last card addressed.
+void WriteConfiguration(int cards)
+{
+    platform::IniFile file(LastSettingFile());
+    for (int n = 0; n < cards; ++n) {
+        const QString c = QString::number(n);
+        file.WriteInt("Inner", "Router" + c, 3);
+        file.WriteInt("Inner", "SpdifOut_Card" + c, 35);
+        file.WriteInt("Inner", "Outpu1_Card" + c, 36 + n % 2);
+        file.WriteInt("Externel", "Inpu1_Card" + c, 145);
+        file.WriteInt("Externel", "Midi1_Card" + c, 146);
+        file.WriteInt("Hardware", "CodecSampleRate_Card" + c, n == 0 ? 96000 : 44100);
+        file.WriteInt("Hardware", "AsioBufLatency_Card" + c, 512);
+        file.WriteInt("Hardware", "RateLocked_Card" + c, 1);
+        file.WriteInt("Hardware", "WaveDrvGang_Card" + c, 1);
+        file.WriteInt("Solo", "m_nSolo" + c, 1);
+        const QString box = "NewSignel BOX" + c;
+        file.WriteInt(box, "Box01 Type", 1);
+        file.WriteInt(box, "Box01 BoxNumber", 1);
+        file.WriteInt(box, "Box01 BoxPosition", 1);
+        file.WriteInt(box, "Box02 Type", 5);
+        file.WriteInt(box, "Box02 BoxNumber", 2);
+        file.WriteInt(box, "Box02 BoxPosition", 2);
+    }
+    // The first solo button of the last card.
+    file.WriteInt("Solo", QString::asprintf("Solo%02d%d", 20 * (cards - 1), cards - 1), 1);
+    file.WriteInt("MAIN Setting", "CurrentCardNumber", cards - 1);
+    QVERIFY(file.Save());
+}
+
+} // namespace
+
+class TestPanelSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+        profile.clear();
+        profile.sync();
+        QFile::remove(LastSettingFile());
+        QFile::remove(LogFile());
+        QFile::remove(qEnvironmentVariable("QUILLON_SIM_STATE"));
+    }
+
+    void aSecondStartHandsOverAndEnds()
+    {
+        // Start hidden, so the hand-over is seen when the window shows.
+        {
+            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+            profile.setValue("Setup/OpenState", 1);
+        }
+        QProcess first;
+        StartPanel(first, 1);
+        QVERIFY(WaitForPanel(first));
+        QCOMPARE(ProfileValue("Setup/OpenWF", -1), 0);
+
+        QProcess second;
+        StartPanel(second, 1);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(ProfileValue("Setup/OpenWF", -1), 1, 10000);
+        QVERIFY(Terminate(first));
+    }
+
+    void theConfigurationSurvivesARestart_data()
+    {
+        QTest::addColumn<int>("cards");
+        for (int n = 1; n <= 4; ++n)
+            QTest::addRow("%d cards", n) << n;
+    }
+    void theConfigurationSurvivesARestart()
+    {
+        QFETCH(int, cards);
+        WriteConfiguration(cards);
+
+        QProcess first;
+        StartPanel(first, cards, {"/WF.EXE"});
+        QVERIFY(WaitForPanel(first));
+        QVERIFY(Terminate(first));
+
+        // The next start meets a freshly powered card.
+        QFile::remove(qEnvironmentVariable("QUILLON_SIM_STATE"));
+        QFile::remove(LogFile());
+        const QByteArray afterFirstRun = testsupport::ReadFile(LastSettingFile());
+
+        QProcess second;
+        StartPanel(second, cards, {"/WF.EXE"});
+        QVERIFY(WaitForPanel(second));
+        QVERIFY(Terminate(second));
+        QCOMPARE(testsupport::ReadFile(LastSettingFile()), afterFirstRun);
+
+        platform::IniFile saved(LastSettingFile());
+        QCOMPARE(saved.ReadInt("MAIN Setting", "CurrentCardNumber", -1), cards - 1);
+        for (int n = 0; n < cards; ++n) {
+            const QString c = QString::number(n);
+            QCOMPARE(saved.ReadInt("Inner", "Router" + c, -1), 3);
+            QCOMPARE(saved.ReadInt("Inner", "Outpu1_Card" + c, -1), 36 + n % 2);
+            QCOMPARE(saved.ReadInt("Externel", "Inpu1_Card" + c, -1), 145);
+            QCOMPARE(saved.ReadInt("Hardware", "AsioBufLatency_Card" + c, -1), 512);
+            QCOMPARE(saved.ReadInt("Hardware", "CodecSampleRate_Card" + c, -1), n == 0 ? 96000 : 44100);
+            QCOMPARE(saved.ReadInt("Hardware", "RateLocked_Card" + c, -1), 1);
+            QCOMPARE(saved.ReadInt("Hardware", "WaveDrvGang_Card" + c, -1), 1);
+            QCOMPARE(saved.ReadInt("NewSignel BOX" + c, "Box02 Type", -1), 5);
+            QCOMPARE(saved.ReadInt("NewSignel BOX" + c, "Box02 BoxPosition", -1), 2);
+            QCOMPARE(saved.ReadInt("Solo", "m_nSolo" + c, -1), 1);
+        }
+        QCOMPARE(saved.ReadInt("Solo", QString::asprintf("Solo%02d%d", 20 * (cards - 1), cards - 1), -1), 1);
+
+        // What the second start sent, in order: the version probe first; each
+        // card's hardware values and routing while loading; the current card's
+        // routing again; then the mapper port.
+        const QStringList log = QString::fromUtf8(testsupport::ReadFile(LogFile())).split('\n');
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.first(), QStringLiteral("DLLGetVer -> 2049"));
+        QStringList milestones;
+        for (const QString& line : log) {
+            if (line.startsWith("_WFSetCardNumber") || line.startsWith("_SetAsioBufLatency") ||
+                line.startsWith("_SetInternalClkSampleRate") || line.startsWith("_WFSetOutPort12Src") ||
+                line.startsWith("_WFRouter"))
+                milestones << line;
+            if (line.startsWith("_WFRouter"))
+                break;
+        }
+        QStringList expected;
+        for (int n = 0; n < cards; ++n)
+            expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(n)
+                     << "_SetAsioBufLatency 512 -> 1"
+                     << QStringLiteral("_SetInternalClkSampleRate %1 -> 1").arg(n == 0 ? 96000 : 44100);
+        for (int n = 0; n < cards; ++n)
+            expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(n)
+                     << QStringLiteral("_WFSetOutPort12Src %1 -> 1").arg(n % 2 == 0 ? 5 : 6);
+        expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(cards - 1)
+                 << QStringLiteral("_WFSetOutPort12Src %1 -> 1").arg((cards - 1) % 2 == 0 ? 5 : 6)
+                 << "_WFRouter 6 -> 1";
+        QCOMPARE(milestones, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPanelSession)
+#include "TestPanelSession.moc"
