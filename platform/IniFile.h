@@ -14,7 +14,9 @@ namespace platform {
 // the value of the key's first line in place, or appends the key at the end of
 // its section's lines, or appends the section at the end of the file. Every
 // other line, comments and unknown keys included, is kept byte for byte, so
-// files made on Windows (CRLF, 8-bit text) load and save unchanged.
+// files made on Windows (CRLF, 8-bit text) load and save unchanged. Where a
+// section or a key appears twice, the first one counts. As on Windows, ReadInt
+// and ReadString take a value in one pair of matching quotes without them.
 //
 // The file is read once, when the object is made, and written once, by Save:
 // a temporary file beside it, then a rename, so a failed save leaves the
@@ -59,7 +61,7 @@ private:
 };
 
 // An integer as the private-profile reader takes it: surrounding blanks
-// skipped, an optional minus sign, then decimal digits up to the first other
+// skipped, an optional sign, then decimal digits up to the first other
 // character; no digits gives 0; values beyond 32 bits saturate.
 int ParseProfileInt(const QByteArray& text);
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -40,6 +42,7 @@ struct ChannelReply
 //     Reply:       qint64 result, QByteArray data
 //     Register:    QString className, QString title
 // A frame that breaks these rules closes the connection.
+// Each Encode gives a whole frame, length first, ready to be written.
 namespace frame {
 enum Kind : uint8_t
 {
@@ -126,7 +129,8 @@ public:
     bool Connect(const QString& name, int timeoutMs = 1000);
     bool IsConnected() const;
 
-    // Queues the message and writes it out before returning.
+    // Queues the message and writes it out before returning. False when it
+    // could not be written out in time; the connection is closed then.
     bool Post(const ChannelMessage& message);
     // Sends the message and waits for the reply.
     std::optional<ChannelReply> Send(const ChannelMessage& message, int timeoutMs = 3000);
@@ -138,13 +142,19 @@ signals:
     void disconnected();
 
 private:
-    bool WriteFrame(const QByteArray& payload);
-    std::optional<QByteArray> ReadFrame(int timeoutMs);
+    bool WriteFrame(const QByteArray& frame);
+    std::optional<QByteArray> TakeFrame();
     void ReadPosted();
 
     QLocalSocket* socket_ = nullptr;
     QByteArray buffer_;
-    QList<ChannelReply> pendingReplies_;
+    // Replies come in the order of the Sends; a Send numbers its reply and
+    // waits for that number, so a reply that comes after its Send gave up (or
+    // while a nested Send waits) never answers the wrong one.
+    quint64 nextSend_ = 0;
+    quint64 nextReply_ = 0;
+    QHash<quint64, ChannelReply> replies_;
+    QSet<quint64> abandoned_;
 };
 
 } // namespace platform

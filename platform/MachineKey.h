@@ -38,6 +38,8 @@ public:
     bool HasKey(const QString& keyPath) const;
 
 private:
+    void RemoveKey(const QString& path); // a "[-key]" line deletes the key and its subkeys
+
     QHash<QString, QHash<QString, RegistryValue>> keys_; // lower-case path -> lower-case name
 };
 

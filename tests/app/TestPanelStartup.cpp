@@ -276,6 +276,28 @@ private slots:
         QCOMPARE(card->CallsNamed({"_IRP_MJ_CLOSE"}).size(), 1);
     }
 
+    void selectingACardSendsItsRoutingWithoutMuting()
+    {
+        card = std::make_unique<testsupport::RecordingCard>(2);
+        auto window = Start({"/WF.EXE"});
+        window->routing.routeTable[1][routing::SpdifOut] = 34;
+        card->Clear();
+        window->SelectCard(1);
+        QCOMPARE(window->cards.currentCard, 1);
+        const QStringList calls = card->Calls();
+        QCOMPARE(calls.at(0), QStringLiteral("_WFSetCardNumber 1 -> 1"));
+        QCOMPARE(calls.at(1), QStringLiteral("_GetMuteState 655363 -> 1"));
+        QCOMPARE(calls.at(2), QStringLiteral("_WFSetSpdifOutSrc 2 -> 1"));
+        QCOMPARE(calls.filter("_SetMute ").size(), 0);
+
+        // The addressed card, or one that is not there, changes nothing.
+        card->Clear();
+        window->SelectCard(1);
+        window->SelectCard(2);
+        window->SelectCard(-1);
+        QVERIFY(card->Calls().isEmpty());
+    }
+
     void closingOnlyHides()
     {
         auto window = Start();

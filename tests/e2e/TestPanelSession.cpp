@@ -33,6 +33,8 @@ QString LogFile()
 // Waits until the running panel answers on its local server.
 bool WaitForPanel(QProcess& panel)
 {
+    if (!panel.waitForStarted(10000))
+        return false;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000 && panel.state() == QProcess::Running) {

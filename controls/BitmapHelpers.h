@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+// The drawing helpers every page and skinned control uses. All drawing is a
+// plain copy of pixels (no blending); what looks like transparency in the
+// skin is painted into the bitmaps themselves.
+namespace controls {
+
+// A logical palette as built from a bitmap's colour table: version 0x300,
+// one entry per colour-table entry (red, green, blue; flags 0).
+struct LogicalPalette
+{
+    uint16_t version = 0x300;
+    QList<QRgb> entries;
+};
+
+// The palette of a bitmap resource: none when the resource is missing or has
+// more than 8 bits per pixel. The entry count is the header's colour count,
+// or 2^bitcount when that is 0.
+std::optional<LogicalPalette> CreatePaletteFromBitmapResource(int number);
+
+// Realising a palette on a true-colour display changes no system colours:
+// the result is the number of changed colours (always 0 here), and the
+// window is invalidated only when it is not 0.
+int RealizeWindowPalette(const LogicalPalette* palette,
+                         const std::function<void()>& invalidateWindow);
+
+// Decodes device-independent bitmap bytes (40-byte or longer information
+// header, colour table, rows padded to 4 bytes, bottom-up for a positive
+// height, top-down for a negative one) into a top-down RGB32 image.
+// 1, 4 and 8 bits per pixel use the colour table; 24 and 32 do not (a colour
+// count given for them only moves the pixel data). Anything that does not fit
+// in the given bytes decodes to nothing; nothing outside them is read.
+std::optional<QImage> DecodeDib(QByteArrayView bytes);
+
+// A bitmap resource decoded (null image when missing or undecodable). The
+// resources never change, so each one is decoded once and kept.
+QImage LoadBitmapResource(int number);
+QImage LoadBitmapResource(QStringView name);
+
+// The size of a bitmap resource; empty when it is missing.
+QSize BitmapResourceSize(int number);
+
+// Copies (part of) a bitmap resource onto the surface: the main-window form.
+// A width or height of 0 in either rectangle stands for the bitmap's own
+// width or height. Source coordinates have their origin at the bitmap's
+// lower-left corner, so (sx, sy, sw, sh) covers the image rows
+// H - sy - sh .. H - sy - 1 counted from the top. Differing sizes stretch by
+// deleting or repeating rows and columns (nearest neighbour). The palette has
+// no effect on a true-colour surface and may be null. A missing bitmap, or a
+// negative width or height, draws nothing. Returns whether anything was drawn.
+bool DrawBitmapResource(QPainter& surface, const LogicalPalette* palette, int number, int dx,
+                        int dy, int dw, int dh, int sx, int sy, int sw, int sh);
+
+// The whole bitmap at (x, y) at its own size.
+bool DrawBitmapAt(QPainter& surface, const LogicalPalette* palette, int number, int x, int y);
+
+// Destination (x, y, w, h) from source (0, 0, w, h), lower-left origin as above.
+bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int number, int x, int y,
+                     int w, int h);
+
+// Copies w x h pixels (0 = the bitmap's width or height) of an already loaded
+// bitmap from the source point (top-left origin) to the destination point.
+bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, int w, int h, int sx,
+                      int sy);
+
+} // namespace controls
