@@ -56,9 +56,9 @@ void StartPanel(QProcess& panel, int cards, const QStringList& arguments = {})
     panel.start(kPanel, arguments);
 }
 
-bool Terminate(QProcess& panel)
+bool Terminate(QProcess& panel, int signalNumber = SIGTERM)
 {
-    ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(panel.processId()), signalNumber);
     return panel.waitForFinished(20000) && panel.exitStatus() == QProcess::NormalExit &&
            panel.exitCode() == 0;
 }
@@ -136,6 +136,33 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         QTRY_COMPARE_WITH_TIMEOUT(ProfileValue("Setup/OpenWF", -1), 1, 10000);
         QVERIFY(Terminate(first));
+    }
+
+    void everyEndingSignalSavesLikeExit_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void everyEndingSignalSavesLikeExit()
+    {
+        QFETCH(int, signalNumber);
+        // Hidden in the notification area, as the panel usually runs.
+        {
+            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+            profile.setValue("Setup/OpenState", 1);
+        }
+        QProcess panel;
+        StartPanel(panel, 1);
+        QVERIFY(WaitForPanel(panel));
+        QVERIFY(!QFile::exists(LastSettingFile()));
+        QVERIFY(Terminate(panel, signalNumber));
+        platform::IniFile saved(LastSettingFile());
+        QCOMPARE(saved.ReadInt("Inner", "SpdifOut_Card0", -1), 33);
+        QVERIFY(ProfileValue("Settings/xPos", -5) != -5);
+        const QString log = QString::fromUtf8(testsupport::ReadFile(LogFile()));
+        QCOMPARE(log.count("_IRP_MJ_CLOSE -> "), 1);
     }
 
     void theConfigurationSurvivesARestart_data()
