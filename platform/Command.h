@@ -29,6 +29,15 @@ struct Command
     constexpr uint16_t Code() const { return HiWord(wParam); }
 };
 
+// The parent's command handler, where a control reports every user change
+// synchronously, as a command.
+class CommandTarget
+{
+public:
+    virtual ~CommandTarget() = default;
+    virtual void OnCommand(Command command) = 0;
+};
+
 // The window messages the panel receives from outside, by number.
 namespace message {
 constexpr uint32_t Command = 0x0111;
