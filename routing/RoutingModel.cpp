@@ -236,6 +236,154 @@ void RoutingModel::RemoveBox(int row)
     shell_.Redraw();
 }
 
+void RoutingModel::InternalMClock()
+{
+    ctl_.SetSysClock(1);
+    routeTable[static_cast<std::size_t>(cards_.currentCard)][SpdifIn] = 0;
+}
+
+void RoutingModel::SpdifMClock()
+{
+    ctl_.SetSysClock(2);
+}
+
+void RoutingModel::PollRouting()
+{
+    const int32_t clock = ctl_.iClockSource();
+    if (clock != shownClockSource) {
+        if (shownClockSource == 1)
+            shell_.PostCommand(32788);
+        else if (shownClockSource == 2)
+            shell_.PostCommand(32787);
+        shell_.Redraw();
+    }
+    if (shownClockSource == 1 && ctl_.iCodecSampleRate(0) != shownSampleRate)
+        shell_.Redraw();
+    else if (shownClockSource == 2 && ctl_.iSpdifSampleRate(0) != shownSampleRate)
+        shell_.Redraw();
+
+    RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
+    using Getter = int32_t (*)();
+    const std::array<std::pair<int, Getter>, 5> outputs{{{Outpu1, ctl_.WFGetOutPort12Src},
+                                                        {Outpu2, ctl_.WFGetOutPort34Src},
+                                                        {Outpu3, ctl_.WFGetOutPort56Src},
+                                                        {Outpu4, ctl_.WFGetOutPort78Src},
+                                                        {SpdifOut, ctl_.WFGetSpdifOutSrc}}};
+    for (const auto& [row, get] : outputs) {
+        if (SourceToLibrary(rows[static_cast<std::size_t>(row)]) == get())
+            continue;
+        // One output differs: all five are read again and taken as the card has them.
+        int output = 1;
+        for (const auto& [readRow, read] : outputs)
+            rows[static_cast<std::size_t>(readRow)] = LibraryToSource(output++, read());
+        shell_.Redraw();
+        return;
+    }
+}
+
+void RoutingModel::ResendBoxLinks()
+{
+    const auto card = static_cast<std::size_t>(cards_.currentCard);
+    const int32_t masterMute = ctl_.GetMuteState(kMasterMute);
+    ctl_.SetMute(kMasterMute, 1);
+    for (const BoxView& box : boxSlots[card]) {
+        if (!box.IsPlaced())
+            continue;
+        for (int p = 1; p <= 4; ++p)
+            ctl_.WFSetBoxCh(box.boxNumber, p, 1);
+        ctl_.WFSetBoxMidiCh(box.boxNumber, 1, 1);
+        for (int p = 1; p <= 4; ++p)
+            ctl_.WFSetBoxCh(box.boxNumber, p, 0);
+        ctl_.WFSetBoxMidiCh(box.boxNumber, 0, 0);
+    }
+    const RouteRows& rows = routeTable[card];
+    for (const BoxView& box : boxSlots[card]) {
+        if (!box.IsPlaced())
+            continue;
+        const int link = LinkCode(box.slot);
+        for (int p = 1; p <= 4; ++p)
+            if (rows[static_cast<std::size_t>(Inpu1 + p - 1)] == link)
+                ctl_.WFSetBoxCh(box.boxNumber, p, 1);
+        if (rows[Midi1] == link)
+            ctl_.WFSetBoxMidiCh(box.boxNumber, 1, 1);
+    }
+    ctl_.SetMute(kMasterMute, masterMute);
+    shell_.Redraw();
+}
+
+void RoutingModel::RestoreDefaultSources()
+{
+    ctl_.WFSetOutPort12Src(1);
+    ctl_.WFSetOutPort34Src(0);
+    ctl_.WFSetOutPort56Src(0);
+    ctl_.WFSetOutPort78Src(0);
+    ctl_.WFSetSpdifOutSrc(1);
+    shell_.Redraw();
+}
+
+void RoutingModel::PressAdatButton(AdatButton button)
+{
+    RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
+    const auto setInputs = [&](int link, int on) {
+        for (int p = 0; p < 4; ++p)
+            rows[static_cast<std::size_t>(Inpu1 + p)] = link;
+        for (int p = 1; p <= 4; ++p)
+            ctl_.WFSetBoxCh(1, p, on);
+    };
+    constexpr int kGpioMask = 251;
+    switch (button) {
+    case AdatButton::Internal:
+        adatInternal = true;
+        adatSelected = false;
+        shell_.PostCommand(32787);
+        setInputs(0, 0);
+        adatSpdif = false;
+        rows[SpdifIn] = 0;
+        break;
+    case AdatButton::Adat:
+        adatSelected = true;
+        shell_.PostCommand(32788);
+        setInputs(LinkCode(1), 1);
+        adatInternal = false;
+        adatSpdif = false;
+        ctl_.WriteGPIO(0, kGpioMask);
+        shell_.PostCommand(32788);
+        rows[SpdifIn] = 0;
+        break;
+    case AdatButton::Spdif:
+        adatSpdif = true;
+        shell_.PostCommand(32788);
+        rows[SpdifIn] = LinkCode(2);
+        adatInternal = false;
+        adatSelected = false;
+        setInputs(0, 0);
+        break;
+    case AdatButton::Master:
+        ctl_.WriteGPIO(255, kGpioMask);
+        shell_.PostCommand(32787);
+        break;
+    case AdatButton::Slave:
+        ctl_.WriteGPIO(0, kGpioMask);
+        shell_.PostCommand(32788);
+        break;
+    }
+    shell_.Redraw();
+}
+
+void RoutingModel::PruneLinks()
+{
+    if (cards_.boxlessEdition)
+        return;
+    const int c = cards_.currentCard;
+    RouteRows& rows = routeTable[static_cast<std::size_t>(c)];
+    for (int row : {Outpu2B, SpdifIn, Inpu1, Inpu2, Inpu3, Inpu4, Midi1, Midi2}) {
+        int& link = rows[static_cast<std::size_t>(row)];
+        const BoxView* box = SlotOfLink(c, link);
+        if (link != 0 && (!box || !box->IsPlaced()))
+            link = 0;
+    }
+}
+
 void RoutingModel::ChooseMidiBox(int card)
 {
     // MIDI 1 follows the four-jack box with the largest number; the change

@@ -60,6 +60,37 @@ public:
     // Hides the boxes of card c (the other pages show none).
     void HideBoxesOfCard(int c);
 
+    // What the page showed when it was last drawn; the poll compares the card with it.
+    int shownClockSource = 0; // 1 internal, 2 S/PDIF
+    int shownSampleRate = 0;
+    // The ADAT edition's lit buttons; kept for the run only.
+    bool adatInternal = false;
+    bool adatSelected = false;
+    bool adatSpdif = false;
+
+    // The clock commands: internal (the S/PDIF In link is dropped) and S/PDIF.
+    void InternalMClock();
+    void SpdifMClock();
+    // On every tick of the routing page: follows clock, rate and sources
+    // changed behind the panel's back, without sending anything.
+    void PollRouting();
+    // The Reset button (card kind 0): every box's links off and on again.
+    void ResendBoxLinks();
+    // The Default button (card kind 6): the card's own sources.
+    void RestoreDefaultSources();
+    // The ADAT edition's buttons, in the order Internal, ADAT, S/PDIF, Master, Slave.
+    enum class AdatButton
+    {
+        Internal,
+        Adat,
+        Spdif,
+        Master,
+        Slave,
+    };
+    void PressAdatButton(AdatButton button);
+    // Links that name an empty slot (a removed box) are dropped before drawing.
+    void PruneLinks();
+
     // Adds a box to the current card; row 0 and number 0 let it choose.
     // Refused (false) beyond row 6.
     bool AddBox(int kind, int row, int number, int newBox);
