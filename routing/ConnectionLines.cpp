@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -57,8 +56,7 @@ std::array<QPolygon, kCurveSegments> CurveStrips(QPoint start, QPoint end)
     const auto points = CurvePoints(start, end);
     // A conversion to int truncates toward zero, also left of and above the surface.
     const auto pixel = [](const QPointF& p) {
-        return QPoint(static_cast<int>(static_cast<float>(p.x())),
-                      static_cast<int>(static_cast<float>(p.y())));
+        return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
     };
     std::array<QPolygon, kCurveSegments> strips;
     for (std::size_t k = 0; k < strips.size(); ++k) {
@@ -74,10 +72,13 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
 {
     const QPen previousPen = surface.pen();
     const bool antialiased = surface.testRenderHint(QPainter::Antialiasing);
-    // A flat cap ends the line at the second point, so its pixel stays clear.
+    // A flat cap ends the line at the second point. The raster takes pixel
+    // ranges half-open toward larger coordinates, so a line that runs toward
+    // smaller ones moves by one pixel to keep its first pixel and drop its last.
+    const QPoint shift(first.x() > second.x() ? 1 : 0, first.y() > second.y() ? 1 : 0);
     surface.setPen(QPen(ColorFromProfile(colour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     surface.setRenderHint(QPainter::Antialiasing, false);
-    surface.drawLine(first, second);
+    surface.drawLine(first + shift, second + shift);
     surface.setRenderHint(QPainter::Antialiasing, antialiased);
     surface.setPen(previousPen);
 }

@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPolygon>
-
 #include <array>
 #include <cstdint>
 #include <vector>

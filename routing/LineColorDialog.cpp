@@ -1,0 +1,216 @@
+#include "routing/LineColorDialog.h"
+
+#include "platform/Profile.h"
+#include "resources/StringTable.h"
+#include "routing/ColourPicker.h"
+#include "routing/ConnectionLines.h"
+#include "settings/ProfileKeys.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
+#include <cmath>
+#include <cstring>
+
+namespace routing {
+
+namespace profilekey = settings::profile;
+
+const std::array<CLineColorDialog::LineButton, 12> CLineColorDialog::kLineButtons{{
+    {1000, "S/PDIF OUT", QPoint(13, 17), "m_rgbSPDIFOUT"},
+    {1001, "Output 1", QPoint(13, 34), "m_rgbOutPut1"},
+    {1002, "Output 2", QPoint(13, 51), "m_rgbOutPut2"},
+    {1003, "Output 3", QPoint(13, 68), "m_rgbOutPut3"},
+    {1004, "Output 4", QPoint(13, 85), "m_rgbOutPut4"},
+    {1011, "S/PDIF IN", QPoint(80, 17), "SPDIFIN"},
+    {1012, "Input 1", QPoint(80, 34), "BoxIn1"},
+    {1013, "Input 2", QPoint(80, 51), "BoxIn2"},
+    {1014, "Input 3", QPoint(80, 68), "BoxIn3"},
+    {1015, "Input 4", QPoint(80, 85), "BoxIn4"},
+    {1016, "MIDI 1", QPoint(135, 68), "m_rgbMidi1"},
+    {1017, "MIDI 2", QPoint(135, 85), "m_rgbMidi2"},
+}};
+
+namespace {
+
+const QSize kButtonUnits(50, 14);
+const QRect kDialogUnits(0, 0, 197, 133);
+const QRect kInnerLineUnits(7, 7, 62, 99);
+const QRect kBoxLineUnits(73, 7, 117, 99);
+
+struct PushButtonRow
+{
+    int id;
+    const char* text;
+    QPoint units;
+};
+
+const std::array<PushButtonRow, 3> kPushButtons{{
+    {CLineColorDialog::kOkId, "OK", QPoint(32, 110)},
+    {CLineColorDialog::kDefaultId, "Default", QPoint(86, 110)},
+    {CLineColorDialog::kCancelId, "Cancel", QPoint(140, 110)},
+}};
+
+// Where a line's key sits in the profile key table.
+std::size_t LineOf(const char* key)
+{
+    std::size_t line = 0;
+    while (line + 1 < profilekey::kLineColors.size() &&
+           std::strcmp(profilekey::kLineColors[line].key, key) != 0)
+        ++line;
+    return line;
+}
+
+QColor ColourOfValue(int value)
+{
+    return ColorFromProfile(static_cast<uint32_t>(value));
+}
+
+} // namespace
+
+CLineColorDialog::CLineColorDialog(platform::Profile& profile, QWidget* parent)
+    : QDialog(parent), profile_(profile), colours_(profilekey::ReadLineColors(profile))
+{
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(QStringLiteral("Change Line Color"));
+    setFont(QFont(QStringLiteral("System"), 10));
+    const QFont dialogFont = font();
+
+    const auto makeGroup = [&](const char* title, const QRect& units) {
+        auto* group = new QGroupBox(QString::fromLatin1(title), this);
+        group->setGeometry(DialogUnitsToPixels(dialogFont, units));
+        return group;
+    };
+    const auto place = [&](QWidget* item, int id, QPoint units) {
+        item->setObjectName(QString::number(id));
+        item->setGeometry(DialogUnitsToPixels(dialogFont, QRect(units, kButtonUnits)));
+    };
+
+    // The group boxes only frame the buttons, which are the dialog's own
+    // items placed in its coordinates, as in the dialog resource.
+    innerLine_ = makeGroup("Inner Line", kInnerLineUnits);
+    boxLine_ = makeGroup("Box Line", kBoxLineUnits);
+
+    const QString defaultText = res::LoadString(res::kStrDefault);
+    const QString customText = res::LoadString(res::kStrMoreColours);
+    for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
+        const LineButton& row = kLineButtons[i];
+        const std::size_t line = LineOf(row.key);
+        auto* picker = new CColourPicker(this);
+        place(picker, row.id, row.units);
+        picker->setText(QString::fromLatin1(row.text));
+        picker->SetColour(ColourOfValue(colours_[line]));
+        picker->SetDefaultColour(ColourOfValue(profilekey::kLineColors[line].defaultValue));
+        picker->SetDefaultText(defaultText);
+        picker->SetCustomText(customText);
+        picker->SetTrackSelection(true);
+        pickers_[i] = picker;
+    }
+
+    const auto makePush = [&](const PushButtonRow& row) {
+        auto* button = new QPushButton(QString::fromLatin1(row.text), this);
+        place(button, row.id, row.units);
+        button->setAutoDefault(false);
+        return button;
+    };
+    ok_ = makePush(kPushButtons[0]);
+    default_ = makePush(kPushButtons[1]);
+    cancel_ = makePush(kPushButtons[2]);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &CLineColorDialog::OnOk);
+    connect(default_, &QPushButton::clicked, this, &CLineColorDialog::OnDefault);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(DialogUnitsToPixels(dialogFont, kDialogUnits).size());
+}
+
+QRect CLineColorDialog::DialogUnitsToPixels(const QFont& dialogFont, const QRect& units)
+{
+    const QFontMetrics metrics(dialogFont);
+    const auto scale = [](int value, int base, int divisor) {
+        return static_cast<int>(std::lround(static_cast<double>(value) * base / divisor));
+    };
+    const int baseX = metrics.averageCharWidth();
+    const int baseY = metrics.height();
+    return QRect(scale(units.x(), baseX, 4), scale(units.y(), baseY, 8),
+                 scale(units.width(), baseX, 4), scale(units.height(), baseY, 8));
+}
+
+QWidget* CLineColorDialog::DialogItem(int id) const
+{
+    switch (id) {
+    case kOkId:
+        return ok_;
+    case kDefaultId:
+        return default_;
+    case kCancelId:
+        return cancel_;
+    default:
+        return Picker(id);
+    }
+}
+
+CColourPicker* CLineColorDialog::Picker(int id) const
+{
+    for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
+        if (kLineButtons[i].id == id)
+            return pickers_[i];
+    }
+    return nullptr;
+}
+
+void CLineColorDialog::OnDefault()
+{
+    for (std::size_t line = 0; line < colours_.size(); ++line)
+        colours_[line] = profilekey::kLineColors[line].defaultValue;
+    for (std::size_t i = 0; i < kLineButtons.size(); ++i)
+        pickers_[i]->SetColour(ColourOfValue(colours_[LineOf(kLineButtons[i].key)]));
+}
+
+void CLineColorDialog::OnOk()
+{
+    for (std::size_t i = 0; i < kLineButtons.size(); ++i)
+        colours_[LineOf(kLineButtons[i].key)] =
+            static_cast<int>(ProfileFromColor(pickers_[i]->Colour()));
+    for (std::size_t line = 0; line < colours_.size(); ++line) {
+        const profilekey::LineColorKey& key = profilekey::kLineColors[line];
+        profilekey::Write(
+            profile_, profilekey::IntKey{profilekey::kLineColorsSection, key.key, key.defaultValue},
+            colours_[line]);
+    }
+    accept();
+}
+
+namespace {
+
+LineColorAnswer& TestAnswer()
+{
+    static LineColorAnswer answer;
+    return answer;
+}
+
+} // namespace
+
+int RunLineColorDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy)
+{
+    CLineColorDialog dialog(profile, parent);
+    if (setModalBusy)
+        setModalBusy(true);
+    int result = 0;
+    if (TestAnswer()) {
+        dialog.show();
+        result = TestAnswer()(dialog);
+    } else {
+        result = dialog.exec();
+    }
+    if (setModalBusy)
+        setModalBusy(false);
+    return result;
+}
+
+void SetLineColorAnswerForTests(LineColorAnswer answer)
+{
+    TestAnswer() = std::move(answer);
+}
+
+} // namespace routing

@@ -1,0 +1,781 @@
+#include "routing/RoutingPage.h"
+
+#include "platform/PanelShell.h"
+#include "resources/MenuTables.h"
+#include "routing/HitTest.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <optional>
+
+namespace routing {
+
+namespace {
+
+using geometry::CardJackCentre;
+using geometry::CardJackRect;
+using geometry::Point;
+using geometry::Rect;
+
+QPoint ToQt(Point p)
+{
+    return {p.x, p.y};
+}
+
+// The routing page's buttons: pressed code, released-look code, rectangle index.
+enum class PageButton
+{
+    Internal,
+    Adat,
+    Spdif,
+    Master,
+    Slave,
+    Default,
+    Reset,
+};
+struct ButtonCodes
+{
+    PageButton button;
+    int pressed;
+    int released;
+};
+constexpr std::array<ButtonCodes, 7> kButtons{{
+    {PageButton::Internal, 4723, 4722},
+    {PageButton::Adat, 4725, 4724},
+    {PageButton::Spdif, 4727, 4726},
+    {PageButton::Master, 4729, 4728},
+    {PageButton::Slave, 4737, 4736},
+    {PageButton::Default, 4739, 4738},
+    {PageButton::Reset, 4741, 4740},
+}};
+constexpr Rect kResetRect{340, 66, 399, 86};
+constexpr Rect kDefaultRect{397, 68, 474, 86};
+
+std::optional<ButtonCodes> ButtonOf(int code)
+{
+    for (const ButtonCodes& codes : kButtons)
+        if (code == codes.pressed || code == codes.released)
+            return codes;
+    return std::nullopt;
+}
+
+// Line colours by their place in the profile's table.
+enum ColourIndex
+{
+    kSpdifInColour,
+    kBoxIn1,
+    kBoxIn2,
+    kBoxIn3,
+    kBoxIn4,
+    kMidi1Colour,
+    kMidi2Colour,
+    kSpdifOutColour,
+    kOutPut1,
+    kOutPut2,
+    kOutPut3,
+    kOutPut4,
+};
+
+struct Highlight
+{
+    int picture;
+    int jack;
+};
+
+// What a press on a card jack lights on the card: the jacks it can reach.
+std::vector<Highlight> CardHighlights(int pressed, bool kind6)
+{
+    std::vector<Highlight> lit;
+    const auto add = [&lit](int picture, std::initializer_list<int> jacks) {
+        for (int jack : jacks)
+            lit.push_back({picture, jack});
+    };
+    switch (pressed) {
+    case jack::SpdifOutPort:
+    case jack::Output12: {
+        const int wave = pressed == jack::SpdifOutPort ? jack::WaveSpdifOut : jack::WaveOut12;
+        if (kind6) {
+            add(542, {33});
+            add(544, {34, 35});
+            add(542, {36, 37, 38, wave});
+        } else {
+            add(160, {33});
+            add(148, {34, 35, 36, 37, 38, wave});
+        }
+        break;
+    }
+    case jack::Output34:
+    case jack::Output56:
+    case jack::Output78: {
+        const int wave = pressed + 21;
+        if (kind6) {
+            add(544, {34, 35});
+            add(542, {36, 37, 38, wave});
+        } else {
+            add(148, {34, 35, 36, 37, 38, wave});
+        }
+        break;
+    }
+    case jack::ExtMixer:
+        if (kind6) {
+            add(543, {17});
+            add(523, {18});
+        } else {
+            add(148, {17});
+            add(159, {18});
+        }
+        break;
+    case jack::SpdifInSource:
+    case jack::Input12Source:
+    case jack::Input34Source:
+    case jack::Input56Source:
+    case jack::Input78Source:
+        if (kind6) {
+            add(543, {17});
+            add(523, {18, 19, 20, 21});
+        } else {
+            add(148, {17});
+            add(159, {18});
+            add(158, {19});
+            add(162, {20});
+            add(161, {21});
+        }
+        break;
+    case jack::WaveOut12:
+    case jack::WaveOut34:
+    case jack::WaveOut56:
+    case jack::WaveOut78: {
+        static constexpr std::array<int, 4> kPictures{159, 158, 162, 161};
+        const int output = pressed - 21;
+        add(kind6 ? 523 : kPictures[static_cast<std::size_t>(output - jack::Output12)], {output});
+        break;
+    }
+    case jack::WaveSpdifOut:
+        add(kind6 ? 543 : 148, {17});
+        break;
+    default:
+        break;
+    }
+    return lit;
+}
+
+} // namespace
+
+BoxWindow::BoxWindow(RoutingPage& page, int card, int slot, QWidget* parent)
+    : QWidget(parent), page_(page), card_(card), slot_(slot)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setObjectName(QStringLiteral("BOX"));
+    hide();
+}
+
+void BoxWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        page_.BoxPress(*this, *event);
+    else if (event->button() == Qt::RightButton && !QWidget::mouseGrabber())
+        page_.BoxMenu(*this, event->globalPosition().toPoint());
+}
+
+void BoxWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    page_.BoxMove(*this, *event);
+}
+
+void BoxWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        page_.BoxRelease(*this, *event);
+}
+
+RoutingPage::RoutingPage(Context context, QWidget& pageArea) : ctx_(context), pageArea_(pageArea)
+{
+    for (int c = 0; c < card::CardContext::kMaxCards; ++c)
+        for (int s = 1; s <= geometry::kBoxSlots; ++s)
+            if (ctx_.model.HasBoxViews(c))
+                windows_[static_cast<std::size_t>(c)][static_cast<std::size_t>(s - 1)] =
+                    new BoxWindow(*this, c, s, &pageArea_);
+}
+
+RoutingPage::~RoutingPage() = default;
+
+geometry::JackLayout RoutingPage::Layout() const
+{
+    return geometry::LayoutForCardKind(ctx_.cards.cardKind);
+}
+
+RouteRows& RoutingPage::Rows()
+{
+    return ctx_.model.routeTable[static_cast<std::size_t>(ctx_.cards.currentCard)];
+}
+
+BoxView& RoutingPage::SlotOf(const BoxWindow& box)
+{
+    return ctx_.model.boxSlots[static_cast<std::size_t>(box.Card())][static_cast<std::size_t>(box.Slot() - 1)];
+}
+
+BoxWindow* RoutingPage::Window(int card, int slot) const
+{
+    if (!card::CardContext::IsTableIndex(card) || slot < 1 || slot > geometry::kBoxSlots)
+        return nullptr;
+    return windows_[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
+}
+
+void RoutingPage::SyncBoxWindows()
+{
+    for (int c = 0; c < card::CardContext::kMaxCards; ++c) {
+        for (int s = 1; s <= geometry::kBoxSlots; ++s) {
+            BoxWindow* window = Window(c, s);
+            if (!window)
+                continue;
+            const BoxView& box = ctx_.model.boxSlots[static_cast<std::size_t>(c)][static_cast<std::size_t>(s - 1)];
+            window->setGeometry(box.rect.left, box.rect.top, box.rect.Width(), box.rect.Height());
+            window->setVisible(box.shown && box.IsPlaced() && box.rect.Width() > 0);
+        }
+    }
+}
+
+bool RoutingPage::Holds() const
+{
+    return holds_;
+}
+
+void RoutingPage::StartRubberCurve(QPoint anchor)
+{
+    curveAnchor_ = anchor;
+    curveId_ = curveList.Add(anchor, anchor, nullptr);
+    curveActive_ = true;
+}
+
+void RoutingPage::MoveRubberCurve(QPoint to)
+{
+    if (!curveActive_)
+        return;
+    curveList.Remove(curveId_);
+    curveId_ = curveList.Add(curveAnchor_, to, nullptr);
+    ctx_.shell.Redraw();
+}
+
+void RoutingPage::EndRubberCurve()
+{
+    curveActive_ = false;
+    curveList.Remove(curveId_);
+    curveId_ = 0;
+}
+
+bool RoutingPage::Press(Point p)
+{
+    int& pressedItem = ctx_.pressedItem;
+    const int jackCode = HitCardJack(Layout(), p, ctx_.cards.boxlessEdition);
+    const bool jackHit = jackCode != 0 && jackCode != jack::Midi2Port;
+    if (jackHit) {
+        dragSource = jackCode;
+        pressedItem = jackCode;
+        ctx_.shell.Redraw();
+        const QPoint anchor = ToQt(CardJackRect(Layout(), jackCode).Centre());
+        if (jackCode <= jack::WaveSpdifOut)
+            rubberStart = rubberEnd = anchor;
+        else
+            StartRubberCurve(anchor);
+        pageArea_.grabMouse();
+        holds_ = true;
+        dragMoved = false;
+    }
+    bool buttonHit = false;
+    if (kResetRect.Contains(p)) {
+        pressedItem = 4741;
+        ctx_.shell.Redraw();
+        pageArea_.grabMouse();
+        holds_ = buttonHit = true;
+    }
+    if (jackHit)
+        return true;
+    const auto& adat = ctx_.adatButtonRect;
+    const std::array<std::pair<Rect, int>, 6> candidates{{
+        {adat[0], 4723},
+        {adat[1], 4725},
+        {adat[2], 4727},
+        {ctx_.model.adatSelected ? adat[3] : Rect{}, 4729},
+        {ctx_.model.adatSelected ? adat[4] : Rect{}, 4737},
+        {ctx_.cards.cardKind == 6 ? kDefaultRect : Rect{}, 4739},
+    }};
+    for (const auto& [rect, code] : candidates) {
+        if (rect.Contains(p)) {
+            pressedItem = code;
+            ctx_.shell.Redraw();
+            pageArea_.grabMouse();
+            holds_ = true;
+            return true;
+        }
+    }
+    return buttonHit;
+}
+
+void RoutingPage::Move(Point p)
+{
+    int& pressedItem = ctx_.pressedItem;
+    if (const std::optional<ButtonCodes> button = ButtonOf(pressedItem)) {
+        Rect rect;
+        switch (button->button) {
+        case PageButton::Reset:
+            rect = kResetRect;
+            break;
+        case PageButton::Default:
+            rect = kDefaultRect;
+            break;
+        default:
+            rect = ctx_.adatButtonRect[static_cast<std::size_t>(button->button)];
+            break;
+        }
+        const int look = rect.Contains(p) ? button->pressed : button->released;
+        if (look != pressedItem) {
+            pressedItem = look;
+            ctx_.shell.Redraw();
+            return;
+        }
+    }
+    if (rubberStart != QPoint(0, 0)) {
+        rubberEnd = ToQt(p);
+        ctx_.shell.Redraw();
+    } else if (curveActive_) {
+        MoveRubberCurve(ToQt(p));
+    }
+    dragMoved = true;
+}
+
+void RoutingPage::Release(Point p)
+{
+    int& pressedItem = ctx_.pressedItem;
+    switch (pressedItem) {
+    case 4723:
+        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Internal);
+        break;
+    case 4725:
+        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Adat);
+        break;
+    case 4727:
+        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Spdif);
+        break;
+    case 4729:
+        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Master);
+        break;
+    case 4737:
+        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Slave);
+        break;
+    case 4739:
+        ctx_.model.RestoreDefaultSources();
+        pageArea_.releaseMouse();
+        holds_ = false;
+        pressedItem = 0;
+        ctx_.shell.Redraw();
+        return;
+    case 4741:
+        if (ctx_.cards.cardKind == 0)
+            ctx_.model.ResendBoxLinks();
+        break;
+    default:
+        break;
+    }
+    if (ButtonOf(pressedItem)) {
+        pageArea_.releaseMouse();
+        holds_ = false;
+        pressedItem = 0;
+        ctx_.shell.Redraw();
+        return;
+    }
+    rubberStart = rubberEnd = QPoint();
+    pressedItem = 0;
+    EndRubberCurve();
+    ctx_.shell.Redraw();
+    if (!holds_)
+        return;
+    pageArea_.releaseMouse();
+    holds_ = false;
+    if (dragMoved) {
+        const int target = HitTestDrop(ctx_.model, ctx_.cards.currentCard, Layout(), dragSource, p);
+        if (target != 0)
+            ctx_.editor.DropFromCardJack(dragSource, target);
+    } else {
+        ctx_.editor.ClickCardJack(dragSource);
+    }
+}
+
+void RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
+{
+    BoxView& box = SlotOf(window);
+    const Point q{box.rect.left + event.position().toPoint().x(), box.rect.top + event.position().toPoint().y()};
+    dragBoxKind = box.kind;
+    for (int index = 0; index < 5; ++index) {
+        const Rect& rect = index < 4 ? box.jacks.audio[static_cast<std::size_t>(index)] : box.jacks.midi;
+        if (!rect.Contains(q))
+            continue;
+        box.pressedJack = jack::BoxJack1 + index;
+        ctx_.pressedItem = box.pressedJack;
+        ctx_.shell.Redraw();
+        StartRubberCurve(ToQt(rect.Centre()));
+        window.grabMouse();
+        box.moved = false;
+        return;
+    }
+    // A press beside the jacks is a press on the page there.
+    if (!Press(q) && moveWindow)
+        moveWindow(q);
+}
+
+void RoutingPage::BoxMove(BoxWindow& window, QMouseEvent& event)
+{
+    BoxView& box = SlotOf(window);
+    if (box.pressedJack == 0)
+        return;
+    MoveRubberCurve(QPoint(box.rect.left, box.rect.top) + event.position().toPoint());
+    box.moved = true;
+}
+
+void RoutingPage::BoxRelease(BoxWindow& window, QMouseEvent& event)
+{
+    BoxView& box = SlotOf(window);
+    if (box.pressedJack == 0)
+        return;
+    const Point q{box.rect.left + event.position().toPoint().x(), box.rect.top + event.position().toPoint().y()};
+    EndRubberCurve();
+    window.releaseMouse();
+    ctx_.pressedItem = 0;
+    const int pressed = box.pressedJack;
+    if (box.moved) {
+        const int target = HitTestDrop(ctx_.model, ctx_.cards.currentCard, Layout(), pressed, q);
+        box.pressedJack = 0;
+        dragBoxKind = 0;
+        if (target == 0) {
+            ctx_.shell.Redraw();
+            return;
+        }
+        ctx_.editor.DropFromBoxJack(box.slot, pressed, target);
+    } else {
+        box.pressedJack = 0;
+        dragBoxKind = 0;
+        ctx_.editor.ClickBoxJack(box.slot, pressed);
+    }
+}
+
+void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
+{
+    BoxView& box = SlotOf(window);
+    if (!box.IsPlaced())
+        return;
+    const int card = window.Card();
+    const int slot = window.Slot();
+    boxMenu_ = std::make_unique<QMenu>();
+    const res::menus::Menu* menu = res::menus::FindMenu(res::menus::kBoxPopup);
+    // The box's own commands: remove, number 1..6, and the NewBox flag.
+    const auto run = [this, card, slot](int id) {
+        BoxView& target = ctx_.model.boxSlots[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
+        if (id == 32788) {
+            ctx_.model.RemoveBox(target.boxRow);
+        } else if (id >= 32790 && id <= 32795) {
+            target.boxNumber = id - 32789;
+            ctx_.model.ApplyRouting(1);
+            ctx_.shell.Redraw();
+        } else if ((id == 32798 || id == 32799) && target.kind != boxkind::CorralMaster &&
+                   target.kind != boxkind::PlinthSynth) {
+            target.newBox = id - 32798;
+            ctx_.shell.Redraw();
+        }
+    };
+    for (const res::menus::MenuItem& item : menu->items) {
+        if (item.kind == res::menus::MenuItem::Kind::Command) {
+            QAction* action = boxMenu_->addAction(QString::fromLatin1(item.text));
+            const int id = item.id;
+            QObject::connect(action, &QAction::triggered, boxMenu_.get(), [run, id] { run(id); });
+        } else if (item.kind == res::menus::MenuItem::Kind::Submenu) {
+            QMenu* numbers = boxMenu_->addMenu(QString::fromLatin1(item.text));
+            for (const res::menus::MenuItem& number : item.items) {
+                QAction* action = numbers->addAction(QString::fromLatin1(number.text));
+                const int id = number.id;
+                action->setCheckable(true);
+                action->setChecked(id == 32789 + box.boxNumber);
+                // Number 4 belongs to the Tessel Input that came with the card.
+                action->setEnabled(!(id == 32793 && ctx_.cards.cardHasInputBox));
+                QObject::connect(action, &QAction::triggered, numbers, [run, id] { run(id); });
+            }
+            const bool fixedNumber = box.kind == boxkind::CorralMaster || box.kind == boxkind::PlinthSynth ||
+                                     box.kind == boxkind::TesselInput;
+            numbers->menuAction()->setEnabled(!fixedNumber);
+        }
+    }
+    boxMenu_->popup(globalPosition);
+}
+
+void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
+{
+    const card::CardContext& cards = ctx_.cards;
+    const bool kind6 = cards.cardKind == 6;
+    surface.fillRect(pageArea_.rect(), Qt::black);
+
+    const int strip = kind6 ? 538
+                      : ((ctx_.model.PlacedBoxes(cards.currentCard) == 0 || cards.boxlessEdition) && !cards.dvdEdition)
+                          ? 369
+                          : 368;
+    // Header strips are copied from their second column on.
+    const int stripWidth = std::max(0, controls::BitmapResourceSize(strip).width() - 1);
+    controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, 1, 0, stripWidth, 0);
+
+    const auto drawAtRect = [&](int picture, const Rect& rect) {
+        if (!rect.IsEmpty())
+            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+    };
+    const auto& adat = ctx_.adatButtonRect;
+    const auto drawAdatButtons = [&](bool skipPressed) {
+        const std::array<std::pair<int, int>, 3> buttons{{
+            {ctx_.model.adatInternal ? 387 : 386, 4723},
+            {ctx_.model.adatSelected ? 385 : 380, 4725},
+            {ctx_.model.adatSpdif ? 382 : 383, 4727},
+        }};
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (!skipPressed || ctx_.pressedItem != buttons[i].second)
+                drawAtRect(buttons[i].first, adat[i]);
+    };
+    if (cards.boxlessEdition) {
+        controls::DrawBitmapAt(surface, palette, 381, 10, 56);
+        drawAdatButtons(false);
+    } else {
+        controls::DrawBitmapAt(surface, palette, kind6 ? 467 : cards.dvdEdition ? 564 : 138, 10, 56);
+    }
+
+    for (const BoxView& box : ctx_.model.boxSlots[static_cast<std::size_t>(cards.currentCard)])
+        if (box.IsPlaced())
+            DrawBox(surface, palette, box);
+
+    if (cards.cardKind == 0)
+        controls::DrawBitmapAt(surface, palette, 568, kResetRect.left, kResetRect.top);
+
+    PaintClock(surface, palette);
+    PaintHighlights(surface, palette);
+    PaintLinks(surface);
+
+    if (rubberStart != rubberEnd)
+        DrawStraightLine(surface, rubberStart, rubberEnd, kRubberColour);
+    curveList.DrawAll(surface);
+
+    if (cards.boxlessEdition)
+        drawAdatButtons(true);
+}
+
+void RoutingPage::PaintClock(QPainter& surface, const controls::LogicalPalette* palette)
+{
+    const bool kind6 = ctx_.cards.cardKind == 6;
+    const bool adat = ctx_.cards.boxlessEdition;
+    const QPoint corner = kind6 ? QPoint(539, 88) : QPoint(55, 97);
+    RoutingModel& model = ctx_.model;
+    model.shownClockSource = ctx_.ctl.iClockSource();
+    if (model.shownClockSource == 1) {
+        if (!adat)
+            controls::DrawBitmapAt(surface, palette, kind6 ? 540 : 170, corner.x(), corner.y());
+        model.shownSampleRate = ctx_.ctl.iCodecSampleRate(0);
+    } else if (model.shownClockSource == 2) {
+        if (!adat)
+            controls::DrawBitmapAt(surface, palette, kind6 ? 541 : 169, corner.x(), corner.y());
+        model.shownSampleRate = ctx_.ctl.iSpdifSampleRate(0);
+    }
+    const bool locked = ctx_.ctl.GetRateLocked() != 0;
+    const int label = kind6 ? (locked ? 555 : 539) : (locked ? 554 : 176);
+    controls::DrawBitmapAt(surface, palette, label, corner.x() + 6, corner.y() + 20);
+    const QString digits = QString::asprintf("%5d", model.shownSampleRate);
+    const int glyphs = kind6 ? 173 : 174;
+    for (int i = 0; i < 5 && i < digits.size(); ++i) {
+        const QChar c = digits[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            continue;
+        const int d = c.unicode() - '0';
+        controls::DrawBitmapResource(surface, palette, glyphs, corner.x() + 76 + 6 * i, corner.y() + 20, 6, 8,
+                                     6 * d, 0, 6, 8);
+    }
+}
+
+void RoutingPage::PaintHighlights(QPainter& surface, const controls::LogicalPalette* palette)
+{
+    const int pressed = ctx_.pressedItem;
+    const auto layout = Layout();
+    const auto atJack = [&](int picture, int jackCode) {
+        const Rect rect = CardJackRect(layout, jackCode);
+        if (!rect.IsEmpty())
+            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+    };
+    for (const Highlight& lit : CardHighlights(pressed, ctx_.cards.cardKind == 6))
+        atJack(lit.picture, lit.jack);
+    const RouteRows& rows = Rows();
+    const bool masterOnInput12 =
+        rows[Inpu1] != 0 && ctx_.model.LinksKind(ctx_.cards.currentCard, rows[Inpu1], boxkind::CorralMaster);
+    switch (pressed) {
+    case jack::BoxJack1:
+        atJack(147, dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port);
+        break;
+    case jack::BoxJack1 + 1:
+        if (dragBoxKind == boxkind::CorralMaster) {
+            if (masterOnInput12)
+                atJack(158, jack::Output34);
+        } else {
+            atJack(147, jack::Input34Port);
+        }
+        break;
+    case jack::BoxJack1 + 2:
+        atJack(147, jack::Input56Port);
+        break;
+    case jack::BoxJack1 + 3:
+        atJack(147, jack::Input78Port);
+        break;
+    case jack::BoxMidiJack:
+        atJack(167, jack::Midi1Port);
+        break;
+    default:
+        break;
+    }
+    const auto& adat = ctx_.adatButtonRect;
+    const auto atRect = [&](int picture, const Rect& rect) {
+        if (!rect.IsEmpty())
+            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+    };
+    switch (pressed) {
+    case 4723:
+        atRect(387, adat[0]);
+        break;
+    case 4725:
+        atRect(385, adat[1]);
+        break;
+    case 4727:
+        atRect(382, adat[2]);
+        break;
+    case 4729:
+        atRect(537, adat[3]);
+        break;
+    case 4737:
+        atRect(536, adat[4]);
+        break;
+    case 4739:
+        atRect(553, kDefaultRect);
+        break;
+    case 4741:
+        if (ctx_.cards.cardKind == 0)
+            atRect(567, kResetRect);
+        break;
+    default:
+        break;
+    }
+}
+
+void RoutingPage::PaintLinks(QPainter& surface)
+{
+    const auto layout = Layout();
+    RouteRows& rows = Rows();
+    const int c = ctx_.cards.currentCard;
+    const auto colour = [this](int index) {
+        return static_cast<uint32_t>(ctx_.lineColors[static_cast<std::size_t>(index)]);
+    };
+    const auto line = [&](int port, int row, int colourIndex) {
+        const int source = rows[static_cast<std::size_t>(row)];
+        if (source != 0)
+            DrawStraightLine(surface, ToQt(CardJackCentre(layout, port)), ToQt(CardJackCentre(layout, source)),
+                             colour(colourIndex));
+    };
+    const auto placedBox = [&](int link) -> const BoxView* {
+        const BoxView* box = ctx_.model.SlotOfLink(c, link);
+        return box && box->IsPlaced() ? box : nullptr;
+    };
+    const auto curve = [&](int port, const BoxView& box, int jackIndex, int colourIndex) {
+        const Rect& rect = jackIndex < 4 ? box.jacks.audio[static_cast<std::size_t>(jackIndex)] : box.jacks.midi;
+        CurveItem item(0, ToQt(CardJackCentre(layout, port)), ToQt(rect.Centre()));
+        item.Draw(surface, colour(colourIndex));
+    };
+
+    line(jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
+    line(jack::Output12, Outpu1, kOutPut1);
+    if (const BoxView* master = rows[Outpu2B] != 0 ? placedBox(rows[Outpu2B]) : nullptr) {
+        curve(jack::Output34, *master, 1, kBoxIn2);
+    } else {
+        line(jack::Output34, Outpu2, kOutPut2);
+        rows[Outpu2B] = 0;
+    }
+    line(jack::Output56, Outpu3, kOutPut3);
+    line(jack::Output78, Outpu4, kOutPut4);
+
+    if (ctx_.cards.boxlessEdition)
+        return;
+    struct InputLink
+    {
+        int row;
+        int port;
+        int jackIndex;
+        int colourIndex;
+    };
+    static constexpr std::array<InputLink, 7> kInputs{{
+        {SpdifIn, jack::SpdifInPort, 0, kSpdifInColour},
+        {Inpu1, jack::Input12Port, 0, kBoxIn1},
+        {Inpu2, jack::Input34Port, 1, kBoxIn2},
+        {Inpu3, jack::Input56Port, 2, kBoxIn3},
+        {Inpu4, jack::Input78Port, 3, kBoxIn4},
+        {Midi1, jack::Midi1Port, 4, kMidi1Colour},
+        {Midi2, jack::Midi2Port, 4, kMidi2Colour},
+    }};
+    for (const InputLink& input : kInputs) {
+        int& link = rows[static_cast<std::size_t>(input.row)];
+        if (const BoxView* box = link != 0 ? placedBox(link) : nullptr)
+            curve(input.port, *box, input.jackIndex, input.colourIndex);
+        else
+            link = 0;
+    }
+}
+
+void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const BoxView& box)
+{
+    const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
+    const Point origin = geometry::BoxOrigin(box.boxRow);
+    if (kind)
+        controls::DrawBitmapAt(surface, palette, kind->picture, origin.x, origin.y);
+    const bool numbered = box.kind != boxkind::CorralMaster && box.kind != boxkind::PlinthSynth &&
+                          box.kind != boxkind::TesselInput;
+    if (numbered && box.boxNumber >= 1 && box.boxNumber <= 5)
+        controls::DrawBitmapAt(surface, palette, 139 + box.boxNumber, origin.x + 129, origin.y + 3);
+
+    if (!kind || kind->litJackPicture == 0)
+        return;
+    const auto lit = [&](const Rect& rect, int picture) {
+        // Jacks a kind does not have lie at the box column's left edge or top.
+        if (rect.left != geometry::kBoxColumnX && rect.top != origin.y)
+            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+    };
+    const bool fourJacks = kind->audioJacks == 4;
+    const int litPicture = kind->litJackPicture;
+    switch (ctx_.pressedItem) {
+    case jack::SpdifInPort:
+        if (box.kind == boxkind::PlinthSynth)
+            lit(box.jacks.audio[0], litPicture);
+        break;
+    case jack::Input12Port:
+        if (fourJacks || box.kind == boxkind::CorralMaster || box.kind == boxkind::TesselInput)
+            lit(box.jacks.audio[0], litPicture);
+        break;
+    case jack::Input34Port:
+    case jack::Input56Port:
+    case jack::Input78Port:
+        if (fourJacks)
+            lit(box.jacks.audio[static_cast<std::size_t>(ctx_.pressedItem - jack::Input12Port)], litPicture);
+        break;
+    case jack::Midi1Port:
+        if (fourJacks)
+            lit(box.jacks.midi, 137);
+        break;
+    case jack::Output34: {
+        const RouteRows& rows = Rows();
+        if (box.kind == boxkind::CorralMaster && rows[Inpu1] != 0 &&
+            ctx_.model.LinksKind(ctx_.cards.currentCard, rows[Inpu1], boxkind::CorralMaster))
+            lit(box.jacks.audio[1], litPicture);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace routing
