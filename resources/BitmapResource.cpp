@@ -1,25 +1,24 @@
 #include "resources/BitmapResource.h"
 
+#include "resources/SkinInventory.h"
+
 #include <QResource>
 #include <QString>
 
-// The skin is compiled into this static library by rcc. Registering it from
-// the lookup itself makes every program that finds a bitmap also link the
-// skin's data, whatever its link order; Q_INIT_RESOURCE must stay outside any
-// namespace.
-static void RegisterSkin()
-{
-    Q_INIT_RESOURCE(quillon_skin);
-}
+// The skin's resource tree, embedded whole by SkinData.cpp.
+extern "C" const unsigned char quillon_skin_rcc[];
 
 namespace res {
 namespace {
 
-QByteArrayView Lookup(const QString& name)
+QByteArrayView Lookup(const QString& path)
 {
-    static const bool registered = (RegisterSkin(), true);
-    Q_UNUSED(registered);
-    const QResource resource(QStringLiteral(":/skin/bitmap/") + name);
+    // Registering from the lookup itself makes every program that finds a
+    // picture also link the skin's data, whatever its link order.
+    static const bool registered = QResource::registerResource(quillon_skin_rcc);
+    if (!registered)
+        return {};
+    const QResource resource(QStringLiteral(":/skin/") + path);
     // The skin is stored uncompressed; anything else cannot be used in place.
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.data() == nullptr)
@@ -27,14 +26,19 @@ QByteArrayView Lookup(const QString& name)
     return QByteArrayView(reinterpret_cast<const char*>(resource.data()), resource.size());
 }
 
+bool IsResourceNumber(int number)
+{
+    // Resource numbers are 16-bit and never 0.
+    return number >= 1 && number <= 0xFFFF;
+}
+
 } // namespace
 
 QByteArrayView FindBitmapResource(int number)
 {
-    // Resource numbers are 16-bit and never 0.
-    if (number < 1 || number > 0xFFFF)
+    if (!IsResourceNumber(number))
         return {};
-    return Lookup(QString::number(number));
+    return Lookup(QStringLiteral("bitmap/") + QString::number(number));
 }
 
 QByteArrayView FindBitmapResource(QStringView name)
@@ -48,9 +52,30 @@ QByteArrayView FindBitmapResource(QStringView name)
     if (name.isEmpty() || !(name.front().isLetter() || name.front() == u'_'))
         return {};
     for (const QChar c : name)
-        if (!(c.isLetterOrNumber() || c == u'_'))
+        if (c.unicode() > 0x7F || !(c.isLetterOrNumber() || c == u'_'))
             return {};
-    return Lookup(name.toString());
+    // Names are kept in upper case, as the platform keeps resource names.
+    return Lookup(QStringLiteral("bitmap/") + name.toString().toUpper());
+}
+
+QByteArrayView FindIconResource(int number, int size)
+{
+    if (!IsResourceNumber(number) || size < 1 || size > 256)
+        return {};
+    return Lookup(QStringLiteral("icon/%1/%2").arg(number).arg(size));
+}
+
+QByteArrayView FindCursorResource(int number)
+{
+    if (!IsResourceNumber(number))
+        return {};
+    return Lookup(QStringLiteral("cursor/") + QString::number(number));
+}
+
+QPoint CursorHotSpot(int number)
+{
+    const SkinPicture* cursor = FindSkinCursor(number);
+    return cursor != nullptr ? QPoint(cursor->hotSpotX, cursor->hotSpotY) : QPoint();
 }
 
 } // namespace res

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QPoint>
 #include <QStringView>
 
 namespace res {
@@ -12,8 +13,22 @@ namespace res {
 // missing resource gives an empty view.
 QByteArrayView FindBitmapResource(int number); // 1..65535
 
-// Named bitmaps ("IDB_CENTER_UP": letters, digits and '_'). As with resource
-// names elsewhere, "#138" stands for the number 138.
+// Named bitmaps ("IDB_CENTER_UP": letters, digits and '_'), compared without
+// regard to case as resource names are. As with resource names elsewhere,
+// "#138" stands for the number 138.
 QByteArrayView FindBitmapResource(QStringView name);
+
+// One size of an icon resource (16, 32, 48, 64, 128 or 256 pixels): a
+// 40-byte information header, 32 bits per pixel with the alpha in the fourth
+// byte of each pixel (blue, green, red, alpha; not premultiplied), no
+// compression field other than BI_RGB, rows bottom first, no mask. An icon or
+// size the skin does not have gives an empty view.
+QByteArrayView FindIconResource(int number, int size);
+
+// A cursor resource: 32 x 32 pixels in the icon format above.
+QByteArrayView FindCursorResource(int number);
+// Where the cursor points, in its own pixels from the top-left corner; (0, 0)
+// for a cursor the skin does not have.
+QPoint CursorHotSpot(int number);
 
 } // namespace res

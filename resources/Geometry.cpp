@@ -57,6 +57,103 @@ constexpr std::array<BoxKindInfo, 9> kBoxKinds{{
 }};
 // clang-format on
 
+// Routing-page meters of the general layout: per row the channel, the y of
+// the left and right bars and the (unlit, lit, full) pictures of each.
+struct MeterRow
+{
+    int channel;
+    int leftY;
+    int rightY;
+    int dvdLeftY; // 0 = the row is left out on the DVD edition
+    int dvdRightY;
+    std::array<int, 3> left;
+    std::array<int, 3> right;
+};
+constexpr std::array<MeterRow, 11> kMeterRows{{
+    {10, 118, 124, 118, 124, {196, 197, 423}, {198, 199, 422}},
+    {9, 142, 148, 0, 0, {203, 204, 421}, {206, 207, 419}},
+    {4, 157, 163, 150, 156, {208, 209, 420}, {211, 212, 418}},
+    {5, 176, 182, 0, 0, {213, 214, 398}, {228, 227, 399}},
+    {0, 191, 197, 183, 189, {244, 243, 417}, {242, 241, 416}},
+    {6, 210, 216, 0, 0, {226, 225, 402}, {224, 223, 403}},
+    {1, 225, 231, 217, 223, {240, 239, 411}, {238, 237, 405}},
+    {7, 244, 250, 0, 0, {222, 221, 406}, {220, 219, 407}},
+    {2, 259, 265, 251, 257, {236, 235, 408}, {234, 233, 409}},
+    {8, 278, 284, 0, 0, {218, 217, 410}, {216, 215, 404}},
+    {3, 293, 299, 285, 291, {232, 231, 415}, {230, 229, 414}},
+}};
+constexpr int kMeterX = 244;
+constexpr int kMeterLength = 60;
+
+constexpr std::array<MeterBar, 22> GeneralMeterBars()
+{
+    std::array<MeterBar, 22> bars{};
+    for (std::size_t i = 0; i < kMeterRows.size(); ++i) {
+        const MeterRow& row = kMeterRows[i];
+        bars[2 * i] = {row.channel, 1,           {kMeterX, row.leftY}, kMeterLength,
+                       row.left[0], row.left[1], row.left[2]};
+        bars[2 * i + 1] = {
+            row.channel,  2,           {kMeterX, row.rightY}, kMeterLength, row.right[0],
+            row.right[1], row.right[2]};
+    }
+    return bars;
+}
+
+constexpr std::array<MeterBar, 12> DvdMeterBars()
+{
+    std::array<MeterBar, 12> bars{};
+    std::size_t n = 0;
+    for (const MeterRow& row : kMeterRows) {
+        if (row.dvdLeftY == 0)
+            continue;
+        bars[n++] = {row.channel, 1,          {kMeterX, row.dvdLeftY}, kMeterLength, row.left[0],
+                     row.left[1], row.left[2]};
+        bars[n++] = {
+            row.channel,  2,           {kMeterX, row.dvdRightY}, kMeterLength, row.right[0],
+            row.right[1], row.right[2]};
+    }
+    return bars;
+}
+
+constexpr std::array<MeterBar, 22> kGeneralMeters = GeneralMeterBars();
+constexpr std::array<MeterBar, 12> kDvdMeters = DvdMeterBars();
+
+// clang-format off
+constexpr std::array<MeterBar, 18> kKind6Meters{{
+    {10, 1, {558, 147}, 112, 468, 470, 472}, {10, 2, {558, 153}, 112, 469, 471, 473},
+    {0, 1, {558, 181}, 112, 498, 500, 502},  {0, 2, {558, 187}, 112, 499, 501, 503},
+    {1, 1, {558, 202}, 112, 504, 506, 508},  {1, 2, {558, 208}, 112, 505, 507, 509},
+    {2, 1, {558, 223}, 112, 510, 512, 514},  {2, 2, {558, 229}, 112, 511, 513, 515},
+    {3, 1, {558, 244}, 112, 516, 518, 520},  {3, 2, {558, 250}, 112, 517, 519, 521},
+    {4, 1, {558, 265}, 112, 480, 482, 484},  {4, 2, {558, 271}, 112, 481, 483, 485},
+    {6, 1, {558, 293}, 112, 492, 494, 496},  {6, 2, {558, 299}, 112, 493, 495, 497},
+    {5, 1, {202, 337}, 84, 486, 488, 490},   {5, 2, {202, 343}, 84, 487, 489, 491},
+    {9, 1, {313, 337}, 57, 474, 476, 478},   {9, 2, {313, 343}, 57, 475, 477, 479},
+}};
+
+constexpr std::array<ActivityLamp, 2> kActivityLamps{{{1, {84, 138}}, {2, {40, 138}}}};
+
+constexpr std::array<Rect, kAdatButtonCount> kAdatButtons{{
+    {40 + 10, 98, 92 + 10, 113}, {96 + 10, 98, 148 + 10, 113}, {152 + 10, 98, 204 + 10, 113},
+    {212 + 10, 96, 262 + 10, 110}, {268 + 10, 96, 318 + 10, 110},
+}};
+// clang-format on
+
+constexpr std::array<MixerMeterBar, 22> MakeMixerMeterBars()
+{
+    std::array<MixerMeterBar, 22> bars{{
+        {kMasterStrip, 1, 30, 10, 266, 264},
+        {kMasterStrip, 2, 65, 10, 266, 264},
+    }};
+    for (int k = 0; k < 10; ++k) {
+        const auto i = static_cast<std::size_t>(2 + 2 * k);
+        bars[i] = {k, 1, 110 + kMixerStripPitch * k, 5, 333, 295};
+        bars[i + 1] = {k, 2, 115 + kMixerStripPitch * k, 5, 332, 296};
+    }
+    return bars;
+}
+constexpr std::array<MixerMeterBar, 22> kMixerMeters = MakeMixerMeterBars();
+
 int ClampToInt(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
@@ -137,7 +234,12 @@ BoxJacks BoxJackRects(int kind, int row)
     const Rect none = at(kBoxColumnX, 0, kBoxColumnX, 0);
     BoxJacks jacks{{none, none, none, none}, none};
     switch (kind) {
-    case 1: case 2: case 5: case 7: case 8: case 9:
+    case 1:
+    case 2:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
         for (int i = 0; i < 4; ++i)
             jacks.audio[static_cast<std::size_t>(i)] = at(431 + 30 * i, 39, 452 + 30 * i, 60);
         jacks.midi = at(566, 38, 591, 63);
@@ -146,13 +248,101 @@ BoxJacks BoxJackRects(int kind, int row)
         jacks.audio[0] = at(473, 20, 488, 35);
         jacks.audio[1] = at(473, 39, 488, 54);
         break;
-    case 4: case 6:
+    case 4:
+    case 6:
         jacks.audio[0] = at(473, 25, 488, 40);
         break;
     default:
         break;
     }
     return jacks;
+}
+
+std::array<Rect, kPageButtonCount> PageButtonRects(int cardKind)
+{
+    constexpr Rect first{15, 6, 81, 43};
+    constexpr Rect second{85, 6, 148, 43};
+    constexpr Rect third{155, 6, 215, 43};
+    constexpr Rect fourth{225, 6, 282, 43};
+    switch (cardKind) {
+    case 2:
+        return {Rect{}, first, second, Rect{}};
+    case 4:
+        return {first, second, third, fourth};
+    default:
+        return {first, second, third, Rect{}};
+    }
+}
+
+std::array<Rect, 4> CardButtonRects(bool narrowRoutingPage)
+{
+    const int x0 = narrowRoutingPage ? 290 : 490;
+    std::array<Rect, 4> rects{};
+    for (int i = 0; i < 4; ++i)
+        rects[static_cast<std::size_t>(i)] = {x0 + kCardButtonPitch * i, 14,
+                                              x0 + kCardButtonPitch * i + 29, 42};
+    return rects;
+}
+
+std::span<const Rect, kAdatButtonCount> AdatButtonRects()
+{
+    return kAdatButtons;
+}
+
+Point ClockDisplayCorner(int cardKind)
+{
+    return cardKind == 6 ? kKind6ClockDisplay : kClockDisplay;
+}
+
+std::span<const MeterBar> RoutingMeterBars(JackLayout layout)
+{
+    switch (layout) {
+    case JackLayout::Dvd:
+        return kDvdMeters;
+    case JackLayout::Kind6:
+        return kKind6Meters;
+    case JackLayout::General:
+        break;
+    }
+    return kGeneralMeters;
+}
+
+std::span<const ActivityLamp, 2> ActivityLamps()
+{
+    return kActivityLamps;
+}
+
+Point StripOrigin(int strip)
+{
+    if (strip == kMasterStrip)
+        return {0, kMixerStripTop};
+    return {kFirstStripX + kMixerStripPitch * strip, kMixerStripTop};
+}
+
+std::span<const MixerMeterBar> MixerMeterBars()
+{
+    return kMixerMeters;
+}
+
+int MeterChannelOfStrip(int strip)
+{
+    constexpr std::array<int, 10> kChannels{0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
+    if (strip == kMasterStrip)
+        return 10;
+    if (strip < 0 || strip >= static_cast<int>(kChannels.size()))
+        return -1;
+    return kChannels[static_cast<std::size_t>(strip)];
+}
+
+PresetButtonRow PresetButtonRects(int cardKind)
+{
+    // The row is the same on every edition, moved left on the narrower pages.
+    const int x0 = cardKind == 2 || cardKind == 4 ? 320 : cardKind == 6 ? 370 : 480;
+    PresetButtonRow row{};
+    for (int i = 0; i < 4; ++i)
+        row.presets[static_cast<std::size_t>(i)] = {x0 + 20 * i, 76, x0 + 20 * i + 19, 96};
+    row.save = {x0 + 85, 78, x0 + 128, 94};
+    return row;
 }
 
 } // namespace geometry

@@ -72,14 +72,14 @@ Point CardJackCentre(JackLayout layout, int jackCode);
 constexpr int kBoxColumnX = 418;
 constexpr int kBoxWidth = 192;
 constexpr int kBoxHeight = 68;
-constexpr int kBoxSlots = 9;    // slots 1..9 per card
+constexpr int kBoxSlots = 9; // slots 1..9 per card
 constexpr int kMaxBoxRow = 6;
 
 struct BoxKindInfo
 {
     int kind;
-    int picture;       // bitmap and name string resource
-    int addCommand;    // the Add Inputs command
+    int picture;    // bitmap and name string resource
+    int addCommand; // the Add Inputs command
     int audioJacks;
     bool midiJack;
     int litJackPicture; // 0 = none
@@ -106,5 +106,175 @@ struct BoxJacks
 // The jack rectangles of a box of this kind in this row. A jack the kind does
 // not have is an empty rectangle at x = 418, never hit and never drawn.
 BoxJacks BoxJackRects(int kind, int row);
+
+// ---------------------------------------------------------------------------
+// Page widths and the header every page shares.
+
+constexpr int kNarrowPageWidth = 418;       // routing page without boxes, ADAT and DVD editions
+constexpr int kWidePageWidth = 623;         // routing page with boxes, mixer, Hardware Settings
+constexpr int kKind6RoutingPageWidth = 708; // card kind 6, routing page
+constexpr int kCompactMixerPageWidth = 463; // kinds 2 and 4: Mixer and DVD Output pages
+constexpr int kKind6MixerPageWidth = 516;   // kind 6: Mixer page
+
+// The header strips and banners are copied from this source column on.
+constexpr int kHeaderStripSourceColumn = 1;
+// The second header of the mixer page and the DVD speaker picture start here.
+constexpr int kSecondHeaderTop = 56;
+
+// Page-select buttons in the order Wirefield, Mixer, Hardware Settings, DVD
+// Output; an empty rectangle where the edition has no such button.
+enum class PageButton
+{
+    Wirefield,
+    Mixer,
+    HardwareSettings,
+    DvdOutput,
+};
+constexpr std::size_t kPageButtonCount = 4;
+std::array<Rect, kPageButtonCount> PageButtonRects(int cardKind);
+
+// Card-select buttons 1..4 as the header places them: from x 290 on the narrow
+// routing page, from x 490 everywhere else; 29 x 28 hit rectangles at a pitch of
+// 30 pixels (their pictures are 30 wide and tile without a gap).
+constexpr int kCardButtonPitch = 30;
+std::array<Rect, 4> CardButtonRects(bool narrowRoutingPage);
+
+// ---------------------------------------------------------------------------
+// Routing page: buttons, clock display, level meters.
+
+constexpr Rect kResetButton{340, 66, 399, 86};   // card kind 0
+constexpr Rect kDefaultButton{397, 68, 474, 86}; // card kind 6
+
+// The five ADAT edition buttons (card kind 3), the page's left margin included.
+enum class AdatButton
+{
+    Internal,
+    Adat,
+    Spdif,
+    Master,
+    Slave,
+};
+constexpr std::size_t kAdatButtonCount = 5;
+std::span<const Rect, kAdatButtonCount> AdatButtonRects();
+
+// The clock and sample-rate display: the clock picture at its corner, the rate
+// label and the five digits of "%5d" below it.
+constexpr Point kClockDisplay{55, 97};
+constexpr Point kKind6ClockDisplay{539, 88};
+Point ClockDisplayCorner(int cardKind);
+constexpr Point kRateLabelOffset{6, 20};
+constexpr Point kRateDigitsOffset{76, 20};
+constexpr int kRateDigitCount = 5;
+constexpr int kDigitGlyphWidth = 6; // glyph d lies at x = 6 d of the digit strip
+constexpr int kDigitGlyphHeight = 8;
+
+// One horizontal level-meter bar of the routing page, lit from the left.
+struct MeterBar
+{
+    int channel; // meter pair 0..11
+    int side;    // 1 left value, 2 right value
+    Point at;    // left end, top row
+    int length;
+    int unlit;
+    int lit;
+    int full; // shown when the bar is exactly at full length
+};
+constexpr int kRoutingMeterHeight = 6;
+// Every bar of a layout, in the row order of the page: the general layout
+// (the ADAT edition too), the DVD edition's six rows, card kind 6.
+std::span<const MeterBar> RoutingMeterBars(JackLayout layout);
+
+// Card kind 6: the two activity lamps of meter pair 11.
+struct ActivityLamp
+{
+    int side; // 1 left value, 2 right value
+    Point at;
+};
+std::span<const ActivityLamp, 2> ActivityLamps();
+
+// ---------------------------------------------------------------------------
+// Mixer page.
+
+constexpr int kMixerStripTop = 112;
+constexpr int kMixerStripPitch = 53;
+constexpr int kFirstStripX = 90;
+constexpr int kMasterStrip = 11;
+// The origin of strip 0..9 (x = 90 + 53 k, y = 112) or of the master strip 11 (0, 112).
+Point StripOrigin(int strip);
+// The strip caption is drawn one pixel below the strip's top.
+constexpr Point kStripCaptionOffset{0, 1};
+// Card kind 6 shows one more panel, captioned MIDI, at this x (strip 7's place).
+constexpr int kKind6MidiStripX = 461;
+
+// Where a fader control sits in its strip and how it moves.
+struct FaderPlacement
+{
+    Point left;
+    Point right;
+    int positions;
+    int travel;
+    int captionHeight;
+    int areaHeight;
+};
+constexpr FaderPlacement kChannelVolumeFader{{2, 75}, {30, 75}, 145, 117, 13, 116};
+constexpr FaderPlacement kMasterVolumeFader{{11, 75}, {46, 75}, 73, 117, 13, 116};
+constexpr FaderPlacement kPanControl{{3, 33}, {26, 33}, 201, 12, 9, -1};
+// The coloured bar under a volume fader's thumb, in the fader's own pixels,
+// and the thumb column it sets.
+constexpr Rect kFaderFillBar{9, 20, 12, 124};
+constexpr int kFaderThumbX = 4;
+
+// Mute and solo buttons within their strip.
+constexpr Rect kLeftMuteButton{1, 236, 25, 254};
+constexpr Rect kRightMuteButton{25, 236, 49, 254};
+constexpr Rect kLeftSoloButton{1, 255, 25, 273};
+constexpr Rect kRightSoloButton{25, 255, 49, 273};
+constexpr Rect kMasterMuteButton{19, 245, 71, 269};
+
+// Vertical meter bars of the mixer page, lit from the bottom.
+constexpr int kMixerMeterTop = 193;
+constexpr int kMixerMeterBottom = 310;
+constexpr int kMixerMeterLength = kMixerMeterBottom - kMixerMeterTop;
+struct MixerMeterBar
+{
+    int strip; // 0..9 or 11
+    int side;  // 1 left, 2 right
+    int x;
+    int width;
+    int unlit;
+    int lit;
+};
+// The master's two bars, then left and right of strips 0..9.
+std::span<const MixerMeterBar> MixerMeterBars();
+// The meter pair a strip shows: strips 0-4 channels 0-4, 5 S/PDIF In (9),
+// 6-9 channels 5-8, the master 10.
+int MeterChannelOfStrip(int strip);
+
+// Preset buttons 1..4 and the save button, by edition.
+struct PresetButtonRow
+{
+    std::array<Rect, 4> presets;
+    Rect save;
+};
+PresetButtonRow PresetButtonRects(int cardKind);
+
+// Card kind 2: the two output source selectors and their captions.
+constexpr Rect kSpdifSourceSelector{4, 91, 96, 102};
+constexpr Rect kOutputSourceSelector{154, 91, 246, 102};
+constexpr Point kSpdifSelectorCaption{97, 91};
+constexpr Point kOutputSelectorCaption{247, 91};
+
+// ---------------------------------------------------------------------------
+// DVD Output page, Hardware Settings page, boxes.
+
+constexpr Point kSpeakerPictureOrigin{0, 56};
+constexpr Rect kCentreSpeakerButton{233, 231, 280, 264};
+constexpr Rect kRearSpeakerButton{160, 231, 193, 275};
+
+constexpr Rect kSamplerBadge{525, 274, 615, 339};
+constexpr Rect kAsioBadge{525, 344, 615, 376};
+
+// The box number picture's corner within its box.
+constexpr Point kBoxNumberOffset{129, 3};
 
 } // namespace geometry

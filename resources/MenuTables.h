@@ -15,10 +15,10 @@ struct MenuItem
         Submenu,
     };
     Kind kind = Kind::Command;
-    int id = 0;              // the command id; the placeholder id of a submenu
-    const char* text = "";   // "\t" separates the shortcut text
+    int id = 0;                      // the command id; the placeholder id of a submenu
+    const char* text = "";           // "\t" separates the shortcut text
     std::span<const MenuItem> items; // a submenu's items
-    bool grey = false;       // greyed in the resource itself
+    bool grey = false;               // greyed in the resource itself
 };
 
 struct Menu

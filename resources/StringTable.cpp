@@ -13,7 +13,7 @@ struct StringEntry
 };
 
 // Sorted by number.
-constexpr std::array<StringEntry, 15> kStrings{{
+constexpr std::array<StringEntry, 17> kStrings{{
     {131, "Veyra A"},
     {133, "Corral Master"},
     {134, "Plinth Synth"},
@@ -28,6 +28,8 @@ constexpr std::array<StringEntry, 15> kStrings{{
                        "Please Quit all applications using the audio hardware."},
     {kStrDefault, "Default"},
     {kStrMoreColours, "More Colours..."},
+    {kStrModifyDefaultFile, "This will Modify default file.\n\nContinue?"},
+    {kStrWarningCaption, "Warning!"},
     {kStrAppShortName, "WF"},
     {kStrAppName, "Wirefield"},
     {kStrRemoveInputs, "Remove Inputs"},

@@ -8,6 +8,9 @@ namespace res {
 constexpr int kStrDriversInUse = 57000;
 constexpr int kStrDefault = 57006;
 constexpr int kStrMoreColours = 57007;
+// The question before a mixer file named "default.env" is overwritten, and its caption.
+constexpr int kStrModifyDefaultFile = 57008;
+constexpr int kStrWarningCaption = 57009;
 constexpr int kStrAppShortName = 57344;
 constexpr int kStrAppName = 57345;
 constexpr int kStrRemoveInputs = 57346;

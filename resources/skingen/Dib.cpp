@@ -48,13 +48,16 @@ QByteArray EncodeRow(const DibPicture& p, int y)
             row.append(static_cast<char>(byte));
         }
     } else {
+        // 32-bit pictures (icons, cursors) carry their alpha, not premultiplied.
+        const QImage argb = p.image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const QRgb c = p.image.pixel(x, y);
+            const QRgb c = line[x];
             row.append(static_cast<char>(qBlue(c)));
             row.append(static_cast<char>(qGreen(c)));
             row.append(static_cast<char>(qRed(c)));
             if (p.bitCount == 32)
-                row.append('\0');
+                row.append(static_cast<char>(qAlpha(c)));
         }
     }
     while (row.size() % 4 != 0)
@@ -239,7 +242,7 @@ DibPicture ToIndexed8(const QImage& drawn)
 
 QImage Preview(const DibPicture& p)
 {
-    return p.image.convertToFormat(QImage::Format_RGB32);
+    return p.image.convertToFormat(p.bitCount == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 } // namespace skingen

@@ -7,7 +7,7 @@ namespace skingen {
 
 // One picture as it is stored: an indexed image (Format_Indexed8, its colour
 // table written as the DIB's colour table) for 1, 4 and 8 bits per pixel, or
-// a true-colour image for 24 and 32.
+// a true-colour image for 24 and 32 (32 keeps the image's alpha).
 struct DibPicture
 {
     QImage image;

@@ -1,5 +1,6 @@
 #include "resources/skingen/Style.h"
 
+#include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -16,49 +17,66 @@ int Clamp255(double v)
     return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
 }
 
-// Lightens (positive) or darkens every channel of a pixel by delta.
-void Shift(QRgb& pixel, double delta)
-{
-    pixel = qRgb(Clamp255(qRed(pixel) + delta), Clamp255(qGreen(pixel) + delta),
-                 Clamp255(qBlue(pixel) + delta));
-}
-
-QFont Font(const char* family, int pixelSize, int weight, int stretch)
+QFont Face(const char* family, int pixelSize, bool bold)
 {
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(pixelSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setStretch(stretch);
-    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    // Vertical hinting keeps small type crisp without uneven full-pixel advances.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
+constexpr const char* kSans = "DejaVu Sans";
+constexpr const char* kCondensed = "DejaVu Sans Condensed";
+constexpr const char* kSerif = "DejaVu Serif";
+
 } // namespace
+
+QFont Sans(int pixelSize, bool bold)
+{
+    return Face(kSans, pixelSize, bold);
+}
+
+QFont Condensed(int pixelSize, bool bold)
+{
+    return Face(kCondensed, pixelSize, bold);
+}
+
+QFont Serif(int pixelSize, bool bold)
+{
+    return Face(kSerif, pixelSize, bold);
+}
 
 QFont LabelFont()
 {
-    QFont font = Font("DejaVu Sans", 8, QFont::Normal, QFont::SemiCondensed);
-    // Full hinting rounds every advance to a pixel and spaces small type unevenly.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
+    return Condensed(9);
 }
 
 QFont CaptionFont()
 {
-    QFont font = Font("DejaVu Sans", 9, QFont::Bold, QFont::Unstretched);
+    QFont font = Condensed(9, true);
     font.setCapitalization(QFont::AllUppercase);
-    // Spacing in whole pixels keeps the hinted glyphs evenly apart.
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
 QFont TitleFont(int pixelSize)
 {
-    QFont font = Font("DejaVu Sans", pixelSize, QFont::Bold, QFont::Unstretched);
+    QFont font = Sans(pixelSize, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, pixelSize / 14.0);
     return font;
+}
+
+QStringList MissingFonts()
+{
+    QStringList missing;
+    const QStringList families = QFontDatabase::families();
+    for (const char* family : {kSans, kCondensed, kSerif})
+        if (!families.contains(QString::fromLatin1(family)))
+            missing << QString::fromLatin1(family);
+    return missing;
 }
 
 double Grain(int x, int y, int salt)
@@ -69,6 +87,12 @@ double Grain(int x, int y, int salt)
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFF) / 32767.5 - 1.0;
+}
+
+QRgb Shifted(QRgb pixel, double delta)
+{
+    return qRgba(Clamp255(qRed(pixel) + delta), Clamp255(qGreen(pixel) + delta),
+                 Clamp255(qBlue(pixel) + delta), qAlpha(pixel));
 }
 
 void BrushStreaks(QImage& image, const QRect& area, double strength, int salt)
@@ -85,7 +109,8 @@ void BrushStreaks(QImage& image, const QRect& area, double strength, int salt)
         }
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < r.width(); ++x)
-            Shift(line[r.left() + x], row[static_cast<std::size_t>(x)] * strength);
+            line[r.left() + x] =
+                Shifted(line[r.left() + x], row[static_cast<std::size_t>(x)] * strength);
     }
 }
 
@@ -95,122 +120,363 @@ void Speckle(QImage& image, const QRect& area, double strength, int salt)
     for (int y = r.top(); y <= r.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = r.left(); x <= r.right(); ++x)
-            Shift(line[x], Grain(x, y, salt) * strength);
+            line[x] = Shifted(line[x], Grain(x, y, salt) * strength);
     }
 }
+
+void RowGrain(QImage& image, const QRect& area, double strength, int salt)
+{
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const double shift = Grain(7, y, salt) * strength;
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            line[x] = Shifted(line[x], shift);
+    }
+}
+
+QColor FaceColourAt(int pageY, const FaceSpan& face)
+{
+    const double t = std::clamp((pageY - face.top + 0.5) / std::max(1, face.height), 0.0, 1.0);
+    const QColor a = colour::kFaceTop;
+    const QColor b = colour::kFaceBottom;
+    const QRgb base = qRgb(Clamp255(a.red() + (b.red() - a.red()) * t),
+                           Clamp255(a.green() + (b.green() - a.green()) * t),
+                           Clamp255(a.blue() + (b.blue() - a.blue()) * t));
+    return QColor(Shifted(base, Grain(7, pageY, face.salt) * 2.2));
+}
+
+void FillFace(QImage& image, const QRect& area, int pageTop, const FaceSpan& face)
+{
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb rgb = FaceColourAt(pageTop + y, face).rgb();
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            line[x] = rgb;
+    }
+}
+
+void DrawBevel(QPainter& p, const QRectF& r, qreal radius, bool raised, qreal strength)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const QRectF inner = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor light = colour::kBevelLight;
+    QColor dark = colour::kBevelDark;
+    light.setAlphaF(std::min(1.0, 0.75 * strength));
+    dark.setAlphaF(std::min(1.0, 0.85 * strength));
+    QLinearGradient edge(inner.topLeft(), inner.bottomRight());
+    edge.setColorAt(0.0, raised ? light : dark);
+    edge.setColorAt(0.5, QColor(0, 0, 0, 0));
+    edge.setColorAt(1.0, raised ? dark : light);
+    p.setPen(QPen(QBrush(edge), 1.0));
+    p.drawRoundedRect(inner, radius, radius);
+    p.restore();
+}
+
+void DrawWell(QPainter& p, const QRectF& r, qreal radius, const QColor& fill)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, radius, radius);
+    // The inner shadow under the upper edge: the well lies lower than the face.
+    QLinearGradient shade(r.topLeft(), QPointF(r.left(), r.top() + std::min<qreal>(6, r.height())));
+    shade.setColorAt(0.0, QColor(0, 0, 0, 120));
+    shade.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.setBrush(shade);
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
+    DrawBevel(p, r, radius, false, 0.9);
+}
+
+void DrawKey(QPainter& p, const QRectF& r, KeyLook look, const QColor& accent, qreal radius)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The slot the key sits in.
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour::kBevelDark);
+    p.drawRoundedRect(r, radius + 1, radius + 1);
+    const QRectF face = r.adjusted(1, 1, -1, -1);
+    QLinearGradient fill(face.topLeft(), face.bottomLeft());
+    switch (look) {
+    case KeyLook::Up:
+        fill.setColorAt(0.0, QColor(98, 101, 104));
+        fill.setColorAt(0.5, QColor(70, 73, 76));
+        fill.setColorAt(1.0, QColor(52, 54, 57));
+        break;
+    case KeyLook::Down:
+        fill.setColorAt(0.0, QColor(36, 38, 40));
+        fill.setColorAt(1.0, QColor(56, 58, 61));
+        break;
+    case KeyLook::Lit: {
+        const QColor deep = accent.darker(330);
+        const QColor mid = accent.darker(190);
+        fill.setColorAt(0.0, deep);
+        fill.setColorAt(0.55, mid);
+        fill.setColorAt(1.0, accent.darker(140));
+        break;
+    }
+    case KeyLook::Disabled:
+        // An empty slot: no key face to press.
+        fill.setColorAt(0.0, QColor(22, 23, 25));
+        fill.setColorAt(1.0, QColor(30, 31, 33));
+        break;
+    }
+    p.setBrush(fill);
+    p.drawRoundedRect(face, radius, radius);
+    if (look == KeyLook::Up) {
+        // A lit upper edge and a soft top sheen.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(170, 174, 178, 200), 1.0));
+        p.drawLine(QPointF(face.left() + radius, face.top() + 0.5),
+                   QPointF(face.right() - radius, face.top() + 0.5));
+        p.setPen(QPen(QColor(0, 0, 0, 120), 1.0));
+        p.drawLine(QPointF(face.left() + radius, face.bottom() - 0.5),
+                   QPointF(face.right() - radius, face.bottom() - 0.5));
+    } else if (look == KeyLook::Lit || look == KeyLook::Down) {
+        // Pressed in: the shadow falls on the upper edge.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 0, 150), 1.0));
+        p.drawLine(QPointF(face.left() + radius, face.top() + 0.5),
+                   QPointF(face.right() - radius, face.top() + 0.5));
+        if (look == KeyLook::Lit) {
+            QColor rim = accent;
+            rim.setAlpha(220);
+            p.setPen(QPen(rim, 1.0));
+            p.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        }
+    }
+    p.restore();
+}
+
+QColor KeyInk(KeyLook look, const QColor& accent)
+{
+    switch (look) {
+    case KeyLook::Up:
+        return colour::kInk;
+    case KeyLook::Down:
+        return colour::kInkDim;
+    case KeyLook::Lit:
+        return accent.lighter(150);
+    case KeyLook::Disabled:
+        break;
+    }
+    return QColor(64, 68, 72);
+}
+
+void DrawLed(QPainter& p, QPointF centre, qreal radius, const QColor& c, bool lit)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (lit) {
+        QRadialGradient halo(centre, radius * 2.2);
+        QColor glow = c;
+        glow.setAlpha(110);
+        halo.setColorAt(0.0, glow);
+        halo.setColorAt(1.0, QColor(c.red(), c.green(), c.blue(), 0));
+        p.setBrush(halo);
+        p.drawEllipse(centre, radius * 2.2, radius * 2.2);
+    }
+    p.setBrush(colour::kBevelDark);
+    p.drawEllipse(centre, radius + 0.8, radius + 0.8);
+    QRadialGradient body(QPointF(centre.x() - radius * 0.35, centre.y() - radius * 0.35),
+                         radius * 1.4);
+    if (lit) {
+        body.setColorAt(0.0, QColor(255, 255, 255));
+        body.setColorAt(0.35, c.lighter(130));
+        body.setColorAt(1.0, c.darker(115));
+    } else {
+        body.setColorAt(0.0, c.darker(260));
+        body.setColorAt(1.0, c.darker(520));
+    }
+    p.setBrush(body);
+    p.drawEllipse(centre, radius, radius);
+    p.restore();
+}
+
+void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font,
+              const QColor& ink, int shadowAlpha)
+{
+    p.save();
+    p.setFont(font);
+    if (shadowAlpha > 0) {
+        p.setPen(QColor(0, 0, 0, shadowAlpha));
+        p.drawText(r.translated(0, 1), flags, text);
+    }
+    p.setPen(ink);
+    p.drawText(r, flags, text);
+    p.restore();
+}
+
+namespace {
+
+struct Rim
+{
+    QColor high, low, edge;
+};
+
+Rim RimOf(SocketKind kind)
+{
+    switch (kind) {
+    case SocketKind::Output:
+        return {QColor(255, 232, 150), QColor(158, 110, 32), QColor(70, 45, 10)};
+    case SocketKind::Source:
+        return {QColor(238, 242, 246), QColor(112, 120, 130), QColor(50, 54, 60)};
+    case SocketKind::Input:
+    case SocketKind::Midi:
+    case SocketKind::Jack:
+        break;
+    }
+    return {QColor(250, 252, 255), QColor(124, 132, 144), QColor(52, 56, 64)};
+}
+
+// The bright contact at the centre; its pixel is what marks a socket.
+void DrawContact(QPainter& p, QPointF c, qreal radius)
+{
+    QRadialGradient pin(QPointF(c.x() - radius * 0.3, c.y() - radius * 0.3), radius * 1.6);
+    pin.setColorAt(0.0, QColor(255, 246, 200));
+    pin.setColorAt(0.6, QColor(226, 184, 90));
+    pin.setColorAt(1.0, QColor(120, 86, 30));
+    p.setBrush(pin);
+    p.drawEllipse(c, radius, radius);
+}
+
+} // namespace
 
 void DrawSocket(QPainter& p, const QRect& r, SocketKind kind)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
     const QRectF outer(r);
     const QPointF c = outer.center();
-    const qreal radius = outer.width() / 2.0;
-    const QPointF light(c.x() - radius * 0.45, c.y() - radius * 0.5);
+    const qreal radius = std::min(outer.width(), outer.height()) / 2.0;
 
-    // Rim: a lit metal ring filling the whole rectangle.
-    QColor rimHigh, rimLow, rimEdge;
-    switch (kind) {
-    case SocketKind::Output:
-        rimHigh = QColor(255, 232, 150);
-        rimLow = QColor(150, 105, 30);
-        rimEdge = QColor(70, 45, 10);
-        break;
-    case SocketKind::Source:
-        rimHigh = QColor(235, 240, 245);
-        rimLow = QColor(110, 118, 128);
-        rimEdge = QColor(56, 60, 68);
-        break;
-    case SocketKind::Input:
-    case SocketKind::Midi:
-        rimHigh = QColor(250, 252, 255);
-        rimLow = QColor(120, 128, 140);
-        rimEdge = QColor(58, 62, 70);
-        break;
-    }
-    QRadialGradient rim(light, radius * 1.6);
-    rim.setColorAt(0.0, rimHigh);
-    rim.setColorAt(0.55, rimLow);
-    rim.setColorAt(1.0, rimEdge);
-    p.setPen(Qt::NoPen);
-    p.setBrush(rim);
-    p.drawEllipse(outer);
-
-    if (kind == SocketKind::Midi) {
-        // Dark insulator with the five pins in an arc and the key notch at the top.
-        const qreal body = radius * 0.72;
-        QRadialGradient insulator(QPointF(c.x() - body * 0.3, c.y() - body * 0.3), body * 1.3);
-        insulator.setColorAt(0.0, QColor(84, 88, 94));
-        insulator.setColorAt(1.0, QColor(44, 46, 50));
-        p.setBrush(insulator);
-        p.drawEllipse(c, body, body);
-        p.setBrush(QColor(rimEdge));
-        p.drawRect(QRectF(c.x() - radius * 0.12, c.y() - body, radius * 0.24, radius * 0.22));
-        // Five pins on the lower half circle, as on a 180-degree DIN socket.
-        const qreal pinRadius = radius * 0.11;
-        p.setBrush(QColor(200, 170, 90));
-        for (int i = 0; i < 5; ++i) {
-            const double angle = 45.0 * i * M_PI / 180.0;
-            p.drawEllipse(QPointF(c.x() + body * 0.6 * std::cos(angle),
-                                  c.y() + body * 0.6 * std::sin(angle) - body * 0.1),
-                          pinRadius, pinRadius);
-        }
+    if (kind == SocketKind::Jack) {
+        // A square nut plate filling the rectangle, so every box face shows the
+        // same corners, then the chrome bush, the dark sleeve and the tip.
+        // A nickel nut plate with a bright edge all round, its face dark.
+        QLinearGradient plate(outer.topLeft(), outer.bottomRight());
+        plate.setColorAt(0.0, QColor(210, 214, 220));
+        plate.setColorAt(1.0, QColor(120, 124, 132));
+        p.setBrush(plate);
+        p.drawRoundedRect(outer, 1.5, 1.5);
+        p.setBrush(QColor(18, 19, 21));
+        p.drawRoundedRect(outer.adjusted(1.2, 1.2, -1.2, -1.2), 1.2, 1.2);
+        QRadialGradient bush(QPointF(c.x() - radius * 0.35, c.y() - radius * 0.4), radius * 1.3);
+        bush.setColorAt(0.0, QColor(250, 252, 255));
+        bush.setColorAt(0.5, QColor(140, 146, 156));
+        bush.setColorAt(1.0, QColor(46, 50, 56));
+        p.setBrush(bush);
+        p.drawEllipse(c, radius * 0.78, radius * 0.78);
+        QRadialGradient sleeve(QPointF(c.x() + radius * 0.1, c.y() + radius * 0.15), radius * 0.6);
+        sleeve.setColorAt(0.0, QColor(40, 40, 42));
+        sleeve.setColorAt(1.0, QColor(4, 4, 5));
+        p.setBrush(sleeve);
+        p.drawEllipse(c, radius * 0.5, radius * 0.5);
+        DrawContact(p, c, std::max<qreal>(1.3, radius * 0.2));
         p.restore();
         return;
     }
 
-    if (kind == SocketKind::Input) {
-        // Coloured collar between the rim and the hole.
-        const qreal collar = radius * 0.72;
-        QRadialGradient blue(QPointF(c.x() - collar * 0.3, c.y() - collar * 0.3), collar * 1.4);
-        blue.setColorAt(0.0, QColor(120, 190, 255));
-        blue.setColorAt(0.6, QColor(30, 90, 180));
-        blue.setColorAt(1.0, QColor(10, 30, 70));
-        p.setBrush(blue);
-        p.drawEllipse(c, collar, collar);
+    const Rim rim = RimOf(kind);
+    const QPointF light(c.x() - radius * 0.45, c.y() - radius * 0.5);
+    QRadialGradient ring(light, radius * 1.6);
+    ring.setColorAt(0.0, rim.high);
+    ring.setColorAt(0.55, rim.low);
+    ring.setColorAt(1.0, rim.edge);
+    p.setBrush(ring);
+    p.drawEllipse(outer);
+
+    if (kind == SocketKind::Midi) {
+        // Dark insulator with five pins on the lower half circle and the key
+        // notch at the top; a light locating stud in the middle.
+        const qreal body = radius * 0.74;
+        QRadialGradient insulator(QPointF(c.x() - body * 0.3, c.y() - body * 0.3), body * 1.3);
+        insulator.setColorAt(0.0, QColor(88, 92, 98));
+        insulator.setColorAt(1.0, QColor(40, 42, 46));
+        p.setBrush(insulator);
+        p.drawEllipse(c, body, body);
+        p.setBrush(rim.edge);
+        p.drawRect(QRectF(c.x() - radius * 0.13, c.y() - body, radius * 0.26, radius * 0.24));
+        const qreal pinRadius = radius * 0.11;
+        p.setBrush(QColor(214, 180, 96));
+        for (int i = 0; i < 5; ++i) {
+            const double angle = (22.5 + 33.75 * i) * M_PI / 180.0;
+            p.drawEllipse(QPointF(c.x() - body * 0.62 * std::cos(angle),
+                                  c.y() + body * 0.62 * std::sin(angle) - body * 0.05),
+                          pinRadius, pinRadius);
+        }
+        p.setBrush(QColor(200, 204, 210));
+        p.drawEllipse(c, radius * 0.16, radius * 0.16);
+        p.restore();
+        return;
     }
 
-    // The hole, with a sliver of the contact lit inside it.
-    const qreal hole = radius * (kind == SocketKind::Input ? 0.42 : 0.45);
-    QRadialGradient depth(QPointF(c.x() + hole * 0.25, c.y() + hole * 0.3), hole * 1.2);
-    depth.setColorAt(0.0, QColor(60, 60, 62));
-    depth.setColorAt(0.7, QColor(8, 8, 9));
-    depth.setColorAt(1.0, QColor(0, 0, 0));
-    p.setBrush(depth);
-    p.drawEllipse(c, hole, hole);
+    // The insulator between the rim and the contact: colour-coded.
+    qreal insulatorRadius = radius * 0.66;
+    QColor insulator;
+    switch (kind) {
+    case SocketKind::Output:
+        insulator = QColor(196, 40, 36);
+        break;
+    case SocketKind::Source:
+        insulator = QColor(226, 226, 218);
+        break;
+    default:
+        insulator = QColor(40, 112, 214);
+        insulatorRadius = radius * 0.72;
+        break;
+    }
+    QRadialGradient collar(QPointF(c.x() - insulatorRadius * 0.35, c.y() - insulatorRadius * 0.35),
+                           insulatorRadius * 1.5);
+    collar.setColorAt(0.0, insulator.lighter(135));
+    collar.setColorAt(0.7, insulator);
+    collar.setColorAt(1.0, insulator.darker(220));
+    p.setBrush(collar);
+    p.drawEllipse(c, insulatorRadius, insulatorRadius);
+    // The dark opening around the contact.
+    p.setBrush(QColor(10, 10, 11));
+    p.drawEllipse(c, radius * 0.40, radius * 0.40);
+    DrawContact(p, c, std::max<qreal>(1.2, radius * 0.24));
     p.restore();
 }
 
-void DrawRecess(QPainter& p, const QRectF& r, qreal radius)
+void DrawLitSocket(QPainter& p, const QRect& r, SocketKind kind, const QColor& glow)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0.0, QColor(6, 16, 13, 200));
-    fill.setColorAt(1.0, QColor(10, 24, 20, 170));
-    p.setBrush(fill);
     p.setPen(Qt::NoPen);
-    p.drawRoundedRect(r, radius, radius);
-    // Shadow on the upper edge, light on the lower one: the strip lies lower than the board.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0, 0, 0, 150), 1.0));
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.setPen(QPen(QColor(120, 170, 150, 60), 1.0));
-    QPainterPath lower;
-    lower.moveTo(r.left() + radius, r.bottom() + 0.5);
-    lower.lineTo(r.right() - radius, r.bottom() + 0.5);
-    p.drawPath(lower);
+    const QRectF outer(r);
+    const QPointF c = outer.center();
+    const qreal radius = std::min(outer.width(), outer.height()) / 2.0;
+    // The glow fills the whole rectangle, so the highlight reads on any face.
+    QRadialGradient halo(c, radius * 1.45);
+    halo.setColorAt(0.0, glow.lighter(150));
+    halo.setColorAt(0.6, glow);
+    halo.setColorAt(1.0, glow.darker(260));
+    p.setBrush(halo);
+    if (kind == SocketKind::Jack)
+        p.drawRoundedRect(outer, 2.5, 2.5);
+    else
+        p.drawRect(outer);
     p.restore();
-}
-
-void DrawSilkscreen(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font)
-{
+    // The socket itself, a little smaller, inside a bright ring.
+    const int inset = std::max(2, r.width() / 6);
+    const QRect inner = r.adjusted(inset, inset, -inset, -inset);
+    DrawSocket(p, inner, kind == SocketKind::Jack ? SocketKind::Input : kind);
     p.save();
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 0, 140));
-    p.drawText(r.translated(0, 1), flags, text);
-    p.setPen(QColor(222, 230, 220));
-    p.drawText(r, flags, text);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 230), 1.2));
+    const qreal ring = radius - inset / 2.0 - 0.2;
+    p.drawEllipse(c, ring, ring);
     p.restore();
 }
 

@@ -1,6 +1,7 @@
 // Tiny pictures with exactly known pixels for the bitmap helper tests; their
 // contents are listed in resources/README.md and spelled out again by the tests.
-#include "resources/skingen/Pictures.h"
+#include "resources/ResourceIds.h"
+#include "resources/skingen/Skin.h"
 
 #include <initializer_list>
 
@@ -21,8 +22,6 @@ QImage Indexed(int width, std::initializer_list<std::initializer_list<int>> rows
     }
     return image;
 }
-
-} // namespace
 
 DibPicture DrawTestPicture8BitFullTable()
 {
@@ -60,6 +59,16 @@ DibPicture DrawTestPicture24Bit()
     image.setPixel(1, 1, qRgb(255, 255, 255));
     image.setPixel(2, 1, qRgb(200, 100, 50));
     return {image, 24, 0};
+}
+
+} // namespace
+
+void AddTestPictures(Skin& skin)
+{
+    skin.Stored(res::kTestPicture8BitFullTable, DrawTestPicture8BitFullTable);
+    skin.Stored(res::kTestPicture8BitShortTable, DrawTestPicture8BitShortTable);
+    skin.Stored(res::kTestPicture4Bit, DrawTestPicture4Bit);
+    skin.Stored(res::kTestPicture24Bit, DrawTestPicture24Bit);
 }
 
 } // namespace skingen

@@ -1,10 +1,12 @@
-// The skin generator: draws every picture of the skin and writes it as a
-// device-independent bitmap, plus the resource list that rcc embeds.
+// The skin generator: draws every picture of the inventory and writes it as a
+// device-independent bitmap (icons and the cursor as 32-bit ones with alpha),
+// plus the resource list that rcc turns into the embedded tree.
 //
 //   skingen --out DIR --qrc FILE [--png DIR]
 //
 // --png also writes what the panel shows of each picture, for looking at it.
-#include "resources/skingen/Pictures.h"
+#include "resources/skingen/Skin.h"
+#include "resources/skingen/Style.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,53 @@ QString Option(const QStringList& args, const QString& name)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
+// Where the lookups of resources/BitmapResource.cpp find a picture.
+QString ResourcePath(const res::SkinPicture& picture)
+{
+    switch (picture.format) {
+    case res::SkinFormat::Icon:
+        return QStringLiteral("icon/%1/%2").arg(picture.number).arg(picture.width);
+    case res::SkinFormat::Cursor:
+        return QStringLiteral("cursor/%1").arg(picture.number);
+    case res::SkinFormat::Bitmap:
+        break;
+    }
+    return QStringLiteral("bitmap/") + QString::fromStdString(picture.Key()).toUpper();
+}
+
+QString FileName(const res::SkinPicture& picture)
+{
+    return ResourcePath(picture).replace(u'/', u'-') + QStringLiteral(".dib");
+}
+
+// Everything drawn is listed, and everything listed is drawn at its size.
+bool Check(const res::SkinPicture& picture, const skingen::DibPicture& drawn)
+{
+    if (drawn.image.width() == picture.width && drawn.image.height() == picture.height &&
+        drawn.bitCount == picture.bitCount)
+        return true;
+    std::fprintf(stderr,
+                 "skingen: %s is drawn %d x %d at %d bpp, the inventory says %d x %d at %d\n",
+                 picture.Key().c_str(), drawn.image.width(), drawn.image.height(), drawn.bitCount,
+                 picture.width, picture.height, picture.bitCount);
+    return false;
+}
+
+bool EveryDrawingListed()
+{
+    bool ok = true;
+    for (const auto& [format, key] : skingen::TheSkin().Keys()) {
+        bool listed = false;
+        for (const res::SkinPicture& picture : res::SkinInventory())
+            listed = listed || (picture.format == format && picture.Key() == key);
+        if (!listed) {
+            std::fprintf(stderr, "skingen: %s is drawn but not in the inventory\n", key.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,27 +98,43 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: skingen --out DIR --qrc FILE [--png DIR]\n");
         return 2;
     }
+    // Another face would draw other pixels: stop rather than substitute.
+    if (const QStringList missing = skingen::style::MissingFonts(); !missing.isEmpty()) {
+        std::fprintf(stderr,
+                     "skingen: missing fonts %s (Debian: fonts-dejavu-core, fonts-dejavu-extra)\n",
+                     qPrintable(missing.join(QStringLiteral(", "))));
+        return 1;
+    }
     if (!QDir().mkpath(outDir) || (!pngDir.isEmpty() && !QDir().mkpath(pngDir))) {
         std::fprintf(stderr, "skingen: cannot create the output folders\n");
         return 1;
     }
+    if (!EveryDrawingListed())
+        return 1;
 
     const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
     QByteArray qrc;
     QTextStream list(&qrc);
-    list << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/skin/bitmap\">\n";
+    list << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/skin\">\n";
     try {
-        for (const skingen::PictureEntry& entry : skingen::Pictures()) {
-            const skingen::DibPicture picture = entry.draw();
-            const QString key = entry.Key();
-            const QString dibPath = QDir(outDir).absoluteFilePath(key + QStringLiteral(".dib"));
-            if (!Write(dibPath, skingen::EncodeDib(picture)))
+        for (const res::SkinPicture& picture : res::SkinInventory()) {
+            const skingen::Skin::Draw* draw = skingen::TheSkin().Find(picture);
+            if (draw == nullptr) {
+                std::fprintf(stderr, "skingen: nothing draws %s\n", picture.Key().c_str());
                 return 1;
-            list << "  <file alias=\"" << key << "\">" << qrcDir.relativeFilePath(dibPath)
-                 << "</file>\n";
-            if (!pngDir.isEmpty() &&
-                !skingen::Preview(picture).save(QDir(pngDir).absoluteFilePath(key + ".png")))
-                std::fprintf(stderr, "skingen: cannot write the preview of %s\n", qPrintable(key));
+            }
+            const skingen::DibPicture drawn = (*draw)();
+            if (!Check(picture, drawn))
+                return 1;
+            const QString path = QDir(outDir).absoluteFilePath(FileName(picture));
+            if (!Write(path, skingen::EncodeDib(drawn)))
+                return 1;
+            list << "  <file alias=\"" << ResourcePath(picture) << "\">"
+                 << qrcDir.relativeFilePath(path) << "</file>\n";
+            if (!pngDir.isEmpty() && !skingen::Preview(drawn).save(QDir(pngDir).absoluteFilePath(
+                                         FileName(picture).replace(".dib", ".png"))))
+                std::fprintf(stderr, "skingen: cannot write the preview of %s\n",
+                             picture.Key().c_str());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skingen: %s\n", e.what());

@@ -25,6 +25,9 @@ void TestStringTable::text_data()
                           "hardware.");
     QTest::newRow("Default") << 57006 << QStringLiteral("Default");
     QTest::newRow("More Colours") << 57007 << QStringLiteral("More Colours...");
+    QTest::newRow("default file question")
+        << 57008 << QStringLiteral("This will Modify default file.\n\nContinue?");
+    QTest::newRow("warning caption") << 57009 << QStringLiteral("Warning!");
     QTest::newRow("short name") << 57344 << QStringLiteral("WF");
     QTest::newRow("product name") << 57345 << QStringLiteral("Wirefield");
     QTest::newRow("Remove Inputs") << 57346 << QStringLiteral("Remove Inputs");

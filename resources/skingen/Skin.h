@@ -1,0 +1,54 @@
+#pragma once
+
+#include "resources/SkinInventory.h"
+#include "resources/skingen/Dib.h"
+
+#include <QImage>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace skingen {
+
+// The drawing of every picture, keyed like the inventory. Each page's file
+// adds its pictures; the generator draws what the inventory lists and stops
+// on anything drawn that it does not list, or listed that nobody draws.
+class Skin
+{
+public:
+    using Draw = std::function<DibPicture()>;
+
+    // A picture drawn in true colour and reduced to 8 bits per pixel.
+    void Bitmap(int number, std::function<QImage()> draw);
+    void Bitmap(const char* name, std::function<QImage()> draw);
+    // A picture that builds its own stored form (the test pictures).
+    void Stored(int number, Draw draw);
+    // Every size of an icon, drawn in ARGB for the size asked.
+    void Icon(int number, const std::function<QImage(int size)>& draw);
+    void Cursor(int number, std::function<QImage()> draw);
+
+    // The drawing for an inventory entry, or nullptr.
+    const Draw* Find(const res::SkinPicture& picture) const;
+    // Every key drawn, with its format, to find what the inventory lacks.
+    std::vector<std::pair<res::SkinFormat, std::string>> Keys() const;
+
+private:
+    std::map<std::pair<res::SkinFormat, std::string>, Draw> draws_;
+};
+
+// The whole skin.
+const Skin& TheSkin();
+
+// Each page's pictures.
+void AddHeaderPictures(Skin& skin);
+void AddCardPictures(Skin& skin);
+void AddRoutingPictures(Skin& skin);
+void AddMeterPictures(Skin& skin);
+void AddBoxPictures(Skin& skin);
+void AddMixerPictures(Skin& skin);
+void AddOtherPictures(Skin& skin);
+void AddIcons(Skin& skin);
+void AddTestPictures(Skin& skin);
+
+} // namespace skingen
