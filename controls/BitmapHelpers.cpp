@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPair>
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
@@ -80,13 +81,14 @@ QRgb TableEntry(QByteArrayView bytes, const DibLayout& layout, qint64 index)
 template <typename Key> class DecodedCache
 {
 public:
-    template <typename Find> QImage Get(const Key& key, Find find)
+    template <typename Find>
+    QImage Get(const Key& key, Find find, DibAlpha alpha = DibAlpha::Reserved)
     {
         QMutexLocker lock(&mutex);
         const auto it = images.constFind(key);
         if (it != images.cend())
             return *it;
-        const std::optional<QImage> decoded = DecodeDib(find(key));
+        const std::optional<QImage> decoded = DecodeDib(find(key), alpha);
         const QImage image = decoded ? *decoded : QImage();
         images.insert(key, image);
         return image;
@@ -106,6 +108,13 @@ DecodedCache<int>& NumberCache()
 DecodedCache<QString>& NameCache()
 {
     static DecodedCache<QString> cache;
+    return cache;
+}
+
+// Icons by (number, size) and cursors by number, kept apart from the bitmaps.
+DecodedCache<QPair<int, int>>& IconCache()
+{
+    static DecodedCache<QPair<int, int>> cache;
     return cache;
 }
 
@@ -166,10 +175,14 @@ QRect VisibleArea(const QPainter& surface)
 {
     const QPaintDevice* device = surface.device();
     bool invertible = false;
-    const QTransform toLogical = surface.deviceTransform().inverted(&invertible);
+    // The painter's own transform, without the offset a widget painted into
+    // its window's buffer carries; images and pixmaps count in device pixels.
+    const QTransform toLogical = surface.combinedTransform().inverted(&invertible);
     if (device == nullptr || !invertible)
         return {};
-    QRect area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+    const qreal ratio = device->devType() == QInternal::Widget ? 1.0 : device->devicePixelRatioF();
+    const QRectF deviceArea(0, 0, device->width() / ratio, device->height() / ratio);
+    QRect area = toLogical.mapRect(deviceArea).toAlignedRect();
     if (surface.hasClipping())
         area &= surface.clipBoundingRect().toAlignedRect();
     return area;
@@ -245,7 +258,7 @@ int RealizeWindowPalette(const LogicalPalette* palette,
     return 0;
 }
 
-std::optional<QImage> DecodeDib(QByteArrayView bytes)
+std::optional<QImage> DecodeDib(QByteArrayView bytes, DibAlpha alpha)
 {
     const std::optional<DibLayout> layout = ReadLayout(bytes);
     if (!layout || layout->compression != 0)
@@ -269,7 +282,9 @@ std::optional<QImage> DecodeDib(QByteArrayView bytes)
         for (qint64 i = 0; i < std::min<qint64>(layout->tableEntries, 256); ++i)
             lut[static_cast<std::size_t>(i)] = TableEntry(bytes, *layout, i);
 
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    const bool withAlpha = bpp == 32 && alpha == DibAlpha::Kept;
+    QImage image(static_cast<int>(width), static_cast<int>(height),
+                 withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
     const bool topDown = layout->height < 0;
@@ -292,7 +307,8 @@ std::optional<QImage> DecodeDib(QByteArrayView bytes)
                 out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
                 break;
             default:
-                out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+                out[x] = qRgba(row[4 * x + 2], row[4 * x + 1], row[4 * x],
+                               withAlpha ? row[4 * x + 3] : 0xFF);
                 break;
             }
         }
@@ -315,6 +331,22 @@ QSize BitmapResourceSize(int number)
 {
     const QImage image = LoadBitmapResource(number);
     return image.isNull() ? QSize() : image.size();
+}
+
+QImage LoadIconResource(int number, int size)
+{
+    return IconCache().Get(
+        {number, size},
+        [](const QPair<int, int>& key) { return res::FindIconResource(key.first, key.second); },
+        DibAlpha::Kept);
+}
+
+QImage LoadCursorImage(int number)
+{
+    // Size 0 is never an icon's, so the cursor shares the icon cache.
+    return IconCache().Get(
+        {number, 0}, [](const QPair<int, int>& key) { return res::FindCursorResource(key.first); },
+        DibAlpha::Kept);
 }
 
 bool DrawBitmapResource(QPainter& surface, const LogicalPalette* palette, int number, int dx,

@@ -35,13 +35,21 @@ std::optional<LogicalPalette> CreatePaletteFromBitmapResource(int number);
 int RealizeWindowPalette(const LogicalPalette* palette,
                          const std::function<void()>& invalidateWindow);
 
+// What the fourth byte of a 32-bit pixel means.
+enum class DibAlpha
+{
+    Reserved, // a bitmap's: ignored, as the platform's bitmap copies ignore it
+    Kept,     // an icon's or cursor's: the pixel's alpha, not premultiplied
+};
+
 // Decodes device-independent bitmap bytes (40-byte or longer information
 // header, colour table, rows padded to 4 bytes, bottom-up for a positive
-// height, top-down for a negative one) into a top-down RGB32 image.
+// height, top-down for a negative one) into a top-down RGB32 image, or, for
+// 32 bits per pixel with the alpha kept, an ARGB32 one.
 // 1, 4 and 8 bits per pixel use the colour table; 24 and 32 do not (a colour
 // count given for them only moves the pixel data). Anything that does not fit
 // in the given bytes decodes to nothing; nothing outside them is read.
-std::optional<QImage> DecodeDib(QByteArrayView bytes);
+std::optional<QImage> DecodeDib(QByteArrayView bytes, DibAlpha alpha = DibAlpha::Reserved);
 
 // A bitmap resource decoded (null image when missing or undecodable). The
 // resources never change, so each one is decoded once and kept.
@@ -50,6 +58,14 @@ QImage LoadBitmapResource(QStringView name);
 
 // The size of a bitmap resource; empty when it is missing.
 QSize BitmapResourceSize(int number);
+
+// One size of an icon resource (res::FindIconResource) as an ARGB32 image with
+// its alpha; a null image when the icon or the size is missing. Decoded once.
+QImage LoadIconResource(int number, int size);
+
+// A cursor resource as an ARGB32 image with its alpha (its hot spot is
+// res::CursorHotSpot); a null image when it is missing. Decoded once.
+QImage LoadCursorImage(int number);
 
 // Copies (part of) a bitmap resource onto the surface: the main-window form.
 // A width or height of 0 in either rectangle stands for the bitmap's own

@@ -1,0 +1,453 @@
+#include "controls/CSlider.h"
+
+#include "controls/BackBuffer.h"
+#include "controls/ControlSupport.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace controls {
+namespace {
+
+// A double click on a horizontal slider centres a 201-position pan control.
+constexpr int kCentreValue = 100;
+// One wheel notch, and how far a forward notch moves a vertical thumb up.
+constexpr int kWheelNotch = 120;
+constexpr int kWheelPixels = 13;
+
+// The focus rectangle's dots: every other pixel of the frame, in a
+// checkerboard that starts at the top-left corner.
+void DrawFocusRect(QPainter& p, const QRect& r, const QColor& colour)
+{
+    const auto dot = [&](int x, int y) {
+        if ((x - r.left() + y - r.top()) % 2 == 0)
+            p.fillRect(QRect(x, y, 1, 1), colour);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+}
+
+} // namespace
+
+CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int travelLength,
+                 const QString& caption, int style, const LogicalPalette* palette)
+    : trackBitmapId_(trackBitmapId), thumbBitmapId_(thumbBitmapId), positionCount_(positionCount),
+      travelLength_(travelLength),
+      valuesPerPixel_(static_cast<float>(positionCount) / static_cast<float>(travelLength)),
+      value_(positionCount - 1), thumbPixel_(travelLength - 1), defaultValue_(positionCount - 1),
+      referenceValue_(positionCount - 1), style_(style), vertical_(style == 0 || style == 3),
+      caption_(caption), palette_(palette)
+{
+    setWindowTitle(QStringLiteral("Slider"));
+    // Focus comes only from the mouse rules below, never from Qt's own
+    // click or tab focus.
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    // Every paint covers the whole window; there is no background to erase.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CSlider::Create(QWidget* parent, platform::CommandTarget& target, int controlId, int x, int y,
+                     int captionHeight, int areaHeight, const QColor& captionColour,
+                     const QColor& valueColour, const QString& fontFace)
+{
+    target_ = &target;
+    controlId_ = controlId;
+    captionHeight_ = captionHeight;
+    areaHeight_ = areaHeight;
+    captionColour_ = captionColour;
+    valueColour_ = valueColour;
+    fontFace_ = fontFace;
+    disabled_ = false;
+    handCursor_ = HandCursor();
+
+    const QSize track = BitmapResourceSize(trackBitmapId_);
+    const QSize thumb = BitmapResourceSize(thumbBitmapId_);
+    trackWidth_ = track.width();
+    trackHeight_ = track.height();
+    thumbWidth_ = thumb.width();
+    thumbHeight_ = thumb.height();
+
+    if (vertical_) {
+        originX_ = (trackWidth_ - thumbWidth_) / 2;
+        marginY_ = areaHeight_ != 0
+                       ? (areaHeight_ - captionHeight_ - travelLength_ - thumbHeight_) / 2
+                       : 0;
+    } else {
+        originX_ = (trackWidth_ - travelLength_ - thumbWidth_) / 2;
+        marginY_ = areaHeight_ != 0 ? (areaHeight_ - captionHeight_ - thumbHeight_) / 2 : 0;
+    }
+    ComputeTravelRect();
+
+    setParent(parent);
+    setGeometry(x, y, trackWidth_, trackHeight_);
+    show();
+}
+
+void CSlider::ComputeTravelRect()
+{
+    const int top = captionHeight_ + marginY_;
+    if (vertical_)
+        travelRect_ =
+            RectFromLtrb(originX_, top, originX_ + thumbWidth_, top + travelLength_ + thumbHeight_);
+    else
+        travelRect_ = RectFromLtrb(originX_, top, trackWidth_ - originX_ - 1, top + thumbHeight_);
+}
+
+QRect CSlider::ThumbRect() const
+{
+    const int top = captionHeight_ + marginY_;
+    const QPoint topLeft =
+        vertical_ ? QPoint(originX_, top + thumbPixel_) : QPoint(originX_ + thumbPixel_, top);
+    return QRect(topLeft, QSize(thumbWidth_, thumbHeight_));
+}
+
+int CSlider::ReportedValue() const
+{
+    return vertical_ ? positionCount_ - 1 - value_ : value_;
+}
+
+int CSlider::PointerCoordinate(QPoint pos) const
+{
+    return vertical_ ? pos.y() - captionHeight_ - marginY_ : pos.x() - originX_;
+}
+
+int CSlider::PixelOfValue(int v) const
+{
+    return static_cast<int>(static_cast<float>(v) / valuesPerPixel_);
+}
+
+int CSlider::ClampValue(qint64 v) const
+{
+    return static_cast<int>(std::max<qint64>(0, std::min<qint64>(v, positionCount_ - 1)));
+}
+
+void CSlider::DragTo(int p)
+{
+    const int t = p - grabOffset_;
+    if (t <= 0) {
+        thumbPixel_ = 0;
+        value_ = 0;
+    } else if (t < travelLength_) {
+        thumbPixel_ = t;
+        // Formed in single precision and rounded up, so the last pixel
+        // reaches the last value.
+        const float product = static_cast<float>(t) * valuesPerPixel_;
+        value_ = std::min(static_cast<int>(std::ceil(product)), positionCount_ - 1);
+    } else {
+        thumbPixel_ = travelLength_ - 1;
+        value_ = positionCount_ - 1;
+    }
+}
+
+void CSlider::SetValue(int v)
+{
+    if (disabled_)
+        return;
+    const qint64 reported = offsetMode_ ? qint64(v) + referenceValue_ : qint64(v);
+    value_ = ClampValue(vertical_ ? qint64(positionCount_) - 1 - reported : reported);
+    thumbPixel_ = PixelOfValue(value_);
+    update();
+}
+
+void CSlider::SetDefaultValue(int v)
+{
+    defaultValue_ = offsetMode_ ? v + referenceValue_ : v;
+}
+
+void CSlider::SetPositionCount(int n)
+{
+    positionCount_ = n;
+    referenceValue_ = n - 1;
+    valuesPerPixel_ = static_cast<float>(n) / static_cast<float>(travelLength_);
+    value_ = n - 1;
+    update();
+}
+
+void CSlider::SetOffsetMode(bool on)
+{
+    offsetMode_ = on;
+    update();
+}
+
+void CSlider::SetThumbOffset(int x)
+{
+    originX_ = x;
+    ComputeTravelRect();
+    update();
+}
+
+void CSlider::SetFillBar(const QRect& rect, int x, const QColor& colour)
+{
+    fillRect_ = rect;
+    fillColour_ = colour;
+    SetThumbOffset(x);
+}
+
+void CSlider::SetSuffix(const QString& text)
+{
+    if (!text.isEmpty())
+        suffix_ = text;
+}
+
+void CSlider::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam)
+{
+    if (msg == SLM_SETVALUE) {
+        SetValue(static_cast<int>(std::clamp<intptr_t>(lParam, INT_MIN, INT_MAX)));
+    } else if (msg == SLM_SETDISABLED) {
+        disabled_ = lParam != 0;
+        if (disabled_) {
+            if (disabledTrackBitmapId_ == 0)
+                disabledTrackBitmapId_ = platform::HiWord(wParam);
+            if (disabledThumbBitmapId_ == 0)
+                disabledThumbBitmapId_ = platform::LoWord(wParam);
+        } else {
+            disabledTrackBitmapId_ = 0;
+            disabledThumbBitmapId_ = 0;
+        }
+        update();
+    }
+}
+
+void CSlider::Notify(uint16_t code)
+{
+    if (target_ == nullptr)
+        return;
+    const int reported = ReportedValue();
+    uint32_t wParam = 0;
+    if (offsetMode_) {
+        const int d = reported - referenceValue_;
+        wParam = platform::MakeLong(d >= 0 ? 1 : 0, static_cast<uint16_t>(std::abs(d)));
+    } else {
+        wParam = platform::MakeLong(code, static_cast<uint16_t>(reported));
+    }
+    target_->OnCommand(platform::Command{wParam, controlId_});
+}
+
+void CSlider::BeginCapture()
+{
+    grabMouse();
+}
+
+void CSlider::EndCapture()
+{
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
+void CSlider::LeftPress(QPoint pos, bool doubleClick)
+{
+    if (!travelRect_.contains(pos))
+        return;
+    if (disabled_) {
+        update();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const int p = PointerCoordinate(pos);
+    if (ThumbRect().contains(pos)) {
+        grabOffset_ = p - thumbPixel_;
+        BeginCapture();
+        if (doubleClick && !vertical_) {
+            value_ = ClampValue(kCentreValue);
+            thumbPixel_ = PixelOfValue(value_) + 1;
+            Notify(SLC_PAGE_TO_START);
+        }
+        update();
+        return;
+    }
+    PageStep(p < thumbPixel_, doubleClick);
+}
+
+void CSlider::PageStep(bool towardStart, bool doubleClick)
+{
+    if (doubleClick && !vertical_)
+        value_ = ClampValue(kCentreValue);
+    else
+        value_ = ClampValue(qint64(value_) + (towardStart ? -pageStep_ : pageStep_));
+    // A double click leaves the thumb one pixel further on.
+    thumbPixel_ = PixelOfValue(value_) + (doubleClick ? 1 : 0);
+    Notify(towardStart ? SLC_PAGE_TO_START : SLC_PAGE_TO_END);
+    update();
+}
+
+void CSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        LeftPress(event->position().toPoint(), false);
+    } else if (event->button() == Qt::RightButton && !disabled_) {
+        setFocus(Qt::MouseFocusReason);
+        SetValue(defaultValue_ - (offsetMode_ ? referenceValue_ : 0));
+        Notify(SLC_TRACK);
+    }
+}
+
+void CSlider::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second click of a fast right double click does nothing.
+    if (event->button() == Qt::LeftButton)
+        LeftPress(event->position().toPoint(), true);
+}
+
+void CSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (disabled_)
+        return;
+    const QPoint pos = event->position().toPoint();
+    setCursor(travelRect_.contains(pos) ? handCursor_ : QCursor(Qt::ArrowCursor));
+    if (QWidget::mouseGrabber() != this)
+        return;
+    DragTo(PointerCoordinate(pos));
+    update();
+    Notify(SLC_TRACK);
+}
+
+void CSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Also while disabled: a slider disabled during a drag must not keep
+    // every mouse event of the panel.
+    if (event->button() == Qt::LeftButton)
+        EndCapture();
+}
+
+void CSlider::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    if (disabled_)
+        return;
+    const QPoint pos = event->position().toPoint();
+    setFocus(Qt::MouseFocusReason);
+    int p = PointerCoordinate(pos);
+    // On the thumb the notch takes hold as a press would; the hold ends with
+    // the notch, so the mouse is not grabbed for it.
+    if (ThumbRect().contains(pos))
+        grabOffset_ = p - thumbPixel_;
+    else
+        PageStep(p < thumbPixel_, false);
+    if (vertical_ && delta == kWheelNotch)
+        p = grabOffset_ + thumbPixel_ - kWheelPixels;
+    else if (vertical_ && delta == -kWheelNotch)
+        p = grabOffset_ + thumbPixel_;
+    DragTo(p);
+    update();
+    Notify(SLC_TRACK);
+    EndCapture();
+}
+
+void CSlider::keyPressEvent(QKeyEvent* event)
+{
+    // A focused slider keeps every key, as a child window does; the page's
+    // own keys act only while the page itself has the focus.
+    event->accept();
+    if (disabled_)
+        return;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_PageUp:
+        step = pageStep_;
+        break;
+    case Qt::Key_PageDown:
+        step = -pageStep_;
+        break;
+    case Qt::Key_Home:
+        step = positionCount_;
+        break;
+    case Qt::Key_End:
+        step = -positionCount_;
+        break;
+    default:
+        return;
+    }
+    // The steps are in reported values, which run upward on a vertical slider.
+    value_ = ClampValue(qint64(value_) + (vertical_ ? -step : step));
+    thumbPixel_ = PixelOfValue(value_);
+    Notify(SLC_TRACK);
+    update();
+}
+
+void CSlider::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+void CSlider::focusInEvent(QFocusEvent*)
+{
+    update();
+}
+
+void CSlider::focusOutEvent(QFocusEvent*)
+{
+    update();
+}
+
+QString CSlider::ReadoutText() const
+{
+    if (!offsetMode_)
+        return {};
+    const QString number = QString::number(ReportedValue() - referenceValue_);
+    return suffix_.isEmpty() ? number : number + suffix_;
+}
+
+void CSlider::paintEvent(QPaintEvent*)
+{
+    QPainter window(this);
+    CBackBufferDC buffer(window, rect());
+    QPainter& p = buffer.Painter();
+
+    DrawBitmapAt(p, palette_, disabled_ ? disabledTrackBitmapId_ : trackBitmapId_, 0, 0);
+    const QRect thumb = ThumbRect();
+    if (vertical_ && !disabled_) {
+        const QRect bar =
+            RectFromLtrb(fillRect_.left(), thumb.top(), fillRect_.left() + fillRect_.width(),
+                         fillRect_.top() + fillRect_.height());
+        if (bar.isValid())
+            p.fillRect(bar, fillColour_);
+    }
+    DrawBitmapAt(p, palette_, disabled_ ? disabledThumbBitmapId_ : thumbBitmapId_, thumb.x(),
+                 thumb.y());
+
+    QFont font(fontFace_);
+    font.setPixelSize(fontHeight_);
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::SansSerif);
+    p.setFont(font);
+    const int textFlags = Qt::AlignCenter | Qt::TextSingleLine;
+    if (!caption_.isEmpty()) {
+        p.setPen(captionColour_);
+        p.drawText(QRect(0, 0, trackWidth_, captionHeight_), textFlags, caption_);
+    }
+    if (style_ == 0 || (style_ == 1 && areaHeight_ != 0)) {
+        p.setPen(valueColour_);
+        p.drawText(RectFromLtrb(0, areaHeight_ + 10, trackWidth_, height()), textFlags,
+                   ReadoutText());
+    }
+    if (!disabled_ && hasFocus() && (style_ == 0 || style_ == 1))
+        DrawFocusRect(p, rect(), focusColour_);
+}
+
+} // namespace controls

@@ -1,0 +1,90 @@
+#include "controls/CToggleButton.h"
+
+#include "controls/ControlSupport.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace controls {
+
+CToggleButton::CToggleButton(int offBitmapId, int onBitmapId, const QRect& rect, int initialState)
+    : offBitmapId_(offBitmapId), onBitmapId_(onBitmapId), rect_(rect),
+      state_(initialState != 0 ? 1 : 0)
+{
+    setWindowTitle(QStringLiteral("ToggleButton"));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CToggleButton::Create(QWidget* parent, platform::CommandTarget& target, int controlId)
+{
+    target_ = &target;
+    controlId_ = controlId;
+    palette_ = CreatePaletteFromBitmapResource(onBitmapId_);
+    inactive_ = false;
+    setCursor(HandCursor());
+    setParent(parent);
+    setGeometry(rect_);
+    show();
+}
+
+void CToggleButton::SetState(int s)
+{
+    if (inactive_)
+        return;
+    state_ = s != 0 ? 1 : 0;
+    repaint();
+}
+
+void CToggleButton::SendMessage(uint32_t msg, uint32_t, intptr_t lParam)
+{
+    if (msg == TBM_SETINACTIVE) {
+        inactive_ = lParam != 0;
+        update();
+    } else if (msg == TBM_SETSTATE) {
+        SetState(lParam != 0 ? 1 : 0);
+    }
+}
+
+void CToggleButton::paintEvent(QPaintEvent*)
+{
+    if (inactive_)
+        return;
+    QPainter p(this);
+    DrawBitmapAt(p, palette_ ? &*palette_ : nullptr, state_ != 0 ? onBitmapId_ : offBitmapId_, 0,
+                 0);
+}
+
+void CToggleButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !inactive_)
+        setFocus(Qt::MouseFocusReason);
+}
+
+void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The button never captures the mouse: a release counts only over the
+    // button (Qt hands the release to the pressed widget wherever it is) and
+    // only where the press gave it the focus.
+    if (event->button() != Qt::LeftButton || inactive_ || !HoldsFocus(this) ||
+        !rect().contains(event->position().toPoint()))
+        return;
+    state_ = 1 - state_;
+    repaint();
+    if (target_ != nullptr)
+        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+}
+
+void CToggleButton::keyPressEvent(QKeyEvent* event)
+{
+    // A focused button keeps every key; the page's keys act only while the
+    // page itself has the focus.
+    event->accept();
+}
+
+void CToggleButton::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+}
+
+} // namespace controls

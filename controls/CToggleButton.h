@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controls/BitmapHelpers.h"
+#include "platform/Command.h"
+
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+namespace controls {
+
+// Private messages of the toggle button window.
+constexpr uint32_t TBM_SETINACTIVE = platform::message::User;  // lParam 1 or 0
+constexpr uint32_t TBM_SETSTATE = platform::message::User + 2; // lParam 0 or non-zero
+
+// The panel's two-state button window ("ToggleButton"), drawn from one
+// picture per state at (0, 0). A click flips the state and reports it to the
+// target at once: wParam = the new state (0 or 1), lParam = the control id.
+// Setting the state through the interface never notifies. An inactive
+// button shows nothing of its own and ignores clicks and state changes.
+class CToggleButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // rect: the window's place in its parent.
+    CToggleButton(int offBitmapId, int onBitmapId, const QRect& rect, int initialState);
+
+    // Makes the button a visible child of parent; from now on the parent owns it.
+    void Create(QWidget* parent, platform::CommandTarget& target, int controlId);
+
+    // s != 0 is state 1. Ignored while inactive.
+    void SetState(int s);
+
+    // TBM_SETINACTIVE: inactive = lParam != 0.
+    // TBM_SETSTATE: SetState(lParam != 0), ignored while inactive.
+    void SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam);
+
+    int State() const { return state_; }
+    bool IsInactive() const { return inactive_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    int offBitmapId_;
+    int onBitmapId_;
+    QRect rect_;
+    int state_;
+    bool inactive_ = false;
+    platform::CommandTarget* target_ = nullptr;
+    int controlId_ = 0;
+    std::optional<LogicalPalette> palette_;
+};
+
+} // namespace controls

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCursor>
+#include <QRect>
+
+class QWidget;
+
+// Small pieces every skinned control shares.
+namespace controls {
+
+// A rectangle given as (left, top, right, bottom), right and bottom outside
+// it, the way the mixer's layout tables write them: (1, 236)-(25, 254) is
+// the 24 x 18 pixels from (1, 236).
+constexpr QRect RectFromLtrb(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The pointing-hand cursor of the slider, the toggle button and the drop-down
+// selector: cursor resource 245 with its hot spot at the fingertip, or the
+// platform's pointing hand where the skin has no such cursor. Each call
+// makes a new cursor, so a control loads it once and keeps it.
+QCursor HandCursor();
+
+// Whether the control holds the keyboard focus of its window. A press gives
+// a control the focus of its window even while the window manager has not
+// yet made the window active, so the window's focus child is asked, not the
+// application's focus widget.
+bool HoldsFocus(const QWidget* control);
+
+} // namespace controls

@@ -1,0 +1,210 @@
+// The toggle button on the real widget: clicks, the focus rule, state
+// changes without notification, the inactive mode and its pictures.
+#include "ControlTestSupport.h"
+#include "TestPictures.h"
+#include "controls/CToggleButton.h"
+#include "controls/ControlSupport.h"
+
+#include <memory>
+
+using controls::CToggleButton;
+using controls::TBM_SETINACTIVE;
+using controls::TBM_SETSTATE;
+using controltest::Grab;
+using controltest::HostWindow;
+using controltest::IsFilled;
+using controltest::RecordingTarget;
+using controltest::Sent;
+using controltest::ShowsPicture;
+using namespace testpictures;
+
+namespace {
+
+constexpr int kId = 3004;
+constexpr int kOtherId = 6004;
+// Two mute-like buttons side by side, as in a mixer strip.
+const QRect kRect = controls::RectFromLtrb(1, 236, 25, 254);
+const QRect kOtherRect = controls::RectFromLtrb(25, 236, 49, 254);
+const QPoint kInside(12, 9);
+
+QImage Picture(int number)
+{
+    return controls::LoadBitmapResource(number);
+}
+
+} // namespace
+
+class TestToggleButton : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HostWindow> host;
+    RecordingTarget target;
+
+    CToggleButton* Make(int state = 0, const QRect& rect = kRect, int id = kId)
+    {
+        auto* button = new CToggleButton(kButtonOff, kButtonOn, rect, state);
+        button->Create(host.get(), target, id);
+        return button;
+    }
+
+    bool Shows(CToggleButton* button, int number) const
+    {
+        return ShowsPicture(Grab(host.get(), button->geometry()), QPoint(0, 0), Picture(number));
+    }
+
+private slots:
+    void init()
+    {
+        host = std::make_unique<HostWindow>();
+        QVERIFY(host->ShowActive());
+        target.commands.clear();
+    }
+
+    void cleanup() { host.reset(); }
+
+    void window()
+    {
+        CToggleButton* button = Make();
+        QCOMPARE(button->windowTitle(), QStringLiteral("ToggleButton"));
+        QCOMPARE(button->parentWidget(), host.get());
+        QCOMPARE(button->geometry(), kRect);
+        QVERIFY(button->isVisible());
+        QVERIFY(controltest::IsHandCursor(button->cursor()));
+    }
+
+    void clickFlipsAndNotifies_data()
+    {
+        QTest::addColumn<int>("initial");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("picture");
+        QTest::newRow("off to on") << 0 << 1 << kButtonOn;
+        QTest::newRow("on to off") << 1 << 0 << kButtonOff;
+    }
+
+    void clickFlipsAndNotifies()
+    {
+        QFETCH(int, initial);
+        QFETCH(int, after);
+        QFETCH(int, picture);
+        CToggleButton* button = Make(initial);
+        QVERIFY(Shows(button, initial != 0 ? kButtonOn : kButtonOff));
+        // The press only takes the focus; the release flips.
+        QTest::mousePress(button, Qt::LeftButton, {}, kInside);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(button->State(), initial);
+        QVERIFY(target.commands.isEmpty());
+        QTest::mouseRelease(button, Qt::LeftButton, {}, kInside);
+        QCOMPARE(button->State(), after);
+        QCOMPARE(target.commands.size(), 1);
+        QCOMPARE(target.commands.front().wParam, uint32_t(after));
+        QCOMPARE(target.commands.front().lParam, kId);
+        QVERIFY(Shows(button, picture));
+    }
+
+    void releaseOverAnotherButtonChangesNeither()
+    {
+        CToggleButton* first = Make(0, kRect, kId);
+        CToggleButton* second = Make(1, kOtherRect, kOtherId);
+        QTest::mousePress(first, Qt::LeftButton, {}, kInside);
+        QTest::mouseMove(first, kInside + QPoint(24, 0));
+        QTest::mouseRelease(first, Qt::LeftButton, {}, kInside + QPoint(24, 0));
+        QCOMPARE(first->State(), 0);
+        QCOMPARE(second->State(), 1);
+        QVERIFY(target.commands.isEmpty());
+    }
+
+    void releaseCountsOnlyWithTheFocus()
+    {
+        CToggleButton* first = Make(0, kRect, kId);
+        CToggleButton* second = Make(0, kOtherRect, kOtherId);
+        QTest::mousePress(first, Qt::LeftButton, {}, kInside);
+        second->setFocus();
+        QTest::mouseRelease(first, Qt::LeftButton, {}, kInside);
+        QCOMPARE(first->State(), 0);
+        QVERIFY(target.commands.isEmpty());
+    }
+
+    void doubleClickFlipsTwice_data()
+    {
+        QTest::addColumn<int>("initial");
+        QTest::addColumn<QList<uint32_t>>("states");
+        QTest::newRow("from off") << 0 << QList<uint32_t>{1, 0};
+        QTest::newRow("from on") << 1 << QList<uint32_t>{0, 1};
+    }
+
+    void doubleClickFlipsTwice()
+    {
+        QFETCH(int, initial);
+        QFETCH(QList<uint32_t>, states);
+        CToggleButton* button = Make(initial);
+        QTest::mouseDClick(button, Qt::LeftButton, {}, kInside);
+        QCOMPARE(target.WParams(), states);
+        QCOMPARE(button->State(), initial);
+    }
+
+    void setStateNeverNotifies_data()
+    {
+        QTest::addColumn<bool>("byMessage");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("state");
+        QTest::newRow("SetState 1") << false << 1 << 1;
+        QTest::newRow("SetState 0") << false << 0 << 0;
+        QTest::newRow("message, non-zero") << true << 5 << 1;
+        QTest::newRow("message, 0") << true << 0 << 0;
+    }
+
+    void setStateNeverNotifies()
+    {
+        QFETCH(bool, byMessage);
+        QFETCH(int, value);
+        QFETCH(int, state);
+        // From the other state, so every row changes it.
+        CToggleButton* button = Make(1 - state);
+        if (byMessage)
+            button->SendMessage(TBM_SETSTATE, 0, value);
+        else
+            button->SetState(value);
+        QCOMPARE(button->State(), state);
+        QVERIFY(Shows(button, state != 0 ? kButtonOn : kButtonOff));
+        QVERIFY(target.commands.isEmpty());
+    }
+
+    void inactive()
+    {
+        CToggleButton* button = Make(1);
+        button->SendMessage(TBM_SETINACTIVE, 0, 1);
+        QVERIFY(button->IsInactive());
+        // Nothing of its own: the page shows through.
+        QVERIFY(IsFilled(Grab(host.get()), button->geometry(), HostWindow::kBackground));
+        QTest::mouseClick(button, Qt::LeftButton, {}, kInside);
+        QVERIFY(!button->hasFocus());
+        button->SetState(0);
+        button->SendMessage(TBM_SETSTATE, 0, 0);
+        QCOMPARE(button->State(), 1);
+        QVERIFY(target.commands.isEmpty());
+        // Back with its old state.
+        button->SendMessage(TBM_SETINACTIVE, 0, 0);
+        QVERIFY(Shows(button, kButtonOn));
+        QTest::mouseClick(button, Qt::LeftButton, {}, kInside);
+        QCOMPARE(target.WParams(), QList<uint32_t>{0});
+    }
+
+    void otherInputDoesNothing()
+    {
+        CToggleButton* button = Make(0);
+        QTest::mouseClick(button, Qt::RightButton, {}, kInside);
+        QTest::mouseMove(button, kInside + QPoint(3, 2));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_M);
+        QCOMPARE(button->State(), 0);
+        QVERIFY(Shows(button, kButtonOff));
+        QVERIFY(target.commands.isEmpty());
+        // A focused button keeps the keys from the page.
+        QCOMPARE(host->keysReceived, 0);
+    }
+};
+
+QTEST_MAIN(TestToggleButton)
+#include "TestToggleButton.moc"
