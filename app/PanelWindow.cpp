@@ -1,21 +1,32 @@
 #include "app/PanelWindow.h"
 
+#include "app/HeaderButtons.h"
+#include "app/about/AboutBox.h"
+#include "app/NotifyIcon.h"
 #include "app/PageArea.h"
 #include "card/VersionText.h"
 #include "controls/BackBuffer.h"
+#include "platform/Folders.h"
 #include "platform/MachineKey.h"
 #include "platform/Post.h"
 #include "resources/ResourceIds.h"
+#include "routing/LineColorDialog.h"
 #include "resources/StringTable.h"
 #include "settings/ProfileKeys.h"
 #include "settings/UtilDir.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace app {
 
@@ -26,6 +37,20 @@ namespace {
 // The ADAT edition's card picture; start-up builds the palette before the
 // edition is known, so it is not chosen there in practice.
 constexpr int kAdatCardPicture = 381;
+
+// The notification icon until start-up serves it, then the panel's icon.
+constexpr int kStartupIcon = 129;
+constexpr int kPanelIcon = 128;
+
+constexpr int kHelpCommand = 32856;
+constexpr int kLineColorCommand = 32789;
+constexpr int kFirstRemoveCommand = 32773;
+
+// The Add Inputs commands and the box kind each adds.
+constexpr std::array<std::pair<int, int>, 10> kAddInputsCommands{{
+    {32783, 1}, {32784, 2}, {32785, 3}, {32786, 4}, {32793, 5},
+    {32796, 7}, {32797, 8}, {32846, 9}, {32831, 9}, {32794, 6},
+}};
 
 // Restores the cursor on every way out of the start-up routine.
 class WaitCursorScope
@@ -40,7 +65,8 @@ public:
 } // namespace
 
 PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
-    : ctl(ctlApi), routing(ctl, cards, *this), mixer(ctl, cards),
+    : ctl(ctlApi), routing(ctl, cards, *this), routeEditor(ctl, cards, routing, *this),
+      mixer(ctl, cards),
       settingsFile(ctl, cards, routing, mixer, options, profile, *this),
       arguments_(std::move(arguments))
 {
@@ -48,6 +74,15 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
         card::ReadCardHasInputBox(platform::MachineKey::Load(platform::MachineKey::DefaultPath()));
     refreshTimer_.setInterval(90);
     sourceTimer_.setInterval(1000);
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    showMessage = [this](const QString& text, const QString& caption, Icon icon) {
+        const QMessageBox::Icon boxIcon =
+            icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, this);
+        box.exec();
+    };
+    connect(&refreshTimer_, &QTimer::timeout, this, &PanelWindow::OnRefreshTick);
+    notifyIcon_ = std::make_unique<NotifyIcon>([this](intptr_t event) { OnNotifyIcon(event); });
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -81,10 +116,15 @@ bool PanelWindow::Initialise()
 
     cards.cardCount = card::LimitCardCount(ctl.WFGetTotalCardNumber());
     routing.CreateBoxViews();
+    routingPage_ = std::make_unique<routing::RoutingPage>(
+        routing::RoutingPage::Context{ctl, cards, routing, routeEditor, *this, pressedItem, lineColors,
+                                      adatButtonRect},
+        *pageArea_);
+    routingPage_->moveWindow = [this](geometry::Point) { MoveWindowByCaption(QCursor::pos()); };
 
     if (profilekey::Read(profile, profilekey::kHideMenu) != 0) {
         SizeForPage();
-        // Hidden-menu mode is entered here once the menus exist.
+        EnterHiddenMenu();
     }
 
     hide();
@@ -94,7 +134,6 @@ bool PanelWindow::Initialise()
         cards.boxlessEdition = true;
 
     RebuildRemoveInputs();
-    // The context menus are loaded here once the menus exist.
 
     settingsFile.LoadSettings(QString());
     routing.ShowBoxesOfCard(cards.currentCard);
@@ -102,6 +141,7 @@ bool PanelWindow::Initialise()
     routing.ApplyRouting(1);
 
     trayReady = true;
+    notifyIcon_->Modify(kPanelIcon, QStringLiteral("Quillon Wirefield"));
 
     openState = profilekey::Read(profile, profilekey::kOpenState);
     if (openState == 0 ||
@@ -110,6 +150,8 @@ bool PanelWindow::Initialise()
     } else {
         profilekey::Write(profile, profilekey::kOpenWF, 0);
     }
+    if (HasMenuBar())
+        menus_->CheckStartAsInBar(openState);
 
     if (profilekey::Read(profile, profilekey::kFirstRun) != 0) {
         profilekey::Write(profile, profilekey::kFirstRun, 0);
@@ -119,6 +161,7 @@ bool PanelWindow::Initialise()
 
     RunEditionSetup();
 
+    menuBar()->update();
     mixer.m_nSolo = mixer.soloCount[static_cast<std::size_t>(cards.currentCard)];
     alwaysOnTop = profilekey::Read(profile, profilekey::kAlwaysOnTop);
     mixer.volBoth = profilekey::Read(profile, profilekey::kVolBoth);
@@ -128,14 +171,19 @@ bool PanelWindow::Initialise()
 
     SetHeaderRectangles();
     // The mixer strips are built and a fresh card reset here once the mixer page exists.
+    if (routing.boxCount[static_cast<std::size_t>(cards.currentCard)] >= 4)
+        SetAddInputsEnabled(false);
 
     setWindowTitle(CaptionFor(cards.cardKind, driverVersionText));
-    // The Hardware Settings page is built here once it exists.
+    hardwarePage_ = std::make_unique<hwsettings::CHardwarePage>(*pageArea_, *this, ctl, profile,
+                                                                cards.outputMixerEdition);
+    hardwarePage_->Build();
     RunPageCommand(FirstPageCommand(CommandLineForTests(arguments_), cards.cardKind));
 
     startupDone = true;
     if (routing.mapperPort >= 0 && routing.mapperPort <= 4)
         OnCommand(platform::Command::Make(static_cast<uint16_t>(cmd::MapperPort12 + routing.mapperPort)));
+    CheckMapperItem(routing.mapperPort);
     mixer.RestoreSolos();
     return true;
 }
@@ -147,6 +195,18 @@ void PanelWindow::CreateWindowOffScreen(int screenWidth, int screenHeight)
     setWindowTitle(res::LoadString(res::kStrAppName));
     pageArea_ = new PageArea(*this);
     setCentralWidget(pageArea_);
+    // The class menu: menu bar 458 on card kind 2, else 128; the context
+    // menus are loaded with it.
+    menus_ = std::make_unique<PanelMenus>(
+        *menuBar(), [this](int id) { OnCommand(platform::Command::Make(static_cast<uint16_t>(id))); },
+        [this] {
+            const int range = profilekey::Read(profile, profilekey::kSelectRange);
+            return std::array<bool, 5>{profilekey::Read(profile, profilekey::kAlwaysOnTop) == 1,
+                                       profilekey::Read(profile, profilekey::kVolBoth) == 1,
+                                       profilekey::Read(profile, profilekey::kShowLevelMeter) == 1,
+                                       range == 0, range == 1};
+        });
+    menus_->Build(cards.cardKind);
     move(screenWidth + 10, screenHeight + 10);
     resize(0, 0);
 
@@ -154,8 +214,8 @@ void PanelWindow::CreateWindowOffScreen(int screenWidth, int screenHeight)
     windowPalette = controls::CreatePaletteFromBitmapResource(
         cards.boxlessEdition ? kAdatCardPicture : res::kCardPicture);
     hide();
-    // The notification icon is added here once the tray icon exists; the
-    // meter bitmaps are loaded with the meters.
+    notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
+    // The meter bitmaps are loaded with the meters.
 }
 
 void PanelWindow::RunEditionSetup()
@@ -209,7 +269,7 @@ void PanelWindow::RunEditionSetup()
     default:
         break;
     }
-    // Each edition trims its menus here once the menus exist.
+    menus_->TrimForKind(cards.cardKind);
 }
 
 void PanelWindow::SetHeaderRectangles()
@@ -241,12 +301,21 @@ void PanelWindow::SetHeaderRectangles()
 
 void PanelWindow::SetAlwaysOnTop(bool onTop)
 {
+    const bool wasVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing a window flag hides a shown window on this toolkit.
+    if (wasVisible)
+        show();
 }
 
 void PanelWindow::OnCommand(platform::Command command)
 {
     const int id = command.Id();
+    // The preset, save and speaker buttons and the mixer's controls take their
+    // commands here first with the mixer page; the Hardware Settings page takes
+    // its own while it is shown.
+    if (currentPage == page::Hardware && hardwarePage_ && hardwarePage_->OnCommand(id, command.Code()))
+        return;
     switch (id) {
     case cmd::WirefieldPage:
     case cmd::MixerPage:
@@ -266,19 +335,89 @@ void PanelWindow::OnCommand(platform::Command command)
     case cmd::CloseWindow:
         close();
         return;
-    case cmd::AddTesselInput:
-        if (routing.boxCount[static_cast<std::size_t>(cards.currentCard)] < 4)
-            routing.AddBox(routing::boxkind::TesselInput, 0, 4, 1);
+    case cmd::InternalMClock:
+        routing.InternalMClock();
+        return;
+    case cmd::SpdifMClock:
+        routing.SpdifMClock();
+        return;
+    case cmd::About:
+        AboutBox::Run(this, [this](bool busy) { modalBusy = busy; });
+        return;
+    case kLineColorCommand:
+        // Whatever the dialog's answer, the colours are read again.
+        routing::RunLineColorDialog(this, profile, [this](bool busy) { modalBusy = busy; });
+        lineColors = profilekey::ReadLineColors(profile);
+        Redraw();
+        return;
+    case kHelpCommand:
+        openUrl(QUrl::fromLocalFile(HelpPagePath()));
         return;
     default:
         break;
+    }
+    for (const auto& [addCommand, kind] : kAddInputsCommands) {
+        if (id != addCommand)
+            continue;
+        if (routing.boxCount[static_cast<std::size_t>(cards.currentCard)] < 4) {
+            if (kind == routing::boxkind::TesselInput)
+                routing.AddBox(kind, 0, 4, 1);
+            else
+                routing.AddBox(kind, 0, 0, 1);
+        }
+        return;
+    }
+    if (id > kFirstRemoveCommand && id <= kFirstRemoveCommand + 9) {
+        routing.RemoveBox(id - kFirstRemoveCommand);
+        return;
     }
     if (id >= cmd::MapperPort12 && id <= cmd::MapperPort12 + 4) {
         routing.SetMapperPort(id - cmd::MapperPort12);
         return;
     }
-    // The remaining commands of the menus reach their handlers here as the
-    // menus, pages and dialogs arrive.
+    RunOptionCommand(id);
+    // The file, line-colour, clock, source and speaker commands and the About
+    // box reach their handlers here as they arrive.
+}
+
+void PanelWindow::RunOptionCommand(int id)
+{
+    switch (id) {
+    case 32790:
+    case 32791:
+    case 32792:
+        openState = id - 32790;
+        profilekey::Write(profile, profilekey::kOpenState, openState);
+        if (HasMenuBar())
+            menus_->CheckStartAsInBar(openState);
+        return;
+    case 32799:
+        alwaysOnTop = alwaysOnTop ? 0 : 1;
+        profilekey::Write(profile, profilekey::kAlwaysOnTop, alwaysOnTop);
+        SetAlwaysOnTop(alwaysOnTop != 0);
+        return;
+    case 32800:
+        mixer.volBoth = mixer.volBoth ? 0 : 1;
+        profilekey::Write(profile, profilekey::kVolBoth, mixer.volBoth);
+        return;
+    case 32803: {
+        const bool wasOn = showLevelMeter != 0;
+        showLevelMeter = wasOn ? 0 : 1;
+        // Turning the meters off clears their bars at once.
+        if (wasOn && pageArea_)
+            pageArea_->repaint();
+        profilekey::Write(profile, profilekey::kShowLevelMeter, showLevelMeter);
+        return;
+    }
+    case 32804:
+    case 32805:
+        // The faders take the new range with the mixer page.
+        mixer.selectRange = id - 32804;
+        profilekey::Write(profile, profilekey::kSelectRange, mixer.selectRange);
+        return;
+    default:
+        return;
+    }
 }
 
 void PanelWindow::OnNotifyIcon(intptr_t mouseEvent)
@@ -287,13 +426,45 @@ void PanelWindow::OnNotifyIcon(intptr_t mouseEvent)
         return;
     if (mouseEvent == platform::mouseevent::LeftDoubleClick)
         OnCommand(platform::Command::Make(cmd::Show));
-    // The right-button menu of the icon joins here with the tray icon.
+    else if (mouseEvent == platform::mouseevent::RightDown)
+        ShowTrayMenu();
+}
+
+void PanelWindow::ShowTrayMenu()
+{
+    const QPoint at = QCursor::pos();
+    trayMenu_.reset();
+    namespace menus = res::menus;
+    const int resource = cards.cardKind == 2 ? menus::kTrayMenuOutputMixer
+                         : cards.dvdEdition  ? menus::kTrayMenuDvd
+                                             : menus::kTrayMenu;
+    // Every edition but kind 2 shows the banner down the menu's side.
+    trayMenu_.reset(cards.cardKind == 2 ? new QMenu : new BannerMenu);
+    MenuBuilder::Fill(*trayMenu_, menus::FindMenu(resource)->items,
+                      [this](int id) { OnCommand(platform::Command::Make(static_cast<uint16_t>(id))); });
+    const QList<QAction*> items = trayMenu_->actions();
+    if (const QList<QAction*> show = MenuBuilder::Find(items, cmd::Show); !show.isEmpty())
+        trayMenu_->setDefaultAction(show.first());
+    if (cards.cardKind == 2) {
+        static constexpr std::array<int, 4> kSpdifItems{32813, 32816, 32814, 32815};
+        static constexpr std::array<int, 4> kOutputItems{32817, 32820, 32818, 32819};
+        for (int mode = 0; mode < 4; ++mode) {
+            const auto index = static_cast<std::size_t>(mode);
+            MenuBuilder::SetChecked(items, kSpdifItems[index], options.spdifMode == mode);
+            MenuBuilder::SetChecked(items, kOutputItems[index], options.outputMode == mode);
+        }
+    }
+    menus_->CheckStartAs(openState, trayMenu_.get());
+    activateWindow();
+    trayMenu_->popup(at);
 }
 
 platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMessage& message)
 {
     switch (message.msg) {
     case platform::message::NotifyIcon:
+        // A second start brings the panel to the foreground first.
+        raise();
         OnNotifyIcon(static_cast<intptr_t>(message.lParam));
         return {};
     case platform::message::Command:
@@ -308,10 +479,10 @@ platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMess
 
 void PanelWindow::RunPageCommand(int command)
 {
-    const int target = command == cmd::WirefieldPage                    ? page::Wirefield
+    const int target = command == cmd::WirefieldPage                              ? page::Wirefield
                        : command == cmd::MixerPage || command == cmd::MixerPageAlias ? page::Mixer
-                       : command == cmd::HardwarePage                     ? page::Hardware
-                                                                          : page::Dvd;
+                       : command == cmd::HardwarePage                               ? page::Hardware
+                                                                                    : page::Dvd;
     if (target == page::Dvd && cards.cardKind != 4)
         return;
     if (profilekey::Read(profile, profilekey::kOpenWF) == 0 && startupDone)
@@ -319,14 +490,25 @@ void PanelWindow::RunPageCommand(int command)
     if (currentPage == target)
         return;
 
-    const int previous = currentPage;
-    if (previous == page::Wirefield)
+    if (hardwarePage_)
+        hardwarePage_->Show(false);
+    if (currentPage == page::Wirefield)
         routing.HideBoxesOfCard(cards.currentCard);
     currentPage = target;
+    if (target == page::Hardware && hardwarePage_)
+        hardwarePage_->Show(true);
     if (target == page::Wirefield)
         routing.ShowBoxesOfCard(cards.currentCard);
-    // Each page shows and hides its own controls and menu states here as the
-    // pages arrive.
+    // Each page shows and hides its own controls here as the pages arrive.
+
+    if (HasMenuBar()) {
+        menus_->ApplyPageStates(target);
+        const bool fullEdition =
+            !cards.outputMixerEdition && !cards.dvdEdition && !cards.boxlessEdition;
+        if (target != page::Wirefield && target != page::Dvd && fullEdition && cards.cardKind != 7)
+            menus_->SetSecondMenuEnabled(false);
+        menuBar()->update();
+    }
     SizeForPage();
     Redraw();
 }
@@ -341,15 +523,21 @@ void PanelWindow::SelectCard(int n)
     routing.ShowBoxesOfCard(n);
     if (currentPage != page::Wirefield)
         routing.HideBoxesOfCard(n);
-    // The mixer side of the switch refreshes its faders and buttons here once
-    // the mixer page exists; the solo states follow the new card now.
+    // The faders and buttons follow the new card with the mixer page; the
+    // solo states follow it now.
     if (mixer.m_nSolo != 0)
         mixer.ClearSolos();
     mixer.RestoreSolos();
-    SetAddInputsEnabled(routing.boxCount[static_cast<std::size_t>(n)] < 4);
+    if (HasMenuBar()) {
+        SetAddInputsEnabled(routing.boxCount[static_cast<std::size_t>(n)] < 4);
+        menuBar()->update();
+    }
     SizeForPage();
     RebuildRemoveInputs();
     Redraw();
+    // The card buttons show the new card at once, except the one still held.
+    if (!cards.outputMixerEdition && !cards.dvdEdition)
+        RepaintHeader();
 }
 
 void PanelWindow::ShowPanel()
@@ -383,6 +571,7 @@ void PanelWindow::closeEvent(QCloseEvent* event)
     refreshTimer_.stop();
     sourceTimer_.stop();
     hide();
+    notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
     profilekey::Write(profile, profilekey::kOpenWF, 0);
 }
 
@@ -392,15 +581,48 @@ void PanelWindow::EndPanel()
         return;
     ended_ = true;
     settingsFile.SaveSettings(QString());
+    notifyIcon_->Delete();
+    // What the window's destruction does: the position, then the library.
     profilekey::Write(profile, profilekey::kXPos, pos().x());
     profilekey::Write(profile, profilekey::kYPos, pos().y());
     ctl.IRP_MJ_CLOSE();
 }
 
+QString PanelWindow::HelpPagePath() const
+{
+    // The help folder lies two levels above the util folder's last separator.
+    QString base = settingsFile.utilDir;
+    for (int cut = 0; cut < 2; ++cut) {
+        const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
+        base = slash >= 0 ? base.left(slash) : QString();
+    }
+    const QString name = QLocale::system().language() == QLocale::Korean
+                             ? QStringLiteral("Manualh.htm")
+                             : QStringLiteral("Manuale.htm");
+    const QString page = base + QStringLiteral("/Help/") + name;
+    if (QFileInfo::exists(page))
+        return page;
+    // The copy installed with the panel.
+    return QFileInfo(platform::folders::ExecutableDir() + QStringLiteral("../share/quillon/Help/") + name)
+        .absoluteFilePath();
+}
+
 void PanelWindow::Redraw()
 {
+    if (routingPage_)
+        routingPage_->SyncBoxWindows();
     if (pageArea_)
         pageArea_->update();
+}
+
+void PanelWindow::OnRefreshTick()
+{
+    // The meters, the Hardware Settings page's refresh and the mixer buttons
+    // join the tick with their pages.
+    if (currentPage == page::Wirefield)
+        routing.PollRouting();
+    else if (currentPage == page::Hardware && hardwarePage_)
+        hardwarePage_->Refresh();
 }
 
 void PanelWindow::SizeForPage()
@@ -436,25 +658,52 @@ void PanelWindow::SizeForPage()
     }
     // The window is the menu bar plus the page area; the window manager's
     // frame lies outside both.
-    const int menuHeight = menuWidget() && !menuHidden ? menuWidget()->sizeHint().height() : 0;
+    const int menuHeight =
+        menuWidget() && !menuWidget()->isHidden() ? menuWidget()->sizeHint().height() : 0;
     windowOuterWidth = width;
     windowOuterHeight = menuHeight + geometry::kPageHeight;
     setFixedSize(windowOuterWidth, windowOuterHeight);
 }
 
-void PanelWindow::SetAddInputsEnabled(bool)
+void PanelWindow::SetAddInputsEnabled(bool enabled)
 {
-    // The "Add Inputs" item is greyed and enabled here once the menus exist.
+    if (HasMenuBar())
+        menus_->SetAddInputsEnabled(enabled);
+}
+
+QList<PanelMenus::RemoveItem> PanelWindow::RemoveInputItems() const
+{
+    QList<PanelMenus::RemoveItem> items;
+    if (!card::CardContext::IsTableIndex(cards.currentCard))
+        return items;
+    const auto& cardSlots = routing.boxSlots[static_cast<std::size_t>(cards.currentCard)];
+    for (int row = 1; row <= 9; ++row) {
+        for (const routing::BoxView& box : cardSlots) {
+            if (box.IsPlaced() && box.boxRow == row) {
+                const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
+                items << PanelMenus::RemoveItem{row, kind ? res::LoadString(kind->picture) : QString()};
+                break;
+            }
+        }
+    }
+    return items;
 }
 
 void PanelWindow::RebuildRemoveInputs()
 {
-    // The Remove Inputs submenu is rebuilt here once the menus exist.
+    if (HasMenuBar() && !cards.boxlessEdition)
+        menus_->BuildRemoveInputs(RemoveInputItems());
 }
 
-void PanelWindow::CheckMapperItem(int)
+void PanelWindow::CheckMapperItem(int mapperPort)
 {
-    // The mapper items are checked here once the menus exist.
+    if (HasMenuBar())
+        menus_->CheckMapper(mapperPort);
+}
+
+bool PanelWindow::HasMenuBar() const
+{
+    return menus_ && !menuHidden;
 }
 
 void PanelWindow::PostCommand(uint16_t id)
@@ -464,9 +713,7 @@ void PanelWindow::PostCommand(uint16_t id)
 
 void PanelWindow::ShowMessage(const QString& text, const QString& caption, Icon icon)
 {
-    QMessageBox::Icon boxIcon = icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information;
-    QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, this);
-    box.exec();
+    showMessage(text, caption, icon);
 }
 
 void PanelWindow::PaintWindow(QPainter& target, const QRect& area)
@@ -475,18 +722,228 @@ void PanelWindow::PaintWindow(QPainter& target, const QRect& area)
     QPainter& surface = buffer.Painter();
     const controls::LogicalPalette* palette = windowPalette ? &*windowPalette : nullptr;
     const QRect page = pageArea_ ? pageArea_->rect() : area;
-    surface.fillRect(page, Qt::black);
-    if (currentPage == page::Wirefield) {
-        // The header strip is copied from its second column on.
-        const bool narrow =
-            (routing.PlacedBoxes(cards.currentCard) == 0 || cards.boxlessEdition) && !cards.dvdEdition;
-        const int strip = narrow ? res::kHeaderStripNarrow : res::kHeaderStripWide;
-        const int stripWidth = narrow ? 417 : 622;
-        controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, 1, 0, stripWidth, 0);
-        controls::DrawBitmapResource(surface, palette, res::kCardPicture, 10, 56, 0, 0, 0, 0, 0, 0);
+    if (currentPage == page::Wirefield && routingPage_)
+        routingPage_->Paint(surface, palette);
+    else if (currentPage == page::Hardware && hardwarePage_)
+        hardwarePage_->PaintBackground(surface, palette);
+    else
+        surface.fillRect(page, Qt::black);
+    // The other pages draw their content here as they arrive.
+    PaintHeaderButtons(surface);
+}
+
+void PanelWindow::PaintHeaderButtons(QPainter& surface)
+{
+    const controls::LogicalPalette* palette = windowPalette ? &*windowPalette : nullptr;
+    const std::optional<header::Button> held = header::ButtonOfCode(pressedItem);
+    const bool holdsPressedCode = held && header::PressedCode(*held) == pressedItem;
+    const auto drawAt = [&](const geometry::Rect& rect, int picture) {
+        if (!rect.IsEmpty())
+            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int pageNumber = i + 1;
+        if (!header::ShowsPageButton(pageNumber, cards.cardKind, cards.dvdEdition))
+            continue;
+        const bool pressed = holdsPressedCode && held->isPage && held->index == i;
+        drawAt(pageButtonRect[static_cast<std::size_t>(i)],
+               header::PageButtonPicture(pageNumber, pressed || currentPage == pageNumber,
+                                         cards.cardKind, cards.outputMixerEdition));
     }
-    // The pages draw the rest of their content, and every page its header
-    // buttons, here as the pages arrive.
+    if (!header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
+        return;
+    for (int i = 0; i < 4; ++i) {
+        const bool pressed = holdsPressedCode && !held->isPage && held->index == i;
+        drawAt(cardButtonRect[static_cast<std::size_t>(i)],
+               header::CardButtonPicture(i, cards.cardCount, cards.currentCard, pressed));
+    }
+}
+
+void PanelWindow::RepaintHeader()
+{
+    if (!pageArea_)
+        return;
+    // Only the header strip is painted again, at once.
+    pageArea_->repaint(0, 0, pageArea_->width(), 56);
+}
+
+void PanelWindow::OnLeftPress(QMouseEvent& event)
+{
+    const geometry::Point p{event.position().toPoint().x(), event.position().toPoint().y()};
+    if (const auto button = header::HitTest(pageButtonRect, cardButtonRect, p)) {
+        pressedItem = header::PressedCode(*button);
+        if (button->isPage)
+            RepaintHeader();
+        pageArea_->grabMouse();
+        return;
+    }
+    // A press that hits no button, jack or hot area moves the window.
+    if (currentPage == page::Wirefield && routingPage_ && routingPage_->Press(p))
+        return;
+    MoveWindowByCaption(event.globalPosition().toPoint());
+}
+
+void PanelWindow::MoveWindowByCaption(QPoint globalPosition)
+{
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // No window manager took the request: the window follows the pointer.
+    manualMoveOffset_ = globalPosition - pos();
+}
+
+void PanelWindow::OnMouseMove(QMouseEvent& event)
+{
+    if (manualMoveOffset_) {
+        move(event.globalPosition().toPoint() - *manualMoveOffset_);
+        return;
+    }
+    const geometry::Point p{event.position().toPoint().x(), event.position().toPoint().y()};
+    const int tracked = header::TrackMove(pressedItem, pageButtonRect, cardButtonRect, p);
+    if (tracked != pressedItem) {
+        pressedItem = tracked;
+        RepaintHeader();
+        return;
+    }
+    if (currentPage == page::Wirefield && routingPage_)
+        routingPage_->Move(p);
+}
+
+void PanelWindow::OnLeftRelease(QMouseEvent& event)
+{
+    manualMoveOffset_.reset();
+    const std::optional<header::Button> button = header::ButtonOfCode(pressedItem);
+    const bool onButton = button && header::PressedCode(*button) == pressedItem;
+    if (pageArea_)
+        pageArea_->releaseMouse();
+    if (onButton && button->isPage) {
+        static constexpr std::array<int, 4> kPageCommands{cmd::WirefieldPage, cmd::MixerPage,
+                                                          cmd::HardwarePage, cmd::DvdPage};
+        const int pageNumber = button->index + 1;
+        pressedItem = 0;
+        if (currentPage != pageNumber)
+            RunPageCommand(kPageCommands[static_cast<std::size_t>(button->index)]);
+        RepaintHeader();
+        return;
+    }
+    if (onButton) {
+        pressedItem = 0;
+        SelectCard(button->index);
+        RepaintHeader();
+        return;
+    }
+    if (button) {
+        pressedItem = 0;
+        RepaintHeader();
+        return;
+    }
+    if (currentPage == page::Wirefield && routingPage_) {
+        const QPoint at = event.position().toPoint();
+        routingPage_->Release(geometry::Point{at.x(), at.y()});
+        return;
+    }
+    pressedItem = 0;
+}
+
+void PanelWindow::OnLeftDoubleClick()
+{
+    SwitchHiddenMenu();
+}
+
+void PanelWindow::OnRightPress(QMouseEvent& event)
+{
+    const QPoint at = event.globalPosition().toPoint();
+    if (currentPage == page::Mixer) {
+        QMenu* menu = menus_->ContextMenu(cards.outputMixerEdition ? 5 : 4);
+        menus_->CheckMapper(routing.mapperPort);
+        menu->popup(at);
+        return;
+    }
+    if (currentPage != page::Wirefield)
+        return;
+    if (event.modifiers().testFlag(Qt::ShiftModifier)) {
+        SwitchHiddenMenu();
+        return;
+    }
+    if (modalBusy || QWidget::mouseGrabber())
+        return;
+    modalBusy = true;
+    if (!cards.boxlessEdition)
+        menus_->BuildContextRemoveInputs(RemoveInputItems());
+    QMenu* menu = menus_->ContextMenu(cards.outputMixerEdition ? 6 : 0);
+    menus_->CheckStartAs(openState, menu);
+    menus_->CheckMapper(routing.mapperPort);
+    menus_->SetContextAddInputsEnabled(routing.boxCount[static_cast<std::size_t>(cards.currentCard)] < 4);
+    menu->exec(at);
+    modalBusy = false;
+}
+
+void PanelWindow::OnKeyRelease(QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_D:
+        RunPageCommand(cmd::DvdPage);
+        break;
+    case Qt::Key_E:
+        if (!cards.outputMixerEdition)
+            RunPageCommand(cmd::WirefieldPage);
+        break;
+    case Qt::Key_H:
+        RunPageCommand(cmd::HardwarePage);
+        break;
+    case Qt::Key_M:
+        RunPageCommand(cmd::MixerPage);
+        break;
+    default:
+        break;
+    }
+}
+
+void PanelWindow::SwitchHiddenMenu()
+{
+    if (menuHidden)
+        LeaveHiddenMenu();
+    else
+        EnterHiddenMenu();
+}
+
+void PanelWindow::EnterHiddenMenu()
+{
+    if (!menus_ || menuHidden)
+        return;
+    savedFlags_ = windowFlags();
+    // The page area stays where it is on the screen: the window moves down by
+    // what the caption and the menu bar took.
+    const QRect outer = frameGeometry();
+    const QRect client = pageArea_->geometry();
+    hiddenMenuOffset_ = (outer.height() - client.height()) - (outer.width() - client.width());
+    const bool wasVisible = isVisible();
+    const QPoint at = pos();
+    menuBar()->hide();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | (savedFlags_ & Qt::WindowStaysOnTopHint));
+    move(at.x(), at.y() + hiddenMenuOffset_);
+    profilekey::Write(profile, profilekey::kHideMenu, 1);
+    SizeForPage();
+    menuHidden = true;
+    if (wasVisible)
+        show();
+}
+
+void PanelWindow::LeaveHiddenMenu()
+{
+    if (!menus_ || !menuHidden)
+        return;
+    const bool wasVisible = isVisible();
+    const QPoint at = pos();
+    setWindowFlags(savedFlags_);
+    menuBar()->show();
+    move(at.x(), at.y() - hiddenMenuOffset_);
+    profilekey::Write(profile, profilekey::kHideMenu, 0);
+    menuHidden = false;
+    SizeForPage();
+    if (wasVisible)
+        show();
+    CheckMapperItem(routing.mapperPort);
 }
 
 } // namespace app

@@ -1,34 +1,45 @@
 #pragma once
 
+#include "app/PanelMenus.h"
 #include "app/StartupRules.h"
 #include "card/CardApi.h"
 #include "card/CardContext.h"
 #include "controls/BitmapHelpers.h"
+#include "hwsettings/CHardwarePage.h"
 #include "mixer/MixerModel.h"
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
 #include "platform/PanelShell.h"
 #include "platform/Profile.h"
 #include "resources/Geometry.h"
+#include "routing/RouteEditor.h"
 #include "routing/RoutingModel.h"
+#include "routing/RoutingPage.h"
 #include "settings/SettingsFile.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QTimer>
+#include <QUrl>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QCloseEvent;
+class QKeyEvent;
+class QMouseEvent;
 
 namespace app {
 
+class NotifyIcon;
 class PageArea;
 
 // The one main window of the panel. It owns the per-card models, the pages
 // and their controls, and runs the sequences that span subsystems: start-up,
 // card selection, the page commands, the timer tick and the command routing.
-class PanelWindow : public QMainWindow, public platform::PanelShell
+class PanelWindow : public QMainWindow, public platform::PanelShell, public platform::CommandTarget
 {
     Q_OBJECT
 public:
@@ -42,7 +53,7 @@ public:
     bool Initialise();
 
     // The main window's command handling.
-    void OnCommand(platform::Command command);
+    void OnCommand(platform::Command command) override;
     // The notification-icon callback (0x405) with the mouse event.
     void OnNotifyIcon(intptr_t mouseEvent);
     // A message that another process sent to the panel's window.
@@ -66,9 +77,35 @@ public:
     // Paints the whole page area for the current page.
     void PaintWindow(QPainter& target, const QRect& area);
 
+    // The page area's mouse and keys, in page-area coordinates.
+    void OnLeftPress(QMouseEvent& event);
+    void OnMouseMove(QMouseEvent& event);
+    void OnLeftRelease(QMouseEvent& event);
+    void OnLeftDoubleClick();
+    void OnRightPress(QMouseEvent& event);
+    void OnKeyRelease(QKeyEvent& event);
+
+    // Hidden-menu mode: no caption and no menu bar, the page area kept in place.
+    void SwitchHiddenMenu();
+
+    PanelMenus& Menus() { return *menus_; }
+    NotifyIcon& TrayIcon() { return *notifyIcon_; }
+    QMenu* TrayMenu() const { return trayMenu_.get(); }
+    PageArea* Page() const { return pageArea_; }
+    routing::RoutingPage* WirefieldPage() const { return routingPage_.get(); }
+    hwsettings::CHardwarePage* HardwarePage() const { return hardwarePage_.get(); }
+
+    // Where the help page and web addresses are opened, and where message
+    // boxes are shown; tests replace them so nothing blocks.
+    std::function<void(const QUrl&)> openUrl;
+    std::function<void(const QString& text, const QString& caption, Icon icon)> showMessage;
+    // The help page the help command opens.
+    QString HelpPagePath() const;
+
     const card::CardApi& ctl;
     card::CardContext cards;
     routing::RoutingModel routing;
+    routing::RouteEditor routeEditor;
     mixer::MixerModel mixer;
     settings::SavedOptions options;
     platform::Profile profile;
@@ -91,6 +128,7 @@ public:
     std::array<geometry::Rect, 4> pageButtonRect{};
     std::array<geometry::Rect, 4> cardButtonRect{};
     std::array<geometry::Rect, 5> adatButtonRect{};
+    int pressedItem = 0;
     int windowOuterWidth = 0;
     int windowOuterHeight = 0;
     std::optional<controls::LogicalPalette> windowPalette;
@@ -100,6 +138,16 @@ protected:
 
 private:
     void CreateWindowOffScreen(int screenWidth, int screenHeight);
+    void ShowTrayMenu();
+    void PaintHeaderButtons(QPainter& surface);
+    void RepaintHeader();
+    void MoveWindowByCaption(QPoint globalPosition);
+    void OnRefreshTick();
+    void EnterHiddenMenu();
+    void LeaveHiddenMenu();
+    bool HasMenuBar() const;
+    QList<PanelMenus::RemoveItem> RemoveInputItems() const;
+    void RunOptionCommand(int id);
     void RunEditionSetup();
     void SetHeaderRectangles();
     void RunPageCommand(int command);
@@ -108,6 +156,14 @@ private:
 
     QStringList arguments_;
     PageArea* pageArea_ = nullptr;
+    std::unique_ptr<PanelMenus> menus_;
+    std::unique_ptr<routing::RoutingPage> routingPage_;
+    std::unique_ptr<hwsettings::CHardwarePage> hardwarePage_;
+    std::unique_ptr<NotifyIcon> notifyIcon_;
+    std::unique_ptr<QMenu> trayMenu_;
+    Qt::WindowFlags savedFlags_;
+    int hiddenMenuOffset_ = 0;
+    std::optional<QPoint> manualMoveOffset_;
     QTimer refreshTimer_;
     QTimer sourceTimer_;
     bool ended_ = false;

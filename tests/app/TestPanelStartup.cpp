@@ -218,8 +218,10 @@ private slots:
         // The loader sends the routing, then start-up sends the current card's again.
         QCOMPARE(milestones.at(2), QStringLiteral("_GetMuteState 655363 -> 1"));
         QCOMPARE(milestones.at(3), QStringLiteral("_GetMuteState 655363 -> 1"));
-        QCOMPARE(milestones.at(4), QStringLiteral("_WFRouter 0 -> 1"));
-        QVERIFY(milestones.at(5).startsWith("_SetSoloState"));
+        // The Hardware Settings page takes the card's buffer size, then the mapper port is sent.
+        QCOMPARE(milestones.at(4), QStringLiteral("_SetAsioBufLatency 256 -> 1"));
+        QCOMPARE(milestones.at(5), QStringLiteral("_WFRouter 0 -> 1"));
+        QVERIFY(milestones.at(6).startsWith("_SetSoloState"));
     }
 
     void aLibraryWithoutVersionDoesNotStart()

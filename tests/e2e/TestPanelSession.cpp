@@ -1,3 +1,4 @@
+#include "platform/Command.h"
 #include "platform/IniFile.h"
 #include "platform/LocalChannel.h"
 #include "tests/support/TestSupport.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -14,6 +16,7 @@
 namespace {
 
 const QString kPanel = QStringLiteral(QUILLON_PANEL_PATH);
+const QString kLauncher = QStringLiteral(QUILLON_WF_PATH);
 
 QString Root()
 {
@@ -100,6 +103,56 @@ void WriteConfiguration(int cards)
     QVERIFY(file.Save());
 }
 
+struct RunningPanel
+{
+    pid_t pid = 0;
+    QStringList commandLine;
+};
+
+// A running panel that this test's sandbox started (it carries the sandbox
+// in its environment); pid 0 when none runs.
+RunningPanel FindRunningPanel()
+{
+    const QByteArray sandbox = "QUILLON_TEST_ROOT=" + Root().toUtf8();
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isProcess = false;
+        entry.toLongLong(&isProcess);
+        if (!isProcess)
+            continue;
+        const QByteArray environment = testsupport::ReadFile("/proc/" + entry + "/environ");
+        if (!environment.split('\0').contains(sandbox))
+            continue;
+        QStringList commandLine;
+        for (const QByteArray& word :
+             testsupport::ReadFile("/proc/" + entry + "/cmdline").split('\0'))
+            commandLine << QString::fromUtf8(word);
+        if (!commandLine.isEmpty() && commandLine.back().isEmpty())
+            commandLine.removeLast();
+        if (!commandLine.isEmpty() && QFileInfo(commandLine.first()).canonicalFilePath() ==
+                                          QFileInfo(kPanel).canonicalFilePath())
+            return {static_cast<pid_t>(entry.toLongLong()), commandLine};
+    }
+    return {};
+}
+
+// Ends the panel that this test started and did not end, so a failed check
+// leaves no panel behind.
+struct EndsLeftoverPanel
+{
+    ~EndsLeftoverPanel()
+    {
+        if (const RunningPanel panel = FindRunningPanel(); panel.pid != 0)
+            ::kill(panel.pid, SIGKILL);
+    }
+};
+
+bool PanelAnswers()
+{
+    platform::LocalClient client;
+    return client.Connect("Qlnpan", 200);
+}
+
 } // namespace
 
 class TestPanelSession : public QObject
@@ -127,7 +180,8 @@ private slots:
         QProcess first;
         StartPanel(first, 1);
         QVERIFY(WaitForPanel(first));
-        QCOMPARE(ProfileValue("Setup/OpenWF", -1), 0);
+        // The server answers from the first moment; start-up writes the hidden state.
+        QTRY_COMPARE_WITH_TIMEOUT(ProfileValue("Setup/OpenWF", -1), 0, 10000);
 
         QProcess second;
         StartPanel(second, 1);
@@ -232,10 +286,47 @@ private slots:
         for (int n = 0; n < cards; ++n)
             expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(n)
                      << QStringLiteral("_WFSetOutPort12Src %1 -> 1").arg(n % 2 == 0 ? 5 : 6);
+        // The Hardware Settings page takes the addressed card's buffer size before the mapper port.
         expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(cards - 1)
                  << QStringLiteral("_WFSetOutPort12Src %1 -> 1").arg((cards - 1) % 2 == 0 ? 5 : 6)
+                 << "_SetAsioBufLatency 512 -> 1"
                  << "_WFRouter 6 -> 1";
         QCOMPARE(milestones, expected);
+    }
+
+    // WF starts the panel beside it with "/WF.EXE" and ends at once; the
+    // panel runs on, with the simulated card, until "E&xit".
+    void theLauncherStartsThePanel()
+    {
+        testsupport::WriteMachineKey(0);
+        const EndsLeftoverPanel guard;
+        QProcess launcher;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLON_SIM_CARDS", "1");
+        environment.insert("QUILLON_SIM_LOG", LogFile());
+        launcher.setProcessEnvironment(environment);
+        launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+        launcher.start(kLauncher, QStringList());
+        QVERIFY(launcher.waitForFinished(10000));
+        QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launcher.exitCode(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
+        QCOMPARE(FindRunningPanel().commandLine.mid(1), QStringList{"/WF.EXE"});
+        const QStringList log = QString::fromUtf8(testsupport::ReadFile(LogFile())).split('\n');
+        QCOMPARE(log.first(), QStringLiteral("DLLGetVer -> 2049"));
+
+        platform::LocalClient client;
+        QVERIFY(client.Connect("Qlnpan"));
+        platform::ChannelMessage exit;
+        exit.msg = platform::message::Command;
+        exit.wParam = 57665; // "E&xit"
+        QVERIFY(client.Post(exit));
+        QTRY_COMPARE_WITH_TIMEOUT(FindRunningPanel().pid, pid_t(0), 20000);
+        QVERIFY(!PanelAnswers());
+        QCOMPARE(QString::fromUtf8(testsupport::ReadFile(LogFile())).count("_IRP_MJ_CLOSE -> "), 1);
+        platform::IniFile saved(LastSettingFile());
+        QCOMPARE(saved.ReadInt("Inner", "SpdifOut_Card0", -1), 33);
     }
 };
 

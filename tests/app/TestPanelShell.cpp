@@ -1,0 +1,481 @@
+#include "app/HeaderButtons.h"
+#include "app/MenuBuilder.h"
+#include "app/NotifyIcon.h"
+#include "app/PageArea.h"
+#include "app/PanelWindow.h"
+#include "platform/Folders.h"
+#include "tests/support/RecordingCard.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using app::MenuBuilder;
+using app::PanelWindow;
+namespace page = app::page;
+namespace cmd = app::cmd;
+
+namespace {
+
+void ClearProfile()
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+    profile.clear();
+    profile.sync();
+}
+
+int ProfileValue(const QString& key, int defaultValue)
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+    return profile.value(key, defaultValue).toInt();
+}
+
+// The enabled state of the first action with the id, or -1 when the menu lacks it.
+int StateOf(QMenu* menu, int id)
+{
+    const QList<QAction*> found = MenuBuilder::Find(menu->actions(), id);
+    return found.isEmpty() ? -1 : (found.first()->isEnabled() ? 1 : 0);
+}
+
+QAction* ByText(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QPoint Centre(const geometry::Rect& rect)
+{
+    return {rect.Centre().x, rect.Centre().y};
+}
+
+// Closes whatever pop-up menu opens next, so exec() returns.
+void CloseNextPopup(QString* seen)
+{
+    QTimer::singleShot(50, [seen] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (seen)
+                *seen = popup->metaObject()->className();
+            popup->close();
+        }
+    });
+}
+
+} // namespace
+
+class TestPanelShell : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::RecordingCard> card;
+
+    std::unique_ptr<PanelWindow> Start(int kind, const QStringList& arguments = {}, int cards = 1)
+    {
+        testsupport::WriteMachineKey(kind);
+        card = std::make_unique<testsupport::RecordingCard>(cards);
+        auto window = std::make_unique<PanelWindow>(card->Api(), arguments);
+        if (!window->Initialise())
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void init()
+    {
+        ClearProfile();
+        QDir(platform::folders::ProgramDataDir()).removeRecursively();
+    }
+
+    void menuStatesAfterEachPageCommand_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("states"); // Open, 32771, 32772, 32798, 32826, 32789, Options
+        QTest::newRow("Wirefield") << int(cmd::WirefieldPage) << QList<int>{1, 1, 1, 0, 1, 1, 0};
+        QTest::newRow("Mixer") << int(cmd::MixerPage) << QList<int>{1, 1, 0, 1, 1, 0, 1};
+        QTest::newRow("Hardware") << int(cmd::HardwarePage) << QList<int>{0, 1, 0, 1, 1, 0, 0};
+        QTest::newRow("DVD") << int(cmd::DvdPage) << QList<int>{0, 1, 1, -1, 0, -1, 0};
+    }
+    void menuStatesAfterEachPageCommand()
+    {
+        QFETCH(int, command);
+        QFETCH(QList<int>, states);
+        // The DVD edition has the DVD Output page; every other page is tried on kind 0.
+        const bool dvd = command == cmd::DvdPage;
+        auto window = Start(dvd ? 4 : 0, {command == cmd::MixerPage ? "/m" : "/n"});
+        window->OnCommand(platform::Command::Make(static_cast<uint16_t>(command)));
+        QMenu* file = window->Menus().FirstMenu();
+        const QList<int> actual{StateOf(file, 32802), StateOf(file, 32771), StateOf(file, 32772),
+                                StateOf(file, 32798), StateOf(file, 32826), StateOf(file, 32789),
+                                ByText(file, "O&ptions")->isEnabled() ? 1 : 0};
+        if (dvd) // the DVD edition's menu has neither "&Wirefield..." nor "Change &Line Color..."
+            QCOMPARE(actual, states);
+        else
+            for (int i = 0; i < states.size(); ++i)
+                if (i != 4) // "DVD &Output" is removed from the full edition's menu
+                    QCOMPARE(actual[i], states[i]);
+    }
+
+    void theInputsMenuIsGreyOffTheWirefieldPage()
+    {
+        auto window = Start(0, {"/n"});
+        QVERIFY(window->Menus().SecondMenuAction()->isEnabled());
+        window->OnCommand(platform::Command::Make(cmd::MixerPage));
+        QVERIFY(!window->Menus().SecondMenuAction()->isEnabled());
+        window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
+        QVERIFY(window->Menus().SecondMenuAction()->isEnabled());
+    }
+
+    void menusAreTrimmedByEdition_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("bar");
+        QTest::addColumn<bool>("fileHasDvd");
+        QTest::addColumn<bool>("contextHasAddInputs");
+        QTest::newRow("kind 0") << 0 << QStringList{"&File", "&Inputs", "&Mapper", "&Help"} << false << true;
+        QTest::newRow("kind 2") << 2 << QStringList{"&File", "&Mapper", "&Help"} << false << true;
+        QTest::newRow("kind 3") << 3 << QStringList{"&File", "&Mapper", "&Help"} << false << false;
+        QTest::newRow("kind 4") << 4 << QStringList{"&File", "&Mapper", "&Help"} << true << false;
+        QTest::newRow("kind 6") << 6 << QStringList{"&File", "&Mapper", "&Help"} << false << false;
+        QTest::newRow("kind 7") << 7 << QStringList{"&File", "&Mapper", "&Help"} << false << false;
+    }
+    void menusAreTrimmedByEdition()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, bar);
+        QFETCH(bool, fileHasDvd);
+        QFETCH(bool, contextHasAddInputs);
+        auto window = Start(kind);
+        QStringList titles;
+        for (QAction* action : window->menuBar()->actions())
+            titles << action->text();
+        QCOMPARE(titles, bar);
+        QMenu* file = window->Menus().FirstMenu();
+        QCOMPARE(StateOf(file, 32826) != -1, fileHasDvd);
+        QMenu* context = window->Menus().ContextMenu(0);
+        QCOMPARE(ByText(context, "Add Inputs") != nullptr, contextHasAddInputs);
+        QCOMPARE(ByText(context, "Remove Inputs") != nullptr, contextHasAddInputs);
+        // No two separators in a row are left behind.
+        const QList<QAction*> items = context->actions();
+        for (int i = 1; i < items.size(); ++i)
+            QVERIFY(!(items[i]->isSeparator() && items[i - 1]->isSeparator()));
+        if (kind == 4) {
+            QCOMPARE(StateOf(file, 32798), -1);
+            QCOMPARE(StateOf(file, 32789), -1);
+            QCOMPARE(StateOf(context, 32842), 1);
+        }
+        if (kind == 2)
+            QCOMPARE(ByText(file, "&Output Mixer...") != nullptr, true);
+    }
+
+    void pageWidthsByEdition_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("width");
+        QTest::newRow("kind 0 Wirefield, no boxes") << 0 << int(cmd::WirefieldPage) << 418;
+        QTest::newRow("kind 0 Mixer") << 0 << int(cmd::MixerPage) << 623;
+        QTest::newRow("kind 6 Wirefield") << 6 << int(cmd::WirefieldPage) << 708;
+        QTest::newRow("kind 6 Mixer") << 6 << int(cmd::MixerPage) << 516;
+        QTest::newRow("kind 2 Mixer") << 2 << int(cmd::MixerPage) << 463;
+        QTest::newRow("kind 4 DVD") << 4 << int(cmd::DvdPage) << 463;
+        QTest::newRow("kind 4 Hardware") << 4 << int(cmd::HardwarePage) << 623;
+        QTest::newRow("kind 3 Wirefield") << 3 << int(cmd::WirefieldPage) << 418;
+    }
+    void pageWidthsByEdition()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(int, width);
+        auto window = Start(kind);
+        window->OnCommand(platform::Command::Make(static_cast<uint16_t>(command)));
+        QCOMPARE(window->width(), width);
+        QCOMPARE(window->Page()->width(), width);
+        QCOMPARE(window->Page()->height(), 396);
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+    }
+
+    void aHeaderButtonActsOnlyWhenReleasedOnIt()
+    {
+        auto window = Start(0);
+        QCOMPARE(window->currentPage, page::Hardware);
+        QWidget* area = window->Page();
+        const QPoint mixer = Centre(window->pageButtonRect[1]);
+        const QPoint away(300, 200);
+
+        QTest::mousePress(area, Qt::LeftButton, {}, mixer);
+        QCOMPARE(window->pressedItem, 4691);
+        QTest::mouseMove(area, away);
+        QCOMPARE(window->pressedItem, 4692);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, away);
+        QCOMPARE(window->currentPage, page::Hardware);
+        QCOMPARE(window->pressedItem, 0);
+
+        QTest::mousePress(area, Qt::LeftButton, {}, mixer);
+        QTest::mouseMove(area, away);
+        QTest::mouseMove(area, mixer);
+        QCOMPARE(window->pressedItem, 4691);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, mixer);
+        QCOMPARE(window->currentPage, page::Mixer);
+        QCOMPARE(window->pressedItem, 0);
+    }
+
+    void cardButtonsSelectPresentCardsOnly()
+    {
+        auto window = Start(0, {}, 2);
+        QWidget* area = window->Page();
+        QTest::mouseClick(area, Qt::LeftButton, {}, Centre(window->cardButtonRect[1]));
+        QCOMPARE(window->cards.currentCard, 1);
+        QTest::mouseClick(area, Qt::LeftButton, {}, Centre(window->cardButtonRect[2]));
+        QCOMPARE(window->cards.currentCard, 1);
+        QCOMPARE(app::header::CardButtonPicture(2, 2, 1, false), 430);
+        QCOMPARE(app::header::CardButtonPicture(3, 2, 1, false), 433);
+        QCOMPARE(app::header::CardButtonPicture(1, 2, 1, false), 428);
+    }
+
+    void pageKeys_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("M from Hardware") << 0 << int(Qt::Key_M) << page::Mixer;
+        QTest::newRow("E on kind 0") << 0 << int(Qt::Key_E) << page::Wirefield;
+        QTest::newRow("E on kind 2 does nothing") << 2 << int(Qt::Key_E) << page::Mixer;
+        QTest::newRow("E on kind 6 does nothing") << 6 << int(Qt::Key_E) << page::Hardware;
+        QTest::newRow("D off the DVD edition does nothing") << 0 << int(Qt::Key_D) << page::Hardware;
+        QTest::newRow("D on the DVD edition") << 4 << int(Qt::Key_D) << page::Dvd;
+        QTest::newRow("H on kind 2") << 2 << int(Qt::Key_H) << page::Hardware;
+    }
+    void pageKeys()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, key);
+        QFETCH(int, page);
+        auto window = Start(kind);
+        QTest::keyRelease(window->Page(), static_cast<Qt::Key>(key));
+        QCOMPARE(window->currentPage, page);
+    }
+
+    void contextMenusByPage()
+    {
+        auto window = Start(0, {"/n"});
+        QString seen;
+        CloseNextPopup(&seen);
+        QTest::mousePress(window->Page(), Qt::RightButton, {}, QPoint(200, 200));
+        QTRY_VERIFY(!seen.isEmpty());
+        QVERIFY(!window->modalBusy);
+        // The Wirefield menu lists no box to remove on an empty card.
+        QAction* remove = ByText(window->Menus().ContextMenu(0), "Remove Inputs");
+        QVERIFY(remove && !remove->isEnabled());
+
+        window->OnCommand(platform::Command::Make(cmd::HardwarePage));
+        QTest::mousePress(window->Page(), Qt::RightButton, {}, QPoint(200, 200));
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    void shiftRightClickSwitchesTheHiddenMenu()
+    {
+        auto window = Start(0, {"/n"});
+        QVERIFY(window->menuBar()->isVisibleTo(window.get()));
+        const int heightWithMenu = window->height();
+        QTest::mousePress(window->Page(), Qt::RightButton, Qt::ShiftModifier, QPoint(200, 200));
+        QVERIFY(window->menuHidden);
+        QVERIFY(!window->menuBar()->isVisibleTo(window.get()));
+        QCOMPARE(ProfileValue("Setup/HideMenu", 0), 1);
+        QCOMPARE(window->height(), 396);
+        QVERIFY(heightWithMenu > 396);
+        window->SwitchHiddenMenu();
+        QVERIFY(!window->menuHidden);
+        QCOMPARE(ProfileValue("Setup/HideMenu", 1), 0);
+        QCOMPARE(window->height(), heightWithMenu);
+    }
+
+    void theHiddenMenuSurvivesARestart()
+    {
+        {
+            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+            profile.setValue("Setup/HideMenu", 1);
+        }
+        auto window = Start(0);
+        QVERIFY(window->menuHidden);
+        QCOMPARE(window->height(), 396);
+    }
+
+    void removeInputsListsTheRowsOfTheBoxes()
+    {
+        auto window = Start(0, {"/n"});
+        window->OnCommand(platform::Command::Make(32783)); // Veyra A, row 1
+        window->OnCommand(platform::Command::Make(32785)); // Corral Master, row 2
+        window->OnCommand(platform::Command::Make(32784)); // Universal Box, row 3
+        window->OnCommand(platform::Command::Make(32775)); // remove row 2
+        QAction* second = window->Menus().SecondMenuAction();
+        QAction* remove = nullptr;
+        for (QAction* action : second->menu()->actions())
+            if (action->text() == "Remove Inputs")
+                remove = action;
+        QVERIFY(remove && remove->menu() && remove->isEnabled());
+        QStringList texts;
+        QList<int> ids;
+        for (QAction* action : remove->menu()->actions()) {
+            texts << action->text();
+            ids << MenuBuilder::CommandOf(action);
+        }
+        QCOMPARE(texts, (QStringList{"&1 Veyra A", "&2 Universal Box"}));
+        QCOMPARE(ids, (QList<int>{32774, 32775}));
+    }
+
+    void theFourthBoxGreysAddInputs()
+    {
+        auto window = Start(0, {"/n"});
+        QAction* add = window->Menus().SecondMenuAction()->menu()->actions().first();
+        for (int i = 0; i < 4; ++i)
+            window->OnCommand(platform::Command::Make(32783));
+        QVERIFY(!add->isEnabled());
+        window->OnCommand(platform::Command::Make(32783));
+        QCOMPARE(window->routing.boxCount[0], 4);
+        window->OnCommand(platform::Command::Make(32774));
+        QVERIFY(add->isEnabled());
+    }
+
+    void optionCommandsWriteTheProfile()
+    {
+        auto window = Start(0);
+        window->OnCommand(platform::Command::Make(32799));
+        QCOMPARE(ProfileValue("Always On Top", -1), 1);
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        window->OnCommand(platform::Command::Make(32799));
+        QCOMPARE(ProfileValue("Always On Top", -1), 0);
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+        window->OnCommand(platform::Command::Make(32800));
+        QCOMPARE(window->mixer.volBoth, 0);
+        QCOMPARE(ProfileValue("Vol Both", -1), 0);
+        window->OnCommand(platform::Command::Make(32805));
+        QCOMPARE(ProfileValue("Select Range", -1), 1);
+        window->OnCommand(platform::Command::Make(32792));
+        QCOMPARE(ProfileValue("Setup/OpenState", -1), 2);
+        const QList<QAction*> lastState = MenuBuilder::Find(window->menuBar()->actions(), 32792);
+        QVERIFY(lastState.first()->isChecked());
+        QVERIFY(!MenuBuilder::Find(window->menuBar()->actions(), 32790).first()->isChecked());
+    }
+
+    void menuChecksFollowTheStoredValues()
+    {
+        auto window = Start(0, {"/m"});
+        {
+            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+            profile.setValue("Select Range", 1);
+            profile.setValue("Show Level Meter", 0);
+        }
+        QMenu* file = window->Menus().FirstMenu();
+        QMenu* options = ByText(file, "O&ptions")->menu();
+        QMetaObject::invokeMethod(file, "aboutToShow");
+        QVERIFY(MenuBuilder::Find(options->actions(), 32805).first()->isChecked());
+        QVERIFY(!MenuBuilder::Find(options->actions(), 32804).first()->isChecked());
+        QVERIFY(!MenuBuilder::Find(options->actions(), 32803).first()->isChecked());
+        QVERIFY(MenuBuilder::Find(options->actions(), 32800).first()->isChecked());
+    }
+
+    void theMapperItemFollowsThePort()
+    {
+        auto window = Start(0);
+        window->OnCommand(platform::Command::Make(32851));
+        QCOMPARE(card->CallsNamed({"_WFRouter"}).last(), QStringLiteral("_WFRouter 8 -> 1"));
+        QVERIFY(MenuBuilder::Find(window->menuBar()->actions(), 32851).first()->isChecked());
+        QVERIFY(!MenuBuilder::Find(window->menuBar()->actions(), 32847).first()->isChecked());
+    }
+
+    void theTrayMenuByEdition_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("full edition") << 0 << true << "Open Wirefield";
+        QTest::newRow("kind 2") << 2 << false << "Open Output Mixer";
+        QTest::newRow("DVD edition") << 4 << true << "Open Wirefield";
+    }
+    void theTrayMenuByEdition()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, banner);
+        QFETCH(QString, first);
+        auto window = Start(kind);
+        window->OnNotifyIcon(0x204);
+        QMenu* menu = window->TrayMenu();
+        QVERIFY(menu);
+        QCOMPARE(qobject_cast<app::BannerMenu*>(menu) != nullptr, banner);
+        QCOMPARE(menu->actions().first()->text(), first);
+        QCOMPARE(menu->defaultAction(), menu->actions().first());
+        menu->close();
+    }
+
+    void kindTwoMarksTheStoredSources()
+    {
+        {
+            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+            profile.setValue("SPDIF Mode", 1);
+            profile.setValue("Output Mode", 3);
+        }
+        auto window = Start(2);
+        window->OnNotifyIcon(0x204);
+        const QList<QAction*> items = window->TrayMenu()->actions();
+        QVERIFY(MenuBuilder::Find(items, 32816).first()->isChecked());
+        QVERIFY(!MenuBuilder::Find(items, 32813).first()->isChecked());
+        QVERIFY(MenuBuilder::Find(items, 32819).first()->isChecked());
+        window->TrayMenu()->close();
+    }
+
+    void theIconAnswersOnlyOnceStartUpServesIt()
+    {
+        card = std::make_unique<testsupport::RecordingCard>(1);
+        testsupport::WriteMachineKey(0);
+        {
+            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
+            profile.setValue("Setup/OpenState", 1);
+        }
+        PanelWindow window(card->Api(), {});
+        window.OnNotifyIcon(0x204);
+        window.OnNotifyIcon(0x203);
+        QVERIFY(!window.TrayMenu());
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.Initialise());
+        QVERIFY(!window.isVisible());
+        window.OnNotifyIcon(0x203);
+        QVERIFY(window.isVisible());
+    }
+
+    void hidingTheWindowKeepsTheHardwarePageReachable()
+    {
+        auto window = Start(0);
+        window->close();
+        QVERIFY(!window->isVisible());
+        window->OnCommand(platform::Command::Make(cmd::MixerPage));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->currentPage, page::Mixer);
+    }
+
+    void theHelpPageIsFoundFromTheUtilFolder()
+    {
+        const QString root = testsupport::SandboxRoot() + "/cards";
+        testsupport::WriteFile(platform::folders::SystemDir() + "/Quillon.ini",
+                               ("[Setup]\nPath=" + root + "\n").toUtf8());
+        testsupport::WriteFile(root + "/Help/Manuale.htm", "<html></html>");
+        auto window = Start(0);
+        QList<QUrl> opened;
+        window->openUrl = [&opened](const QUrl& url) { opened << url; };
+        window->OnCommand(platform::Command::Make(32856));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(root + "/Help/Manuale.htm")});
+        QFile::remove(platform::folders::SystemDir() + "/Quillon.ini");
+    }
+};
+
+QTEST_MAIN(TestPanelShell)
+#include "TestPanelShell.moc"

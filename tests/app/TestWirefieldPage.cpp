@@ -1,0 +1,216 @@
+#include "app/PageArea.h"
+#include "app/PanelWindow.h"
+#include "controls/BitmapHelpers.h"
+#include "platform/Folders.h"
+#include "routing/ConnectionLines.h"
+#include "tests/support/RecordingCard.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+using app::PanelWindow;
+using namespace routing;
+
+namespace {
+
+QPoint JackCentre(int kind, int code)
+{
+    const geometry::Point centre =
+        geometry::CardJackRect(geometry::LayoutForCardKind(kind), code).Centre();
+    return {centre.x, centre.y};
+}
+
+QColor Profile(int colour)
+{
+    return ColorFromProfile(static_cast<uint32_t>(colour));
+}
+
+} // namespace
+
+class TestWirefieldPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::RecordingCard> card;
+    std::unique_ptr<PanelWindow> window;
+
+    void Start(int kind)
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF").clear();
+        QDir(platform::folders::ProgramDataDir()).removeRecursively();
+        testsupport::WriteMachineKey(kind);
+        card = std::make_unique<testsupport::RecordingCard>(1);
+        window = std::make_unique<PanelWindow>(card->Api(), QStringList{"/n"});
+        QVERIFY(window->Initialise());
+        // The DVD edition opens on its own page; its Wirefield page stays reachable.
+        window->OnCommand(platform::Command::Make(app::cmd::WirefieldPage));
+        QCOMPARE(window->currentPage, app::page::Wirefield);
+    }
+
+    QWidget* Page() { return window->Page(); }
+    RouteRows& Rows() { return window->routing.routeTable[0]; }
+
+    void Drag(QWidget* widget, QPoint from, QPoint to)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QTest::mouseMove(widget, (from + to) / 2);
+        QTest::mouseMove(widget, to);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    }
+
+    QImage Grab() { return Page()->grab().toImage(); }
+
+private slots:
+    void aDragChoosesASourceAndDrawsItsLine()
+    {
+        Start(0);
+        card->Clear();
+        Drag(Page(), JackCentre(0, jack::Output12), JackCentre(0, jack::Input34Source));
+        QCOMPARE(Rows()[Outpu1], jack::Input34Source);
+        QCOMPARE(card->CallsNamed({"_SetMute"}).size(), 0);
+        QVERIFY(card->Calls().contains("_WFSetOutPort12Src 5 -> 1"));
+        const QPoint middle = (JackCentre(0, jack::Output12) + JackCentre(0, jack::Input34Source)) / 2;
+        QCOMPARE(Grab().pixelColor(middle), Profile(window->lineColors[8]));
+        QCOMPARE(window->pressedItem, 0);
+    }
+
+    void aPressWithoutMovingOnAnOutputChangesNothing()
+    {
+        Start(0);
+        const RouteRows before = Rows();
+        card->Clear();
+        QTest::mouseClick(Page(), Qt::LeftButton, {}, JackCentre(0, jack::Output12));
+        QCOMPARE(Rows(), before);
+        QVERIFY(card->Calls().filter("Src").isEmpty());
+    }
+
+    void theRubberLineFollowsThePointer()
+    {
+        Start(0);
+        const QPoint from = JackCentre(0, jack::SpdifOutPort);
+        QTest::mousePress(Page(), Qt::LeftButton, {}, from);
+        QCOMPARE(window->pressedItem, jack::SpdifOutPort);
+        QTest::mouseMove(Page(), QPoint(200, 350));
+        const QImage image = Grab();
+        QCOMPARE(image.pixelColor((from + QPoint(200, 350)) / 2), QColor(255, 0, 0));
+        QTest::mouseRelease(Page(), Qt::LeftButton, {}, QPoint(200, 350));
+        QCOMPARE(Rows()[SpdifOut], 33);
+    }
+
+    void portsAndBoxJacksLinkBothWays()
+    {
+        Start(0);
+        window->OnCommand(platform::Command::Make(32783)); // a Veyra A in row 1
+        BoxWindow* box = window->WirefieldPage()->Window(0, 1);
+        QVERIFY(box && box->isVisibleTo(window.get()));
+        const BoxView& view = window->routing.boxSlots[0][0];
+        const QPoint jack1(view.jacks.audio[0].Centre().x, view.jacks.audio[0].Centre().y);
+
+        // Card port onto the box's first jack.
+        card->Clear();
+        Drag(Page(), JackCentre(0, jack::Input12Port), jack1);
+        QCOMPARE(Rows()[Inpu1], LinkCode(1));
+        QVERIFY(card->Calls().contains("_SetMute 655363 1 -> 1"));
+        const auto points = CurvePoints(JackCentre(0, jack::Input12Port), jack1);
+        const QPoint onCurve(static_cast<int>(points[8].x()), static_cast<int>(points[8].y()) - 1);
+        QCOMPARE(Grab().pixelColor(onCurve), Profile(window->lineColors[1]));
+
+        // The box's second jack onto the card's Input 3/4 port, from the box window.
+        const QPoint origin(view.rect.left, view.rect.top);
+        const QPoint jack2(view.jacks.audio[1].Centre().x, view.jacks.audio[1].Centre().y);
+        Drag(box, jack2 - origin, JackCentre(0, jack::Input34Port) - origin);
+        QCOMPARE(Rows()[Inpu2], LinkCode(1));
+
+        // A click on the third jack links it; the MIDI jack was chosen on adding.
+        const QPoint jack3(view.jacks.audio[2].Centre().x, view.jacks.audio[2].Centre().y);
+        QTest::mouseClick(box, Qt::LeftButton, {}, jack3 - origin);
+        QCOMPARE(Rows()[Inpu3], LinkCode(1));
+        QCOMPARE(Rows()[Midi1], LinkCode(1));
+
+        // Removing the box drops its links at the next drawing.
+        window->OnCommand(platform::Command::Make(32774));
+        Grab();
+        QCOMPARE(Rows()[Inpu1], 0);
+        QCOMPARE(Rows()[Midi1], 0);
+    }
+
+    void theBoxMenuNumbersTheBox()
+    {
+        Start(0);
+        window->OnCommand(platform::Command::Make(32783));
+        BoxWindow* box = window->WirefieldPage()->Window(0, 1);
+        QTest::mousePress(box, Qt::RightButton, {}, QPoint(100, 10));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("&Remove Inputs"));
+        QMenu* numbers = menu->actions().at(1)->menu();
+        QVERIFY(numbers && menu->actions().at(1)->isEnabled());
+        QVERIFY(numbers->actions().at(0)->isChecked());
+        card->Clear();
+        numbers->actions().at(2)->trigger();
+        menu->close();
+        QCOMPARE(window->routing.boxSlots[0][0].boxNumber, 3);
+        QVERIFY(card->Calls().contains("_SetMute 655363 1 -> 1"));
+    }
+
+    void theLayoutsHaveTheirOwnJacks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("row");
+        QTest::newRow("DVD edition") << 4 << int(jack::Output12) << int(jack::WaveOut12) << int(Outpu1);
+        QTest::newRow("kind 6") << 6 << int(jack::SpdifOutPort) << int(jack::ExtMixer) << int(SpdifOut);
+        QTest::newRow("ADAT edition") << 3 << int(jack::Output78) << int(jack::Input12Source) << int(Outpu4);
+    }
+    void theLayoutsHaveTheirOwnJacks()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, row);
+        Start(kind);
+        Rows()[static_cast<std::size_t>(row)] = 0;
+        Drag(Page(), JackCentre(kind, from), JackCentre(kind, to));
+        QCOMPARE(Rows()[static_cast<std::size_t>(row)], to);
+    }
+
+    void theAdatEditionsButtonsAndInputs()
+    {
+        Start(3);
+        // The input ports cannot be pressed there.
+        QTest::mousePress(Page(), Qt::LeftButton, {}, JackCentre(3, jack::Input12Port));
+        QCOMPARE(window->pressedItem, 0);
+        QTest::mouseRelease(Page(), Qt::LeftButton, {}, JackCentre(3, jack::Input12Port));
+        const geometry::Rect adat = window->adatButtonRect[1];
+        const QPoint centre(adat.Centre().x, adat.Centre().y);
+        QTest::mousePress(Page(), Qt::LeftButton, {}, centre);
+        QCOMPARE(window->pressedItem, 4725);
+        QTest::mouseRelease(Page(), Qt::LeftButton, {}, centre);
+        QCOMPARE(Rows()[Inpu1], 145);
+        QVERIFY(window->routing.adatSelected);
+    }
+
+    void theRateIsDrawnInGlyphs()
+    {
+        Start(0);
+        const QImage glyphs = controls::LoadBitmapResource(174);
+        if (glyphs.isNull())
+            QSKIP("the digit glyphs are not in this skin");
+        const QImage page = Grab();
+        // 48000 as "%5d" fills all five places: the glyph of 4 comes first.
+        const QPoint at(55 + 76, 97 + 20);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(page.pixel(at + QPoint(x, y)), glyphs.pixel(6 * 4 + x, y));
+    }
+};
+
+QTEST_MAIN(TestWirefieldPage)
+#include "TestWirefieldPage.moc"
