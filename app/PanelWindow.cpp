@@ -120,7 +120,7 @@ bool PanelWindow::Initialise()
         routing::RoutingPage::Context{ctl, cards, routing, routeEditor, *this, pressedItem, lineColors,
                                       adatButtonRect},
         *pageArea_);
-    routingPage_->moveWindow = [this](geometry::Point) { MoveWindowByCaption(QCursor::pos()); };
+    routingPage_->moveWindow = [this](geometry::Point) { StartWindowMove(QCursor::pos()); };
 
     if (profilekey::Read(profile, profilekey::kHideMenu) != 0) {
         SizeForPage();
@@ -785,6 +785,14 @@ void PanelWindow::OnLeftPress(QMouseEvent& event)
 
 void PanelWindow::MoveWindowByCaption(QPoint globalPosition)
 {
+    // The move starts once the pointer really moves, so that clicks and
+    // double clicks on the page still reach it.
+    pendingMove_ = globalPosition;
+}
+
+void PanelWindow::StartWindowMove(QPoint globalPosition)
+{
+    pendingMove_.reset();
     if (windowHandle() && windowHandle()->startSystemMove())
         return;
     // No window manager took the request: the window follows the pointer.
@@ -793,6 +801,12 @@ void PanelWindow::MoveWindowByCaption(QPoint globalPosition)
 
 void PanelWindow::OnMouseMove(QMouseEvent& event)
 {
+    if (pendingMove_ && event.buttons().testFlag(Qt::LeftButton)) {
+        const QPoint at = event.globalPosition().toPoint();
+        if ((at - *pendingMove_).manhattanLength() >= QApplication::startDragDistance())
+            StartWindowMove(*pendingMove_);
+        return;
+    }
     if (manualMoveOffset_) {
         move(event.globalPosition().toPoint() - *manualMoveOffset_);
         return;
@@ -811,6 +825,7 @@ void PanelWindow::OnMouseMove(QMouseEvent& event)
 void PanelWindow::OnLeftRelease(QMouseEvent& event)
 {
     manualMoveOffset_.reset();
+    pendingMove_.reset();
     const std::optional<header::Button> button = header::ButtonOfCode(pressedItem);
     const bool onButton = button && header::PressedCode(*button) == pressedItem;
     if (pageArea_)
@@ -918,6 +933,7 @@ void PanelWindow::EnterHiddenMenu()
     hiddenMenuOffset_ = (outer.height() - client.height()) - (outer.width() - client.width());
     const bool wasVisible = isVisible();
     const QPoint at = pos();
+    const QPoint pageOnScreen = pageArea_->mapToGlobal(QPoint(0, 0));
     menuBar()->hide();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | (savedFlags_ & Qt::WindowStaysOnTopHint));
@@ -925,8 +941,10 @@ void PanelWindow::EnterHiddenMenu()
     profilekey::Write(profile, profilekey::kHideMenu, 1);
     SizeForPage();
     menuHidden = true;
-    if (wasVisible)
+    if (wasVisible) {
         show();
+        KeepPageAt(pageOnScreen);
+    }
 }
 
 void PanelWindow::LeaveHiddenMenu()
@@ -935,15 +953,29 @@ void PanelWindow::LeaveHiddenMenu()
         return;
     const bool wasVisible = isVisible();
     const QPoint at = pos();
+    const QPoint pageOnScreen = pageArea_->mapToGlobal(QPoint(0, 0));
     setWindowFlags(savedFlags_);
     menuBar()->show();
     move(at.x(), at.y() - hiddenMenuOffset_);
     profilekey::Write(profile, profilekey::kHideMenu, 0);
     menuHidden = false;
     SizeForPage();
-    if (wasVisible)
+    if (wasVisible) {
         show();
+        KeepPageAt(pageOnScreen);
+    }
     CheckMapperItem(routing.mapperPort);
+}
+
+void PanelWindow::KeepPageAt(QPoint pageOnScreen)
+{
+    // The window manager puts its frame back a moment after the window shows
+    // again; the page area is then moved back to where it was on the screen.
+    QTimer::singleShot(100, this, [this, pageOnScreen] {
+        const QPoint drift = pageOnScreen - pageArea_->mapToGlobal(QPoint(0, 0));
+        if (!drift.isNull())
+            move(pos() + drift);
+    });
 }
 
 } // namespace app

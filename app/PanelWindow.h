@@ -142,9 +142,11 @@ private:
     void PaintHeaderButtons(QPainter& surface);
     void RepaintHeader();
     void MoveWindowByCaption(QPoint globalPosition);
+    void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
     void EnterHiddenMenu();
     void LeaveHiddenMenu();
+    void KeepPageAt(QPoint pageOnScreen);
     bool HasMenuBar() const;
     QList<PanelMenus::RemoveItem> RemoveInputItems() const;
     void RunOptionCommand(int id);
@@ -164,6 +166,7 @@ private:
     Qt::WindowFlags savedFlags_;
     int hiddenMenuOffset_ = 0;
     std::optional<QPoint> manualMoveOffset_;
+    std::optional<QPoint> pendingMove_;
     QTimer refreshTimer_;
     QTimer sourceTimer_;
     bool ended_ = false;
