@@ -5,9 +5,12 @@
 #include <span>
 
 // Fixed geometry of the panel, in the page area's pixel coordinates: the card
-// jacks of every layout, the box column and the jacks of every box kind. The
-// pages, the hit tests and the skin generator all read it from here, so a
-// jack is drawn exactly where it can be hit.
+// jacks of every layout, the box column and the jacks of every box kind, the
+// header's page and card buttons, the routing page's buttons, clock display
+// and level meters, the mixer's strips, meters and buttons, the DVD Output and
+// Hardware Settings pages' buttons. The pages, the hit tests and the skin
+// generator all read it from here, so a picture is drawn exactly where it is
+// shown and hit.
 namespace geometry {
 
 struct Point

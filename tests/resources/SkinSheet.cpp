@@ -605,10 +605,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quillon_skin_sheet: %s is missing\n", picture.Key().c_str());
             return 1;
         }
+        // Small pictures are shown enlarged, every pixel a square.
         const int side = std::max(image.width(), image.height());
-        const int zoom = side <= 16 ? 4 : side <= 64 ? 2 : 1;
-        sheet.Add(image, Caption(picture),
-                  picture.format == res::SkinFormat::Bitmap && side > 200 ? 1 : zoom);
+        const int zoom = side <= 16 ? 4 : side <= 80 ? 2 : 1;
+        sheet.Add(image, Caption(picture), zoom);
     }
     const QImage out = sheet.Render();
     if (!out.save(QString::fromLocal8Bit(argv[1]))) {
