@@ -1,5 +1,6 @@
 #include "routing/LineColorDialog.h"
 
+#include "controls/DialogUnits.h"
 #include "platform/Profile.h"
 #include "resources/StringTable.h"
 #include "routing/ColourPicker.h"
@@ -78,12 +79,12 @@ CLineColorDialog::CLineColorDialog(platform::Profile& profile, QWidget* parent)
 
     const auto makeGroup = [&](const char* title, const QRect& units) {
         auto* group = new QGroupBox(QString::fromLatin1(title), this);
-        group->setGeometry(DialogUnitsToPixels(dialogFont, units));
+        group->setGeometry(controls::DialogUnitsToPixels(dialogFont, units));
         return group;
     };
     const auto place = [&](QWidget* item, int id, QPoint units) {
         item->setObjectName(QString::number(id));
-        item->setGeometry(DialogUnitsToPixels(dialogFont, QRect(units, kButtonUnits)));
+        item->setGeometry(controls::DialogUnitsToPixels(dialogFont, QRect(units, kButtonUnits)));
     };
 
     // The group boxes only frame the buttons, which are the dialog's own
@@ -121,20 +122,9 @@ CLineColorDialog::CLineColorDialog(platform::Profile& profile, QWidget* parent)
     connect(default_, &QPushButton::clicked, this, &CLineColorDialog::OnDefault);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(DialogUnitsToPixels(dialogFont, kDialogUnits).size());
+    setFixedSize(controls::DialogUnitsToPixels(dialogFont, kDialogUnits).size());
 }
 
-QRect CLineColorDialog::DialogUnitsToPixels(const QFont& dialogFont, const QRect& units)
-{
-    const QFontMetrics metrics(dialogFont);
-    const auto scale = [](int value, int base, int divisor) {
-        return static_cast<int>(std::lround(static_cast<double>(value) * base / divisor));
-    };
-    const int baseX = metrics.averageCharWidth();
-    const int baseY = metrics.height();
-    return QRect(scale(units.x(), baseX, 4), scale(units.y(), baseY, 8),
-                 scale(units.width(), baseX, 4), scale(units.height(), baseY, 8));
-}
 
 QWidget* CLineColorDialog::DialogItem(int id) const
 {

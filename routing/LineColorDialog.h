@@ -45,11 +45,6 @@ public:
 
     explicit CLineColorDialog(platform::Profile& profile, QWidget* parent = nullptr);
 
-    // Dialog units to pixels of a dialog font: x and width by a quarter of
-    // the average character width, y and height by an eighth of the
-    // character height.
-    static QRect DialogUnitsToPixels(const QFont& dialogFont, const QRect& units);
-
     // The item with that id (a colour button or OK, Default, Cancel), or null.
     QWidget* DialogItem(int id) const;
     CColourPicker* Picker(int id) const;

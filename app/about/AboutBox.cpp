@@ -1,5 +1,6 @@
 #include "app/about/AboutBox.h"
 
+#include "controls/DialogUnits.h"
 #include "app/about/CreditsPanel.h"
 #include "app/about/HyperLink.h"
 
@@ -43,7 +44,7 @@ QRect Place(const QFont& font, int id)
 {
     for (const ItemRow& row : kItems) {
         if (row.id == id)
-            return CAboutDialog::DialogUnitsToPixels(font, row.units);
+            return controls::DialogUnitsToPixels(font, row.units);
     }
     return {};
 }
@@ -81,20 +82,9 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     ok_->setFocus();
 
-    setFixedSize(DialogUnitsToPixels(dialogFont, kDialogUnits).size());
+    setFixedSize(controls::DialogUnitsToPixels(dialogFont, kDialogUnits).size());
 }
 
-QRect CAboutDialog::DialogUnitsToPixels(const QFont& dialogFont, const QRect& units)
-{
-    const QFontMetrics metrics(dialogFont);
-    const auto scale = [](int value, int base, int divisor) {
-        return static_cast<int>(std::lround(static_cast<double>(value) * base / divisor));
-    };
-    const int baseX = metrics.averageCharWidth();
-    const int baseY = metrics.height();
-    return QRect(scale(units.x(), baseX, 4), scale(units.y(), baseY, 8),
-                 scale(units.width(), baseX, 4), scale(units.height(), baseY, 8));
-}
 
 QWidget* CAboutDialog::DialogItem(int id) const
 {

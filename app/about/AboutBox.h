@@ -31,11 +31,6 @@ public:
 
     explicit CAboutDialog(QWidget* parent = nullptr);
 
-    // Dialog units to pixels of a dialog font: x and width by a quarter of
-    // the average character width, y and height by an eighth of the
-    // character height.
-    static QRect DialogUnitsToPixels(const QFont& dialogFont, const QRect& units);
-
     // The item of the dialog with that identifier, or null.
     QWidget* DialogItem(int id) const;
     CreditsPanel* Credits() const { return credits_; }

@@ -1,3 +1,4 @@
+#include "controls/DialogUnits.h"
 #include "app/about/AboutBox.h"
 #include "app/about/CreditsPanel.h"
 #include "app/about/HyperLink.h"
@@ -352,13 +353,13 @@ private slots:
         // Four horizontal units are one average character, eight vertical
         // ones a character's height.
         const QFontMetrics metrics(dialog.font());
-        QCOMPARE(CAboutDialog::DialogUnitsToPixels(dialog.font(), QRect(4, 8, 8, 16)),
+        QCOMPARE(controls::DialogUnitsToPixels(dialog.font(), QRect(4, 8, 8, 16)),
                  QRect(metrics.averageCharWidth(), metrics.height(), 2 * metrics.averageCharWidth(),
                        2 * metrics.height()));
 
         QWidget* item = dialog.DialogItem(id);
         QVERIFY(item);
-        const QRect pixels = CAboutDialog::DialogUnitsToPixels(dialog.font(), units);
+        const QRect pixels = controls::DialogUnitsToPixels(dialog.font(), units);
         QCOMPARE(item->pos(), pixels.topLeft());
         if (auto* link = qobject_cast<CHyperLink*>(item))
             QCOMPARE(item->size(),

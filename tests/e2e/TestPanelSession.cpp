@@ -315,6 +315,9 @@ private slots:
         QCOMPARE(FindRunningPanel().commandLine.mid(1), QStringList{"/WF.EXE"});
         const QStringList log = QString::fromUtf8(testsupport::ReadFile(LogFile())).split('\n');
         QCOMPARE(log.first(), QStringLiteral("DLLGetVer -> 2049"));
+        // Only the Wirefield page reads the card's sources back on every tick.
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(testsupport::ReadFile(LogFile())).contains("_WFGetOutPort12Src"),
+                                 10000);
 
         platform::LocalClient client;
         QVERIFY(client.Connect("Qlnpan"));

@@ -1,3 +1,4 @@
+#include "controls/DialogUnits.h"
 #include "platform/Profile.h"
 #include "routing/ColourPicker.h"
 #include "routing/ConnectionLines.h"
@@ -135,12 +136,12 @@ private slots:
         // Four horizontal units are one average character, eight vertical
         // ones a character's height.
         const QFontMetrics metrics(dialog.font());
-        QCOMPARE(CLineColorDialog::DialogUnitsToPixels(dialog.font(), QRect(4, 8, 8, 16)),
+        QCOMPARE(controls::DialogUnitsToPixels(dialog.font(), QRect(4, 8, 8, 16)),
                  QRect(metrics.averageCharWidth(), metrics.height(), 2 * metrics.averageCharWidth(),
                        2 * metrics.height()));
 
         const auto pixels = [&](const QRect& units) {
-            return CLineColorDialog::DialogUnitsToPixels(dialog.font(), units);
+            return controls::DialogUnitsToPixels(dialog.font(), units);
         };
         QCOMPARE(dialog.size(), pixels(QRect(0, 0, 197, 133)).size());
         QCOMPARE(dialog.InnerLineGroup()->title(), QStringLiteral("Inner Line"));
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(button->text(), text);
         QCOMPARE(button->parentWidget(), &dialog);
         QCOMPARE(button->geometry(),
-                 CLineColorDialog::DialogUnitsToPixels(dialog.font(), QRect(units, QSize(50, 14))));
+                 controls::DialogUnitsToPixels(dialog.font(), QRect(units, QSize(50, 14))));
         QCOMPARE(dialog.Picker(id) != nullptr, !group.isEmpty());
         QVERIFY(dialog.rect().contains(button->geometry()));
         for (QGroupBox* box : {dialog.InnerLineGroup(), dialog.BoxLineGroup()})
