@@ -1,6 +1,7 @@
 #include "routing/LineColorDialog.h"
 
 #include "controls/DialogUnits.h"
+#include "controls/ModalDialog.h"
 #include "platform/Profile.h"
 #include "resources/StringTable.h"
 #include "routing/ColourPicker.h"
@@ -184,18 +185,7 @@ LineColorAnswer& TestAnswer()
 int RunLineColorDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy)
 {
     CLineColorDialog dialog(profile, parent);
-    if (setModalBusy)
-        setModalBusy(true);
-    int result = 0;
-    if (TestAnswer()) {
-        dialog.show();
-        result = TestAnswer()(dialog);
-    } else {
-        result = dialog.exec();
-    }
-    if (setModalBusy)
-        setModalBusy(false);
-    return result;
+    return controls::RunModal(dialog, setModalBusy, TestAnswer());
 }
 
 void SetLineColorAnswerForTests(LineColorAnswer answer)

@@ -1,6 +1,7 @@
 #include "app/about/AboutBox.h"
 
 #include "controls/DialogUnits.h"
+#include "controls/ModalDialog.h"
 #include "app/about/CreditsPanel.h"
 #include "app/about/HyperLink.h"
 
@@ -119,18 +120,7 @@ AboutBox::Answer& TestAnswer()
 int AboutBox::Run(QWidget* parent, const ModalBusy& setModalBusy)
 {
     CAboutDialog dialog(parent);
-    if (setModalBusy)
-        setModalBusy(true);
-    int result = 0;
-    if (TestAnswer()) {
-        dialog.show();
-        result = TestAnswer()(dialog);
-    } else {
-        result = dialog.exec();
-    }
-    if (setModalBusy)
-        setModalBusy(false);
-    return result;
+    return controls::RunModal(dialog, setModalBusy, TestAnswer());
 }
 
 void AboutBox::SetAnswerForTests(Answer answer)

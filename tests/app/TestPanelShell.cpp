@@ -25,18 +25,7 @@ namespace cmd = app::cmd;
 
 namespace {
 
-void ClearProfile()
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    profile.clear();
-    profile.sync();
-}
 
-int ProfileValue(const QString& key, int defaultValue)
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    return profile.value(key, defaultValue).toInt();
-}
 
 // The enabled state of the first action with the id, or -1 when the menu lacks it.
 int StateOf(QMenu* menu, int id)
@@ -91,7 +80,7 @@ class TestPanelShell : public QObject
 private slots:
     void init()
     {
-        ClearProfile();
+        testsupport::ClearProfile();
         QDir(platform::folders::ProgramDataDir()).removeRecursively();
     }
 
@@ -289,21 +278,18 @@ private slots:
         QTest::mousePress(window->Page(), Qt::RightButton, Qt::ShiftModifier, QPoint(200, 200));
         QVERIFY(window->menuHidden);
         QVERIFY(!window->menuBar()->isVisibleTo(window.get()));
-        QCOMPARE(ProfileValue("Setup/HideMenu", 0), 1);
+        QCOMPARE(testsupport::ProfileValue("Setup/HideMenu", 0), 1);
         QCOMPARE(window->height(), 396);
         QVERIFY(heightWithMenu > 396);
         window->SwitchHiddenMenu();
         QVERIFY(!window->menuHidden);
-        QCOMPARE(ProfileValue("Setup/HideMenu", 1), 0);
+        QCOMPARE(testsupport::ProfileValue("Setup/HideMenu", 1), 0);
         QCOMPARE(window->height(), heightWithMenu);
     }
 
     void theHiddenMenuSurvivesARestart()
     {
-        {
-            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-            profile.setValue("Setup/HideMenu", 1);
-        }
+        testsupport::SetProfileValue("Setup/HideMenu", 1);
         auto window = Start(0);
         QVERIFY(window->menuHidden);
         QCOMPARE(window->height(), 396);
@@ -349,19 +335,19 @@ private slots:
     {
         auto window = Start(0);
         window->OnCommand(platform::Command::Make(32799));
-        QCOMPARE(ProfileValue("Always On Top", -1), 1);
+        QCOMPARE(testsupport::ProfileValue("Always On Top", -1), 1);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         window->OnCommand(platform::Command::Make(32799));
-        QCOMPARE(ProfileValue("Always On Top", -1), 0);
+        QCOMPARE(testsupport::ProfileValue("Always On Top", -1), 0);
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
         window->OnCommand(platform::Command::Make(32800));
         QCOMPARE(window->mixer.volBoth, 0);
-        QCOMPARE(ProfileValue("Vol Both", -1), 0);
+        QCOMPARE(testsupport::ProfileValue("Vol Both", -1), 0);
         window->OnCommand(platform::Command::Make(32805));
-        QCOMPARE(ProfileValue("Select Range", -1), 1);
+        QCOMPARE(testsupport::ProfileValue("Select Range", -1), 1);
         window->OnCommand(platform::Command::Make(32792));
-        QCOMPARE(ProfileValue("Setup/OpenState", -1), 2);
+        QCOMPARE(testsupport::ProfileValue("Setup/OpenState", -1), 2);
         const QList<QAction*> lastState = MenuBuilder::Find(window->menuBar()->actions(), 32792);
         QVERIFY(lastState.first()->isChecked());
         QVERIFY(!MenuBuilder::Find(window->menuBar()->actions(), 32790).first()->isChecked());
@@ -370,11 +356,8 @@ private slots:
     void menuChecksFollowTheStoredValues()
     {
         auto window = Start(0, {"/m"});
-        {
-            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-            profile.setValue("Select Range", 1);
-            profile.setValue("Show Level Meter", 0);
-        }
+        testsupport::SetProfileValue("Select Range", 1);
+        testsupport::SetProfileValue("Show Level Meter", 0);
         QMenu* file = window->Menus().FirstMenu();
         QMenu* options = ByText(file, "O&ptions")->menu();
         QMetaObject::invokeMethod(file, "aboutToShow");
@@ -419,11 +402,8 @@ private slots:
 
     void kindTwoMarksTheStoredSources()
     {
-        {
-            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-            profile.setValue("SPDIF Mode", 1);
-            profile.setValue("Output Mode", 3);
-        }
+        testsupport::SetProfileValue("SPDIF Mode", 1);
+        testsupport::SetProfileValue("Output Mode", 3);
         auto window = Start(2);
         window->OnNotifyIcon(0x204);
         const QList<QAction*> items = window->TrayMenu()->actions();
@@ -437,10 +417,7 @@ private slots:
     {
         card = std::make_unique<testsupport::RecordingCard>(1);
         testsupport::WriteMachineKey(0);
-        {
-            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-            profile.setValue("Setup/OpenState", 1);
-        }
+        testsupport::SetProfileValue("Setup/OpenState", 1);
         PanelWindow window(card->Api(), {});
         window.OnNotifyIcon(0x204);
         window.OnNotifyIcon(0x203);

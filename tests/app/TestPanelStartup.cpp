@@ -19,25 +19,8 @@ namespace page = app::page;
 
 namespace {
 
-void ClearProfile()
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    profile.clear();
-    profile.sync();
-}
 
-void SetProfile(const QString& key, int value)
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    profile.setValue(key, value);
-    profile.sync();
-}
 
-int ProfileValue(const QString& key, int defaultValue)
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    return profile.value(key, defaultValue).toInt();
-}
 
 QString LastSettingFile()
 {
@@ -63,7 +46,7 @@ class TestPanelStartup : public QObject
 private slots:
     void init()
     {
-        ClearProfile();
+        testsupport::ClearProfile();
         QDir(platform::folders::ProgramDataDir()).removeRecursively();
         testsupport::WriteMachineKey(0);
         card = std::make_unique<testsupport::RecordingCard>(1);
@@ -148,11 +131,11 @@ private slots:
         QFETCH(int, openState);
         QFETCH(int, openWF);
         QFETCH(bool, shown);
-        SetProfile("Setup/OpenState", openState);
-        SetProfile("Setup/OpenWF", openWF);
+        testsupport::SetProfileValue("Setup/OpenState", openState);
+        testsupport::SetProfileValue("Setup/OpenWF", openWF);
         auto window = Start();
         QCOMPARE(window->isVisible(), shown);
-        QCOMPARE(ProfileValue("Setup/OpenWF", -1), shown ? 1 : 0);
+        QCOMPARE(testsupport::ProfileValue("Setup/OpenWF", -1), shown ? 1 : 0);
     }
 
     void firstRunAddsTheTesselInputOnce()
@@ -163,7 +146,7 @@ private slots:
             QCOMPARE(window->routing.boxCount[0], 1);
             QCOMPARE(window->routing.boxSlots[0][0].kind, 6);
             QCOMPARE(window->routing.boxSlots[0][0].boxNumber, 4);
-            QCOMPARE(ProfileValue("Setup/FirstRun", 1), 0);
+            QCOMPARE(testsupport::ProfileValue("Setup/FirstRun", 1), 0);
         }
         auto second = Start();
         QCOMPARE(second->routing.boxCount[0], 0);
@@ -173,13 +156,13 @@ private slots:
     {
         auto window = Start();
         QCOMPARE(window->routing.boxCount[0], 0);
-        QCOMPARE(ProfileValue("Setup/FirstRun", 1), 0);
+        QCOMPARE(testsupport::ProfileValue("Setup/FirstRun", 1), 0);
     }
 
     void kindSevenIsAlwaysOnTop()
     {
         testsupport::WriteMachineKey(7);
-        SetProfile("Always On Top", 0);
+        testsupport::SetProfileValue("Always On Top", 0);
         auto window = Start();
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(window->alwaysOnTop, 0);
@@ -260,8 +243,8 @@ private slots:
     void theWindowComesBackWhereItWas()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        SetProfile("Settings/xPos", screen.width());
-        SetProfile("Settings/yPos", 40);
+        testsupport::SetProfileValue("Settings/xPos", screen.width());
+        testsupport::SetProfileValue("Settings/yPos", 40);
         auto window = Start();
         QCOMPARE(window->pos(), QPoint(screen.width() / 2 - 209, 40));
     }
@@ -274,7 +257,7 @@ private slots:
         QTRY_VERIFY(QFile::exists(LastSettingFile()));
         platform::IniFile saved(LastSettingFile());
         QCOMPARE(saved.ReadInt("Inner", "Outpu1_Card0", 0), 37);
-        QVERIFY(ProfileValue("Settings/xPos", -5) != -5);
+        QVERIFY(testsupport::ProfileValue("Settings/xPos", -5) != -5);
         QCOMPARE(card->CallsNamed({"_IRP_MJ_CLOSE"}).size(), 1);
     }
 
@@ -307,7 +290,7 @@ private slots:
         window->close();
         QVERIFY(!window->isVisible());
         QVERIFY(!QFile::exists(LastSettingFile()));
-        QCOMPARE(ProfileValue("Setup/OpenWF", -1), 0);
+        QCOMPARE(testsupport::ProfileValue("Setup/OpenWF", -1), 0);
         window->OnNotifyIcon(0x203);
         QVERIFY(window->isVisible());
     }

@@ -42,7 +42,7 @@ class TestWirefieldPage : public QObject
 
     void Start(int kind)
     {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF").clear();
+        testsupport::ClearProfile();
         QDir(platform::folders::ProgramDataDir()).removeRecursively();
         testsupport::WriteMachineKey(kind);
         card = std::make_unique<testsupport::RecordingCard>(1);

@@ -66,11 +66,6 @@ bool Terminate(QProcess& panel, int signalNumber = SIGTERM)
            panel.exitCode() == 0;
 }
 
-int ProfileValue(const QString& key, int defaultValue)
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    return profile.value(key, defaultValue).toInt();
-}
 
 // A configuration for every card present: its own routing, two boxes,
 // solo states, hardware values, and the last card addressed.
@@ -162,9 +157,7 @@ class TestPanelSession : public QObject
 private slots:
     void init()
     {
-        QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-        profile.clear();
-        profile.sync();
+        testsupport::ClearProfile();
         QFile::remove(LastSettingFile());
         QFile::remove(LogFile());
         QFile::remove(qEnvironmentVariable("QUILLON_SIM_STATE"));
@@ -173,22 +166,19 @@ private slots:
     void aSecondStartHandsOverAndEnds()
     {
         // Start hidden, so the hand-over is seen when the window shows.
-        {
-            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-            profile.setValue("Setup/OpenState", 1);
-        }
+        testsupport::SetProfileValue("Setup/OpenState", 1);
         QProcess first;
         StartPanel(first, 1);
         QVERIFY(WaitForPanel(first));
         // The server answers from the first moment; start-up writes the hidden state.
-        QTRY_COMPARE_WITH_TIMEOUT(ProfileValue("Setup/OpenWF", -1), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 0, 10000);
 
         QProcess second;
         StartPanel(second, 1);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(ProfileValue("Setup/OpenWF", -1), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, 10000);
         QVERIFY(Terminate(first));
     }
 
@@ -203,10 +193,7 @@ private slots:
     {
         QFETCH(int, signalNumber);
         // Hidden in the notification area, as the panel usually runs.
-        {
-            QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-            profile.setValue("Setup/OpenState", 1);
-        }
+        testsupport::SetProfileValue("Setup/OpenState", 1);
         QProcess panel;
         StartPanel(panel, 1);
         QVERIFY(WaitForPanel(panel));
@@ -214,7 +201,7 @@ private slots:
         QVERIFY(Terminate(panel, signalNumber));
         platform::IniFile saved(LastSettingFile());
         QCOMPARE(saved.ReadInt("Inner", "SpdifOut_Card0", -1), 33);
-        QVERIFY(ProfileValue("Settings/xPos", -5) != -5);
+        QVERIFY(testsupport::ProfileValue("Settings/xPos", -5) != -5);
         const QString log = QString::fromUtf8(testsupport::ReadFile(LogFile()));
         QCOMPARE(log.count("_IRP_MJ_CLOSE -> "), 1);
     }

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 #include "settings/ProfileKeys.h"
+#include "tests/support/TestSupport.h"
 
 #include <QSettings>
 #include <QTest>
@@ -14,7 +15,7 @@ private slots:
     void lineColoursReadTheirDefaultsAndStoredValues()
     {
         platform::Profile profile;
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF").clear();
+        testsupport::ClearProfile();
         std::array<int, 12> colors = ReadLineColors(profile);
         QCOMPARE(colors[0], 55295);
         QCOMPARE(colors[8], 35723);

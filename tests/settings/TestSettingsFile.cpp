@@ -53,12 +53,6 @@ QByteArray Bytes(const char (&text)[N])
     return QByteArray(text, static_cast<qsizetype>(N - 1));
 }
 
-void ClearProfile()
-{
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, "Tarnwick Corp.", "WF");
-    profile.clear();
-    profile.sync();
-}
 
 QString LastSettingPath()
 {
@@ -75,7 +69,7 @@ private slots:
     void init()
     {
         QDir(platform::folders::ProgramDataDir()).removeRecursively();
-        ClearProfile();
+        testsupport::ClearProfile();
     }
 
     void utilDirFollowsTheLocationFile()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace testsupport {
 
@@ -34,6 +35,29 @@ void WriteMachineKey(int kindOfCard, const QString& quillonType)
     if (!quillonType.isNull())
         text += "\"QUILLONTYPE\"=\"" + quillonType.toUtf8() + "\"\r\n";
     WriteFile(qEnvironmentVariable("QUILLON_MACHINE_KEY"), text);
+}
+
+void ClearProfile()
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
+                      QStringLiteral("WF"));
+    profile.clear();
+    profile.sync();
+}
+
+int ProfileValue(const QString& key, int defaultValue)
+{
+    const QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
+                            QStringLiteral("WF"));
+    return profile.value(key, defaultValue).toInt();
+}
+
+void SetProfileValue(const QString& key, int value)
+{
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
+                      QStringLiteral("WF"));
+    profile.setValue(key, value);
+    profile.sync();
 }
 
 } // namespace testsupport

@@ -16,4 +16,10 @@ QByteArray ReadFile(const QString& path);
 // KindOfCard and, when given, QUILLONTYPE as a text value.
 void WriteMachineKey(int kindOfCard, const QString& quillonType = QString());
 
+// The per-user profile as the panel keeps it ("Tarnwick Corp." / "WF"); a key
+// of a section is "Section/Key", a root key its plain name.
+void ClearProfile();
+int ProfileValue(const QString& key, int defaultValue);
+void SetProfileValue(const QString& key, int value);
+
 } // namespace testsupport
