@@ -70,6 +70,9 @@ int PanelApp::Start()
                        .arg(library_->LoadedPath()));
         return 1;
     }
+    window_->companionTitled = [this](const QString& title) {
+        return server_->FindByTitle(title).has_value();
+    };
     server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion&) {
         return window_->OnChannelMessage(message);
     });

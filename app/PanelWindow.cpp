@@ -66,7 +66,7 @@ public:
 
 PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     : ctl(ctlApi), routing(ctl, cards, *this), routeEditor(ctl, cards, routing, *this),
-      mixer(ctl, cards),
+      mixer(ctl, cards), mixerFile(ctl, cards, mixer),
       settingsFile(ctl, cards, routing, mixer, options, profile, *this),
       arguments_(std::move(arguments))
 {
@@ -82,6 +82,8 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
         box.exec();
     };
     connect(&refreshTimer_, &QTimer::timeout, this, &PanelWindow::OnRefreshTick);
+    connect(&sourceTimer_, &QTimer::timeout, this, &PanelWindow::OnSourceTick);
+    mixer.storeSelectRange = [this](int range) { profilekey::Write(profile, profilekey::kSelectRange, range); };
     notifyIcon_ = std::make_unique<NotifyIcon>([this](intptr_t event) { OnNotifyIcon(event); });
 }
 
@@ -121,6 +123,12 @@ bool PanelWindow::Initialise()
                                       adatButtonRect},
         *pageArea_);
     routingPage_->moveWindow = [this](geometry::Point) { StartWindowMove(QCursor::pos()); };
+    mixerPage_ = std::make_unique<mixer::MixerPage>(
+        mixer::MixerPage::Context{ctl, cards, mixer, mixerFile, *this, *this, profile,
+                                  windowPalette ? &*windowPalette : nullptr, options.selectedPreset,
+                                  options.outputMode, options.spdifMode, speakerRear, speakerCenter,
+                                  currentPage},
+        *pageArea_);
 
     if (profilekey::Read(profile, profilekey::kHideMenu) != 0) {
         SizeForPage();
@@ -169,8 +177,13 @@ bool PanelWindow::Initialise()
     options.selectedPreset = profilekey::Read(profile, profilekey::kSelectedPreset);
     mixer.selectRange = profilekey::Read(profile, profilekey::kSelectRange);
 
+    mixerPage_->CreatePresetButtons();
     SetHeaderRectangles();
-    // The mixer strips are built and a fresh card reset here once the mixer page exists.
+    mixerPage_->BuildMixerStrip(11);
+    for (int strip = 0; strip <= 9; ++strip)
+        mixerPage_->BuildMixerStrip(strip);
+    mixer.SetControls(mixerPage_.get());
+    mixerFile.InitFreshCard(platform::folders::SystemDir());
     if (routing.boxCount[static_cast<std::size_t>(cards.currentCard)] >= 4)
         SetAddInputsEnabled(false);
 
@@ -257,8 +270,8 @@ void PanelWindow::RunEditionSetup()
         default:
             break;
         }
-        // The speaker buttons are made and the speaker mode applied here once
-        // the DVD Output page exists.
+        mixerPage_->CreateSpeakerButtons();
+        mixerPage_->ApplySpeakerMode();
         break;
     }
     case 6:
@@ -311,10 +324,15 @@ void PanelWindow::SetAlwaysOnTop(bool onTop)
 void PanelWindow::OnCommand(platform::Command command)
 {
     const int id = command.Id();
-    // The preset, save and speaker buttons and the mixer's controls take their
-    // commands here first with the mixer page; the Hardware Settings page takes
-    // its own while it is shown.
+    // The preset, save and speaker buttons first, on every page; then the
+    // shown page's own controls; then the menus.
+    if (mixerPage_ && mixerPage_->OnButtonCommand(command))
+        return;
     if (currentPage == page::Hardware && hardwarePage_ && hardwarePage_->OnCommand(id, command.Code()))
+        return;
+    if (currentPage == page::Mixer && mixerPage_ && mixerPage_->OnControlCommand(command))
+        return;
+    if (mixerPage_ && mixerPage_->OnMenuCommand(id))
         return;
     switch (id) {
     case cmd::WirefieldPage:
@@ -404,16 +422,17 @@ void PanelWindow::RunOptionCommand(int id)
         const bool wasOn = showLevelMeter != 0;
         showLevelMeter = wasOn ? 0 : 1;
         // Turning the meters off clears their bars at once.
-        if (wasOn && pageArea_)
-            pageArea_->repaint();
+        if (wasOn) {
+            meters.Clear();
+            if (pageArea_)
+                pageArea_->repaint();
+        }
         profilekey::Write(profile, profilekey::kShowLevelMeter, showLevelMeter);
         return;
     }
     case 32804:
     case 32805:
-        // The faders take the new range with the mixer page.
-        mixer.selectRange = id - 32804;
-        profilekey::Write(profile, profilekey::kSelectRange, mixer.selectRange);
+        mixer.SelectRange(id - 32804);
         return;
     default:
         return;
@@ -492,11 +511,18 @@ void PanelWindow::RunPageCommand(int command)
 
     if (hardwarePage_)
         hardwarePage_->Show(false);
+    mixerPage_->Show(false);
+    mixerPage_->ShowSpeakerButtons(false);
     if (currentPage == page::Wirefield)
         routing.HideBoxesOfCard(cards.currentCard);
+    meters.Clear();
     currentPage = target;
     if (target == page::Hardware && hardwarePage_)
         hardwarePage_->Show(true);
+    if (target == page::Mixer)
+        mixerPage_->Show(true);
+    if (target == page::Dvd)
+        mixerPage_->ShowSpeakerButtons(true);
     if (target == page::Wirefield)
         routing.ShowBoxesOfCard(cards.currentCard);
     // Each page shows and hides its own controls here as the pages arrive.
@@ -511,6 +537,10 @@ void PanelWindow::RunPageCommand(int command)
     }
     SizeForPage();
     Redraw();
+    if (target == page::Mixer) {
+        mixer.RefreshFaders();
+        mixer.RefreshButtons();
+    }
 }
 
 void PanelWindow::SelectCard(int n)
@@ -523,11 +553,7 @@ void PanelWindow::SelectCard(int n)
     routing.ShowBoxesOfCard(n);
     if (currentPage != page::Wirefield)
         routing.HideBoxesOfCard(n);
-    // The faders and buttons follow the new card with the mixer page; the
-    // solo states follow it now.
-    if (mixer.m_nSolo != 0)
-        mixer.ClearSolos();
-    mixer.RestoreSolos();
+    mixer.OnCardSelected();
     if (HasMenuBar()) {
         SetAddInputsEnabled(routing.boxCount[static_cast<std::size_t>(n)] < 4);
         menuBar()->update();
@@ -617,12 +643,47 @@ void PanelWindow::Redraw()
 
 void PanelWindow::OnRefreshTick()
 {
-    // The meters, the Hardware Settings page's refresh and the mixer buttons
-    // join the tick with their pages.
-    if (currentPage == page::Wirefield)
+    // Meter forwarding to a companion takes its ticks here with the companion messages.
+    mixer::LevelMeters::Values values{};
+    if (currentPage == page::Wirefield) {
         routing.PollRouting();
-    else if (currentPage == page::Hardware && hardwarePage_)
+        static const QStringList kExternalMixers{
+            QStringLiteral("Quillon External Mixer"),      QStringLiteral("Quillon External Mixer No.1"),
+            QStringLiteral("Quillon External Mixer No.2"), QStringLiteral("Quillon External Mixer No.3"),
+            QStringLiteral("Quillon External Mixer No.4"), QStringLiteral("Quillon PE Output Mixer")};
+        const bool externalMixerOpen =
+            companionTitled && std::any_of(kExternalMixers.begin(), kExternalMixers.end(), companionTitled);
+        if (showLevelMeter && !externalMixerOpen && ctl.GetPeakMeter(values.data(), 96) != 0) {
+            meters.SetValues(values, false);
+            UpdateMeterRects(meters.RoutingMeterRects(cards.cardKind));
+        }
+    } else if (currentPage == page::Mixer) {
+        if (showLevelMeter) {
+            const bool range2 = mixer.selectRange == 1;
+            const int32_t ok = range2 ? ctl.GetPeakMeter2(values.data(), 96) : ctl.GetPeakMeter(values.data(), 96);
+            if (ok != 0) {
+                meters.SetValues(values, range2);
+                UpdateMeterRects(mixer::LevelMeters::MixerMeterRects(cards.cardKind));
+            }
+        }
+        mixer.RefreshButtons();
+    } else if (currentPage == page::Hardware && hardwarePage_) {
         hardwarePage_->Refresh();
+    }
+}
+
+void PanelWindow::UpdateMeterRects(const std::vector<QRect>& rects)
+{
+    // Only the bars are painted again, not the page under them.
+    if (pageArea_)
+        for (const QRect& rect : rects)
+            pageArea_->update(rect);
+}
+
+void PanelWindow::OnSourceTick()
+{
+    if (currentPage == page::Mixer && cards.outputMixerEdition)
+        mixerPage_->OnSourceTimer();
 }
 
 void PanelWindow::SizeForPage()
@@ -722,13 +783,21 @@ void PanelWindow::PaintWindow(QPainter& target, const QRect& area)
     QPainter& surface = buffer.Painter();
     const controls::LogicalPalette* palette = windowPalette ? &*windowPalette : nullptr;
     const QRect page = pageArea_ ? pageArea_->rect() : area;
-    if (currentPage == page::Wirefield && routingPage_)
+    if (currentPage == page::Wirefield && routingPage_) {
         routingPage_->Paint(surface, palette);
-    else if (currentPage == page::Hardware && hardwarePage_)
+        if (showLevelMeter && meters.HasValues())
+            meters.PaintRoutingMeters(surface, palette, cards.cardKind);
+    } else if (currentPage == page::Hardware && hardwarePage_) {
         hardwarePage_->PaintBackground(surface, palette);
-    else
+    } else if (currentPage == page::Mixer && mixerPage_) {
+        mixerPage_->PaintMixerPage(surface);
+        if (showLevelMeter && meters.HasValues())
+            meters.PaintMixerMeters(surface, palette, cards.cardKind);
+    } else if (currentPage == page::Dvd && mixerPage_) {
+        mixerPage_->PaintDvdPage(surface);
+    } else {
         surface.fillRect(page, Qt::black);
-    // The other pages draw their content here as they arrive.
+    }
     PaintHeaderButtons(surface);
 }
 

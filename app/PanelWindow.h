@@ -6,6 +6,9 @@
 #include "card/CardContext.h"
 #include "controls/BitmapHelpers.h"
 #include "hwsettings/CHardwarePage.h"
+#include "mixer/LevelMeters.h"
+#include "mixer/MixerFile.h"
+#include "mixer/MixerPage.h"
 #include "mixer/MixerModel.h"
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
@@ -94,6 +97,10 @@ public:
     PageArea* Page() const { return pageArea_; }
     routing::RoutingPage* WirefieldPage() const { return routingPage_.get(); }
     hwsettings::CHardwarePage* HardwarePage() const { return hardwarePage_.get(); }
+    mixer::MixerPage* MixerControlsPage() const { return mixerPage_.get(); }
+    // Whether a companion window with this title is open (the external mixers
+    // that show the meters themselves); the application answers it.
+    std::function<bool(const QString& title)> companionTitled;
 
     // Where the help page and web addresses are opened, and where message
     // boxes are shown; tests replace them so nothing blocks.
@@ -107,6 +114,8 @@ public:
     routing::RoutingModel routing;
     routing::RouteEditor routeEditor;
     mixer::MixerModel mixer;
+    mixer::MixerFile mixerFile;
+    mixer::LevelMeters meters;
     settings::SavedOptions options;
     platform::Profile profile;
     settings::SettingsFile settingsFile;
@@ -144,6 +153,8 @@ private:
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
+    void OnSourceTick();
+    void UpdateMeterRects(const std::vector<QRect>& rects);
     void EnterHiddenMenu();
     void LeaveHiddenMenu();
     void KeepPageAt(QPoint pageOnScreen);
@@ -161,6 +172,7 @@ private:
     std::unique_ptr<PanelMenus> menus_;
     std::unique_ptr<routing::RoutingPage> routingPage_;
     std::unique_ptr<hwsettings::CHardwarePage> hardwarePage_;
+    std::unique_ptr<mixer::MixerPage> mixerPage_;
     std::unique_ptr<NotifyIcon> notifyIcon_;
     std::unique_ptr<QMenu> trayMenu_;
     Qt::WindowFlags savedFlags_;

@@ -9,9 +9,186 @@ MixerModel::MixerModel(const card::CardApi& ctl, card::CardContext& cards)
 {
 }
 
+int MixerModel::ActiveFaders() const
+{
+    return std::clamp(faderCount, 0, kFaderEntries);
+}
+
 int MixerModel::ActiveButtons() const
 {
     return std::clamp(buttonCount, 0, kButtonEntries);
+}
+
+const std::array<MixerFaderEntry, kFaderTableEntries>& MixerModel::Faders() const
+{
+    return MixerFaderTable(cards_.cardKind);
+}
+
+bool MixerModel::FaderPresent(int entry) const
+{
+    return !controls_ || controls_->HasFader(entry);
+}
+
+bool MixerModel::ButtonPresent(int entry) const
+{
+    return !controls_ || controls_->HasButton(entry);
+}
+
+void MixerModel::ShowFaderValue(int entry, int value) const
+{
+    if (controls_ && controls_->HasFader(entry))
+        controls_->ShowFader(entry, value);
+}
+
+void MixerModel::ShowButtonState(int entry, int state) const
+{
+    if (controls_ && controls_->HasButton(entry))
+        controls_->ShowButton(entry, state);
+}
+
+int MixerModel::ButtonState(const MixerButtonEntry& entry) const
+{
+    return entry.IsMute() ? ctl_.GetMuteState(entry.channelCode)
+                          : ctl_.GetSoloState(entry.channelCode);
+}
+
+MixerModel::Snapshot& MixerModel::CurrentSnapshot(std::array<Snapshot, kCards>& snapshots) const
+{
+    return snapshots[static_cast<std::size_t>(cards_.currentCard)];
+}
+
+void MixerModel::TakeSnapshot(Snapshot& snapshot) const
+{
+    const auto& table = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i)
+        snapshot[static_cast<std::size_t>(i)] = ButtonState(table[static_cast<std::size_t>(i)]);
+}
+
+int MixerModel::FindFader(int id) const
+{
+    const auto& table = Faders();
+    for (int i = 0; i < ActiveFaders(); ++i)
+        if (table[static_cast<std::size_t>(i)].id == id)
+            return i;
+    return -1;
+}
+
+int MixerModel::FindButton(int id) const
+{
+    const auto& table = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i)
+        if (table[static_cast<std::size_t>(i)].id == id && ButtonPresent(i))
+            return i;
+    return -1;
+}
+
+int MixerModel::FindPartnerButton(int entry, bool mute) const
+{
+    const auto& table = MixerButtonTable();
+    const MixerButtonEntry& pressed = table[static_cast<std::size_t>(entry)];
+    for (int i = 0; i < ActiveButtons(); ++i) {
+        const MixerButtonEntry& other = table[static_cast<std::size_t>(i)];
+        const bool sameKind = mute ? other.IsMute() : other.IsSolo();
+        if (sameKind && other.id != pressed.id && other.id % 100 == pressed.id % 100)
+            return i;
+    }
+    return -1;
+}
+
+void MixerModel::OnVolumeMoved(int id, int magnitude)
+{
+    const int moved = FindFader(id);
+    if (moved < 0)
+        return;
+    const auto& table = Faders();
+    const MixerFaderEntry& entry = table[static_cast<std::size_t>(moved)];
+    ctl_.SetVolume(entry.channelCode, 2 * magnitude);
+    if (!volBoth)
+        return;
+    // The other side's volume of the same strip: the strip is the id's last two digits.
+    for (int i = 0; i < ActiveFaders(); ++i) {
+        const MixerFaderEntry& other = table[static_cast<std::size_t>(i)];
+        if (other.IsVolume() && other.id != id && other.id % 100 == id % 100) {
+            ctl_.SetVolume(other.channelCode, 2 * magnitude);
+            ShowFaderValue(i, -magnitude);
+            return;
+        }
+    }
+}
+
+void MixerModel::OnPanMoved(int id, int position)
+{
+    const int moved = FindFader(id);
+    if (moved < 0)
+        return;
+    ctl_.SetPan(Faders()[static_cast<std::size_t>(moved)].channelCode, position - 100);
+}
+
+void MixerModel::OnMutePressed(int id, int state)
+{
+    const int pressed = FindButton(id);
+    if (pressed >= 0) {
+        const MixerButtonEntry& entry = MixerButtonTable()[static_cast<std::size_t>(pressed)];
+        if (m_nSolo != 0 && entry.strip != geometry::kMasterStrip) {
+            // A solo in force locks the channel mutes.
+            ShowButtonState(pressed, state ? 0 : 1);
+        } else {
+            ctl_.SetMute(entry.channelCode, state);
+            const int partner = volBoth ? FindPartnerButton(pressed, true) : -1;
+            if (partner >= 0) {
+                ctl_.SetMute(MixerButtonTable()[static_cast<std::size_t>(partner)].channelCode,
+                             state);
+                ShowButtonState(partner, state);
+            }
+        }
+    }
+    RefreshButtons();
+}
+
+void MixerModel::OnSoloPressed(int id, int state)
+{
+    const int pressed = FindButton(id);
+    if (pressed >= 0) {
+        if (m_nSolo == 0)
+            TakeSnapshot(CurrentSnapshot(muteSnapshot));
+        m_nSolo += state == 1 ? 1 : -1;
+        const MixerButtonEntry& entry = MixerButtonTable()[static_cast<std::size_t>(pressed)];
+        ctl_.SetSoloState(entry.channelCode, state);
+        // The ganged pair counts as one press.
+        const int partner = volBoth ? FindPartnerButton(pressed, false) : -1;
+        if (partner >= 0) {
+            ctl_.SetSoloState(MixerButtonTable()[static_cast<std::size_t>(partner)].channelCode,
+                              state);
+            ShowButtonState(partner, state);
+        }
+        if (m_nSolo == 0)
+            RestoreMutes();
+    }
+    RefreshButtons();
+    TakeSnapshot(CurrentSnapshot(soloSnapshot));
+    soloCount[static_cast<std::size_t>(cards_.currentCard)] = m_nSolo;
+}
+
+void MixerModel::RefreshFaders()
+{
+    const auto& table = Faders();
+    for (int i = 0; i < ActiveFaders(); ++i) {
+        if (!FaderPresent(i))
+            continue;
+        const MixerFaderEntry& entry = table[static_cast<std::size_t>(i)];
+        if (entry.IsVolume())
+            ShowFaderValue(i, -(ctl_.GetVolume(entry.channelCode) / 2));
+        else
+            ShowFaderValue(i, ctl_.GetPan(entry.channelCode) + 100);
+    }
+}
+
+void MixerModel::RefreshButtons()
+{
+    const auto& table = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i)
+        if (ButtonPresent(i))
+            ShowButtonState(i, ButtonState(table[static_cast<std::size_t>(i)]));
 }
 
 void MixerModel::RestoreSolos()
@@ -24,8 +201,7 @@ void MixerModel::RestoreSolos()
         if (!entry.IsSolo())
             continue;
         const int state = soloSnapshot[card][static_cast<std::size_t>(i)];
-        if (display_)
-            display_->ShowButtonState(i, state);
+        ShowButtonState(i, state);
         ctl_.SetSoloState(entry.channelCode, state);
     }
 }
@@ -34,11 +210,47 @@ void MixerModel::ClearSolos()
 {
     m_nSolo = 0;
     const auto& table = MixerButtonTable();
-    if (display_)
-        for (int i = 0; i < ActiveButtons(); ++i)
-            if (table[static_cast<std::size_t>(i)].IsSolo())
-                display_->ShowButtonState(i, 0);
+    for (int i = 0; i < ActiveButtons(); ++i)
+        if (table[static_cast<std::size_t>(i)].IsSolo())
+            ShowButtonState(i, 0);
     ctl_.InitSolo();
+}
+
+void MixerModel::RestoreMutes()
+{
+    const Snapshot& snapshot = CurrentSnapshot(muteSnapshot);
+    const auto& table = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i) {
+        const MixerButtonEntry& entry = table[static_cast<std::size_t>(i)];
+        if (!entry.IsMute())
+            continue;
+        const int state = snapshot[static_cast<std::size_t>(i)];
+        ShowButtonState(i, state);
+        ctl_.SetMute(entry.channelCode, state);
+    }
+}
+
+void MixerModel::SelectRange(int range)
+{
+    const int positions = range == 1 ? kWideRangePositions : kNarrowRangePositions;
+    const auto& table = Faders();
+    if (controls_)
+        for (int i = 0; i < ActiveFaders(); ++i)
+            if (table[static_cast<std::size_t>(i)].IsVolume() && controls_->HasFader(i))
+                controls_->SetFaderPositions(i, positions);
+    RefreshFaders();
+    selectRange = range;
+    if (storeSelectRange)
+        storeSelectRange(range);
+}
+
+void MixerModel::OnCardSelected()
+{
+    RefreshFaders();
+    if (m_nSolo != 0)
+        ClearSolos();
+    RestoreSolos();
+    RefreshButtons();
 }
 
 } // namespace mixer

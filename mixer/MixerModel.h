@@ -3,17 +3,26 @@
 #include "card/CardApi.h"
 #include "card/CardContext.h"
 #include "mixer/MixerButtonTable.h"
+#include "mixer/MixerFaderTable.h"
 
 #include <array>
+#include <functional>
 
 namespace mixer {
 
-// Where the model shows a button state; the mixer page's buttons implement it.
-class ButtonDisplay
+// The mixer page's controls as the model sees them: by entry index of the
+// fader and button tables. The page implements it; showing never notifies.
+class MixerControls
 {
 public:
-    virtual ~ButtonDisplay() = default;
-    virtual void ShowButtonState(int entry, int state) = 0;
+    virtual ~MixerControls() = default;
+    // Whether the entry's control (window) exists.
+    virtual bool HasFader(int entry) const = 0;
+    virtual bool HasButton(int entry) const = 0;
+    // Volume faders take p (0 down to -R, offset mode), pan controls q (0..200).
+    virtual void ShowFader(int entry, int value) = 0;
+    virtual void ShowButton(int entry, int state) = 0;
+    virtual void SetFaderPositions(int entry, int positions) = 0;
 };
 
 // The mixer state the panel keeps beside the card's own: the solo count and
@@ -35,21 +44,57 @@ public:
     int volBoth = 0;
     int selectRange = 0;
 
-    void SetButtonDisplay(ButtonDisplay* display) { display_ = display; }
+    // The page's controls; null until the mixer page is built.
+    void SetControls(MixerControls* controls) { controls_ = controls; }
+    // Where "Select Range" is stored when the range changes.
+    std::function<void(int selectRange)> storeSelectRange;
 
-    // The active entries of the button table (the first buttonCount).
+    // The active entries of each table (the first faderCount / buttonCount).
+    int ActiveFaders() const;
     int ActiveButtons() const;
+    const std::array<MixerFaderEntry, kFaderTableEntries>& Faders() const;
 
+    // A fader reports the magnitude m of its position (the attenuation in dB).
+    void OnVolumeMoved(int id, int magnitude);
+    void OnPanMoved(int id, int position);
+    void OnMutePressed(int id, int state);
+    void OnSoloPressed(int id, int state);
+    void RefreshFaders();
+    void RefreshButtons();
     // m_nSolo from the current card's count; every active solo entry shows and
     // sends the state of the current card's solo snapshot.
     void RestoreSolos();
     // No solo in force: every active solo button off, every solo of the card cleared.
     void ClearSolos();
+    void RestoreMutes();
+    // 0: faders cover 0 to -72 dB (73 positions), 1: 0 to -144 dB (145).
+    void SelectRange(int range);
+    // The mixer side of a card switch.
+    void OnCardSelected();
+
+    // Whether an entry has its control. Without controls every entry counts
+    // as present, so the card is still addressed; showing then does nothing.
+    bool FaderPresent(int entry) const;
+    bool ButtonPresent(int entry) const;
+    void ShowFaderValue(int entry, int value) const;
+    void ShowButtonState(int entry, int state) const;
 
 private:
+    static constexpr int kNarrowRangePositions = 73; // 0 to -72 dB
+    static constexpr int kWideRangePositions = 145;  // 0 to -144 dB
+
+    int ButtonState(const MixerButtonEntry& entry) const;
+    Snapshot& CurrentSnapshot(std::array<Snapshot, kCards>& snapshots) const;
+    void TakeSnapshot(Snapshot& snapshot) const;
+    // The first active entry with this id; a button also needs its control.
+    int FindFader(int id) const;
+    int FindButton(int id) const;
+    // The first other active mute (or solo) of the same strip.
+    int FindPartnerButton(int entry, bool mute) const;
+
     const card::CardApi& ctl_;
     card::CardContext& cards_;
-    ButtonDisplay* display_ = nullptr;
+    MixerControls* controls_ = nullptr;
 };
 
 } // namespace mixer

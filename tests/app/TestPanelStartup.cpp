@@ -194,17 +194,22 @@ private slots:
         const QStringList calls = card->Calls();
         QCOMPARE(calls.first(), QStringLiteral("DLLGetVer -> 2049"));
         QVERIFY(calls.at(1).startsWith("_GetDriverVersion"));
-        const QStringList milestones = card->CallsNamed(
-            {"_WFGetTotalCardNumber", "_SetAsioBufLatency", "_GetMuteState", "_WFRouter", "_SetSoloState"});
-        QCOMPARE(milestones.at(0), QStringLiteral("_WFGetTotalCardNumber -> 1"));
-        QCOMPARE(milestones.at(1), QStringLiteral("_SetAsioBufLatency 256 -> 1"));
-        // The loader sends the routing, then start-up sends the current card's again.
-        QCOMPARE(milestones.at(2), QStringLiteral("_GetMuteState 655363 -> 1"));
-        QCOMPARE(milestones.at(3), QStringLiteral("_GetMuteState 655363 -> 1"));
-        // The Hardware Settings page takes the card's buffer size, then the mapper port is sent.
-        QCOMPARE(milestones.at(4), QStringLiteral("_SetAsioBufLatency 256 -> 1"));
-        QCOMPARE(milestones.at(5), QStringLiteral("_WFRouter 0 -> 1"));
-        QVERIFY(milestones.at(6).startsWith("_SetSoloState"));
+        QStringList milestones;
+        for (const QString& call : calls)
+            if (call.startsWith("_WFGetTotalCardNumber") || call.startsWith("_SetAsioBufLatency") ||
+                call.startsWith("_GetMuteState 655363 ") || call.startsWith("_WFRouter") ||
+                call.startsWith("_SetSoloState"))
+                milestones << call;
+        // The loader sends the routing (each sending starts by reading the
+        // master mute), start-up the current card's once more, the fresh-card
+        // test reads every mute; the Hardware Settings page takes the buffer
+        // size; then the mapper port, and the solo states last.
+        QCOMPARE(milestones.mid(0, 7),
+                 (QStringList{"_WFGetTotalCardNumber -> 1", "_SetAsioBufLatency 256 -> 1",
+                              "_GetMuteState 655363 -> 1", "_GetMuteState 655363 -> 1",
+                              "_GetMuteState 655363 -> 1", "_SetAsioBufLatency 256 -> 1",
+                              "_WFRouter 0 -> 1"}));
+        QVERIFY(milestones.at(7).startsWith("_SetSoloState"));
     }
 
     void aLibraryWithoutVersionDoesNotStart()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "controls/BitmapHelpers.h"
+
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace mixer {
+
+// The level meters of the mixer and routing pages. Each refresh tick reads
+// the card's meters once and hands them here; the page area is then updated
+// only in the meters' rectangles, whose painting draws the bars from the
+// values kept here (no peak hold, no decay).
+class LevelMeters
+{
+public:
+    using Values = std::array<int32_t, 24>; // (left, right) per channel number 0..11
+
+    // Values from _GetPeakMeter (dB, -48..0) or _GetPeakMeter2 (0..255).
+    void SetValues(const Values& values, bool fromPeakMeter2);
+    // Nothing to draw (meters off, or a read that failed).
+    void Clear();
+    bool HasValues() const { return hasValues_; }
+
+    // The lit length of a bar of length pixels.
+    static int LitLength(int32_t value, bool fromPeakMeter2, int length);
+
+    // Where the bars are, for updating only them.
+    static std::vector<QRect> MixerMeterRects(int cardKind);
+    std::vector<QRect> RoutingMeterRects(int cardKind) const; // includes the activity lamps
+
+    void PaintMixerMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind) const;
+    // Draws the routing page's bars and those activity lamps whose value changed.
+    void PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind);
+
+private:
+    Values values_{};
+    bool fromPeakMeter2_ = false;
+    bool hasValues_ = false;
+    std::array<int32_t, 2> lampShown_{}; // the values the two lamps last showed
+};
+
+} // namespace mixer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace mixer {
+
+// One volume fader or pan control of the mixer page. The tooltip text is also
+// the key the mixer files store the value under.
+struct MixerFaderEntry
+{
+    int32_t channelCode;
+    int id;
+    int trackBitmap;
+    int thumbBitmap;
+    int thirdBitmap; // carried, never drawn: equal to the track
+    int x;           // within the strip
+    int y;
+    int positions;   // N
+    int travel;      // pixels
+    int captionHeight;
+    int areaHeight;
+    int defaultPosition;
+    const char* tooltip;
+    const char* caption; // always empty
+    int style;           // 0 vertical fader, 1 horizontal pan control
+    int kind;            // 2 volume, 1 pan
+    int strip;
+
+    bool IsVolume() const { return kind == 2; }
+    bool IsPan() const { return kind == 1; }
+};
+
+inline constexpr int kFaderTableEntries = 42;
+
+// The 42 faders in their fixed order; card kind 6 names entries 30-33 "Midi ...".
+const std::array<MixerFaderEntry, kFaderTableEntries>& MixerFaderTable(int cardKind);
+
+} // namespace mixer

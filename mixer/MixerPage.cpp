@@ -1,0 +1,543 @@
+#include "mixer/MixerPage.h"
+
+#include "controls/BitmapButton.h"
+#include "controls/CDropDownSelector.h"
+#include "controls/CSlider.h"
+#include "controls/CToggleButton.h"
+#include "controls/ControlSupport.h"
+#include "controls/ControlToolTip.h"
+#include "platform/Folders.h"
+#include "platform/PanelShell.h"
+#include "resources/Geometry.h"
+#include "resources/ResourceIds.h"
+#include "settings/ProfileKeys.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+
+namespace mixer {
+namespace {
+
+namespace profilekey = settings::profile;
+
+constexpr int kMixerPage = 2;
+
+constexpr std::array<int, 4> kPresetIds{4711, 4712, 4713, 4720};
+constexpr int kSaveId = 4721;
+constexpr int kCentreButtonId = 4865;
+constexpr int kRearButtonId = 4866;
+constexpr int kSpdifSelectorId = 10000;
+constexpr int kOutputSelectorId = 10001;
+
+// The source code the library takes for each selector item.
+constexpr std::array<int32_t, 4> kSourceCodes{1, 2, 0, 4};
+// The items of the tray's four source commands of each group, in command order.
+constexpr std::array<int, 4> kMenuSourceItems{0, 2, 3, 1};
+constexpr int kFirstSpdifSourceCommand = 32813;
+constexpr int kFirstOutputSourceCommand = 32817;
+constexpr int kFrontOnlyCommand = 32822;
+constexpr int kFrontCentreCommand = 32824;
+
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QString kFaderFace = QStringLiteral("Arial");
+// 0x00BBGGRR 0xB05E67 and 0x1F1F96.
+const QColor kChannelFillColour(0x67, 0x5E, 0xB0);
+const QColor kMasterFillColour(0x96, 0x1F, 0x1F);
+constexpr int kRangeZeroPositions = 73;
+const QColor kDvdPageColour(0xCC, 0xCC, 0xCC);
+
+QRect ToQRect(const geometry::Rect& rect)
+{
+    return controls::RectFromLtrb(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+// The item a source code read back from the card shows; -1 for none.
+int ItemOfSourceCode(int32_t code)
+{
+    switch (code) {
+    case 0:
+        return 2;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+    case 4:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+bool IsItem(int item)
+{
+    return item >= 0 && item < static_cast<int>(kSourceCodes.size());
+}
+
+bool IsCompactEdition(int cardKind)
+{
+    return cardKind == 2 || cardKind == 4;
+}
+
+int TitleBitmap(int cardKind)
+{
+    return cardKind == 6                ? res::kKind6Banner
+           : IsCompactEdition(cardKind) ? res::kCompactBanner
+                                        : res::kHeaderStripWide;
+}
+
+int SecondHeaderBitmap(int cardKind)
+{
+    return cardKind == 6                ? res::kKind6SecondHeader
+           : IsCompactEdition(cardKind) ? res::kCompactSecondHeader
+                                        : res::kMixerSecondHeader;
+}
+
+int SpeakerPicture(bool rear, bool centre)
+{
+    return res::kSpeakerPictures[static_cast<std::size_t>((rear ? 1 : 0) + (centre ? 2 : 0))];
+}
+
+} // namespace
+
+struct MixerPage::Controls
+{
+    std::array<QPointer<controls::CSlider>, kFaderTableEntries> faders;
+    std::array<QPointer<controls::CToggleButton>, kButtonEntries> buttons;
+    std::array<QPointer<controls::CBitmapButton>, kPresetIds.size()> presets;
+    QPointer<controls::CBitmapButton> save;
+    QPointer<controls::CDropDownSelector> spdifSelector;
+    QPointer<controls::CDropDownSelector> outputSelector;
+    QPointer<controls::CBitmapButton> centre;
+    QPointer<controls::CBitmapButton> rear;
+    // The speaker flags whose pictures the speaker buttons show.
+    int shownRear = -1;
+    int shownCentre = -1;
+};
+
+MixerPage::MixerPage(Context context, QWidget& pageArea)
+    : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>())
+{
+    ctx_.model.SetControls(this);
+}
+
+MixerPage::~MixerPage()
+{
+    ctx_.model.SetControls(nullptr);
+}
+
+void MixerPage::BuildMixerStrip(int strip)
+{
+    const geometry::Point origin = geometry::StripOrigin(strip);
+    controls::ControlToolTip& toolTip = controls::ControlToolTip::ForWindow(&pageArea_);
+    const bool master = strip == geometry::kMasterStrip;
+
+    const auto& faders = ctx_.model.Faders();
+    for (int i = 0; i < ctx_.model.ActiveFaders(); ++i) {
+        const MixerFaderEntry& entry = faders[static_cast<std::size_t>(i)];
+        if (entry.strip != strip)
+            continue;
+        auto* slider = new controls::CSlider(entry.trackBitmap, entry.thumbBitmap, entry.positions,
+                                             entry.travel, QString::fromLatin1(entry.caption),
+                                             entry.style, ctx_.palette);
+        slider->Create(&pageArea_, ctx_.target, entry.id, origin.x + entry.x, origin.y + entry.y,
+                       entry.captionHeight, entry.areaHeight, kWhite, kWhite, kFaderFace);
+        if (entry.IsVolume())
+            slider->SetFillBar(ToQRect(geometry::kFaderFillBar), geometry::kFaderThumbX,
+                               master ? kMasterFillColour : kChannelFillColour);
+        controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
+        controls_->faders[static_cast<std::size_t>(i)] = slider;
+        // Before offset mode, so a right click returns a volume fader to 0 dB
+        // and a pan control to its full side.
+        slider->SetDefaultValue(entry.defaultPosition);
+        if (entry.IsVolume()) {
+            slider->SetOffsetMode(true);
+            // The master keeps its 73 positions until a range is chosen.
+            if (ctx_.model.selectRange == 0 && !master)
+                slider->SetPositionCount(kRangeZeroPositions);
+        }
+        slider->hide();
+    }
+
+    const auto& buttons = MixerButtonTable();
+    for (int i = 0; i < ctx_.model.ActiveButtons(); ++i) {
+        const MixerButtonEntry& entry = buttons[static_cast<std::size_t>(i)];
+        if (entry.strip != strip)
+            continue;
+        const QRect rect = ToQRect(entry.rect).translated(origin.x, origin.y);
+        auto* button = new controls::CToggleButton(entry.offBitmap, entry.onBitmap, rect, 0);
+        button->Create(&pageArea_, ctx_.target, entry.id);
+        controls::AddControlToolTip(toolTip, button, QString::fromLatin1(entry.tooltip));
+        controls_->buttons[static_cast<std::size_t>(i)] = button;
+        button->hide();
+    }
+
+    if (master && ctx_.cards.outputMixerEdition) {
+        const auto makeSelector = [this](const std::array<int, 4>& items,
+                                         const geometry::Rect& rect, int id, int stored) {
+            auto* selector = new controls::CDropDownSelector(
+                res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
+                QList<int>(items.begin(), items.end()), ToQRect(rect), ctx_.palette);
+            selector->Create(&pageArea_, ctx_.target, id);
+            if (IsItem(stored))
+                selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
+            selector->hide();
+            return selector;
+        };
+        // The stored selections are shown, not sent to the card.
+        controls_->spdifSelector =
+            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceSelector, kSpdifSelectorId,
+                         ctx_.spdifMode);
+        controls_->outputSelector =
+            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceSelector,
+                         kOutputSelectorId, ctx_.outputMode);
+    }
+}
+
+void MixerPage::CreatePresetButtons()
+{
+    const geometry::PresetButtonRow row = geometry::PresetButtonRects(ctx_.cards.cardKind);
+    for (std::size_t k = 0; k < kPresetIds.size(); ++k) {
+        auto* button = new controls::CBitmapButton;
+        button->LoadBitmaps(res::kPresetButtons[k].normal);
+        button->Create(&pageArea_, ctx_.target, kPresetIds[k], ToQRect(row.presets[k]));
+        button->hide();
+        controls_->presets[k] = button;
+    }
+    auto* save = new controls::CBitmapButton;
+    save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
+    save->Create(&pageArea_, ctx_.target, kSaveId, ToQRect(row.save));
+    save->hide();
+    controls_->save = save;
+
+    if (IsItem(ctx_.selectedPreset))
+        if (controls::CBitmapButton* selected =
+                controls_->presets[static_cast<std::size_t>(ctx_.selectedPreset)])
+            selected->LoadBitmaps(
+                res::kPresetButtons[static_cast<std::size_t>(ctx_.selectedPreset)].selected);
+}
+
+void MixerPage::CreateSpeakerButtons()
+{
+    const auto make = [this](const char* bitmap, int id, const geometry::Rect& rect) {
+        auto* button = new controls::CBitmapButton;
+        button->LoadBitmaps(QString::fromLatin1(bitmap));
+        button->Create(&pageArea_, ctx_.target, id, ToQRect(rect));
+        button->hide();
+        return button;
+    };
+    controls_->centre = make(res::kCentreButtonUp, kCentreButtonId, geometry::kCentreSpeakerButton);
+    controls_->rear = make(res::kRearButtonUp, kRearButtonId, geometry::kRearSpeakerButton);
+    controls_->shownCentre = 0;
+    controls_->shownRear = 0;
+}
+
+void MixerPage::ApplySpeakerMode()
+{
+    if (controls_->rear)
+        controls_->rear->LoadBitmaps(
+            QString::fromLatin1(ctx_.speakerRear ? res::kRearButtonDown : res::kRearButtonUp));
+    if (controls_->centre)
+        controls_->centre->LoadBitmaps(QString::fromLatin1(
+            ctx_.speakerCenter ? res::kCentreButtonDown : res::kCentreButtonUp));
+    controls_->shownRear = ctx_.speakerRear ? 1 : 0;
+    controls_->shownCentre = ctx_.speakerCenter ? 1 : 0;
+    const int mode = (ctx_.speakerRear ? 1 : 0) + 2 * (ctx_.speakerCenter ? 1 : 0);
+    // The DVD Output page's painting draws the speaker picture of the flags.
+    ctx_.shell.Redraw();
+    ctx_.ctl.SetOutput(mode);
+    profilekey::Write(ctx_.profile, profilekey::kDvd, mode);
+}
+
+void MixerPage::Show(bool visible)
+{
+    for (const auto& fader : controls_->faders)
+        if (fader)
+            fader->setVisible(visible);
+    for (const auto& button : controls_->buttons)
+        if (button)
+            button->setVisible(visible);
+    for (const auto& preset : controls_->presets)
+        if (preset)
+            preset->setVisible(visible);
+    if (controls_->save)
+        controls_->save->setVisible(visible);
+    // Card kind 6 builds the selectors but never shows them.
+    const bool selectors = visible && ctx_.cards.cardKind == 2;
+    for (controls::CDropDownSelector* selector :
+         {controls_->spdifSelector.data(), controls_->outputSelector.data()})
+        if (selector)
+            selector->setVisible(selectors);
+}
+
+void MixerPage::ShowSpeakerButtons(bool visible)
+{
+    if (controls_->centre)
+        controls_->centre->setVisible(visible);
+    if (controls_->rear)
+        controls_->rear->setVisible(visible);
+}
+
+bool MixerPage::OnButtonCommand(platform::Command command)
+{
+    const int id = command.Id();
+    // On Linux the program's folder holds no data: the per-user stand-in does.
+    const auto ensureFolder = [this] {
+        if (!mixerFileFolder.isEmpty())
+            return;
+        mixerFileFolder = platform::folders::ProgramDataDir();
+        while (mixerFileFolder.endsWith(QLatin1Char('/')))
+            mixerFileFolder.chop(1);
+    };
+
+    const auto preset = std::find(kPresetIds.begin(), kPresetIds.end(), id);
+    if (preset != kPresetIds.end()) {
+        const auto k = static_cast<std::size_t>(preset - kPresetIds.begin());
+        for (std::size_t i = 0; i < kPresetIds.size(); ++i)
+            if (controls_->presets[i])
+                controls_->presets[i]->LoadBitmaps(i == k ? res::kPresetButtons[i].selected
+                                                          : res::kPresetButtons[i].normal);
+        ctx_.selectedPreset = static_cast<int>(k);
+        ensureFolder();
+        ctx_.model.ClearSolos();
+        ctx_.files.LoadMixerFile(MixerFile::PresetPath(mixerFileFolder, ctx_.cards.currentCard,
+                                                       static_cast<int>(k) + 1));
+        ctx_.shell.Redraw();
+        return true;
+    }
+    if (id == kSaveId) {
+        ensureFolder();
+        ctx_.files.SaveMixerFile(MixerFile::PresetPath(mixerFileFolder, ctx_.cards.currentCard,
+                                                       ctx_.selectedPreset + 1));
+        return true;
+    }
+    if (id == kCentreButtonId && controls_->centre) {
+        ctx_.speakerCenter = !ctx_.speakerCenter;
+        ApplySpeakerMode();
+        return true;
+    }
+    if (id == kRearButtonId && controls_->rear) {
+        ctx_.speakerRear = !ctx_.speakerRear;
+        ApplySpeakerMode();
+        return true;
+    }
+    return false;
+}
+
+bool MixerPage::OnControlCommand(platform::Command command)
+{
+    if (ctx_.currentPage != kMixerPage)
+        return false;
+    // The controls name themselves in lParam by id; a button click carries its window there.
+    if (command.lParam < 0 || command.lParam > 0xFFFF)
+        return false;
+    const int id = static_cast<int>(command.lParam);
+    const int value = platform::HiWord(command.wParam);
+    const int state = static_cast<int>(command.wParam);
+    const int group = id / 100;
+    const int strip = id % 100;
+    const bool channelStrip = strip <= 9;
+    const bool masterStrip = strip == geometry::kMasterStrip;
+
+    if ((group == 10 || group == 20) && (channelStrip || masterStrip)) {
+        ctx_.model.OnVolumeMoved(id, value);
+        return true;
+    }
+    if ((group == 11 || group == 21) && channelStrip) {
+        ctx_.model.OnPanMoved(id, value);
+        return true;
+    }
+    if ((group == 30 && (channelStrip || masterStrip)) || (group == 40 && channelStrip)) {
+        ctx_.model.OnMutePressed(id, state);
+        return true;
+    }
+    if ((group == 60 || group == 70) && channelStrip) {
+        ctx_.model.OnSoloPressed(id, state);
+        return true;
+    }
+
+    // The selectors' choices also go on to the window's own handling.
+    const bool spdif = id == kSpdifSelectorId;
+    if (spdif || id == kOutputSelectorId) {
+        const auto& items = spdif ? res::kSpdifSourceItems : res::kOutputSourceItems;
+        const auto item = std::find(items.begin(), items.end(), value);
+        if (item != items.end())
+            SendSource(spdif, static_cast<int>(item - items.begin()));
+    }
+    return false;
+}
+
+void MixerPage::SendSource(bool spdif, int item)
+{
+    const int32_t code = kSourceCodes[static_cast<std::size_t>(item)];
+    if (spdif)
+        ctx_.ctl.WFSetSpdifOutSrc(code);
+    else
+        ctx_.ctl.WFSetOutPort12Src(code);
+    ShowSource(spdif, item);
+}
+
+void MixerPage::ShowSource(bool spdif, int item)
+{
+    const auto j = static_cast<std::size_t>(item);
+    (spdif ? ctx_.spdifMode : ctx_.outputMode) = item;
+    controls::CDropDownSelector* selector =
+        spdif ? controls_->spdifSelector.data() : controls_->outputSelector.data();
+    if (selector)
+        selector->SelectByValue(spdif ? res::kSpdifSourceItems[j] : res::kOutputSourceItems[j]);
+}
+
+bool MixerPage::OnMenuCommand(int id)
+{
+    if (id >= kFirstSpdifSourceCommand && id < kFirstSpdifSourceCommand + 4) {
+        SendSource(true, kMenuSourceItems[static_cast<std::size_t>(id - kFirstSpdifSourceCommand)]);
+        return true;
+    }
+    if (id >= kFirstOutputSourceCommand && id < kFirstOutputSourceCommand + 4) {
+        SendSource(false,
+                   kMenuSourceItems[static_cast<std::size_t>(id - kFirstOutputSourceCommand)]);
+        return true;
+    }
+    if (id >= kFrontOnlyCommand && id <= kFrontCentreCommand) {
+        // The card and the stored mode follow at the next speaker button press.
+        ctx_.speakerRear = id == kFrontOnlyCommand + 1;
+        ctx_.speakerCenter = id == kFrontCentreCommand;
+        ctx_.shell.Redraw();
+        return true;
+    }
+    return false;
+}
+
+void MixerPage::OnSourceTimer()
+{
+    if (!ctx_.cards.outputMixerEdition || ctx_.currentPage != kMixerPage)
+        return;
+    ctx_.ctl.WFUpdate();
+    const int outputItem = ItemOfSourceCode(ctx_.ctl.WFGetOutPort12Src());
+    const int spdifItem = ItemOfSourceCode(ctx_.ctl.WFGetSpdifOutSrc());
+    if (IsItem(outputItem))
+        ShowSource(false, outputItem);
+    if (IsItem(spdifItem))
+        ShowSource(true, spdifItem);
+}
+
+void MixerPage::PaintMixerPage(QPainter& surface) const
+{
+    const int kind = ctx_.cards.cardKind;
+    const controls::LogicalPalette* palette = ctx_.palette;
+    surface.fillRect(QRect(QPoint(0, 0), pageArea_.size()), Qt::black);
+    controls::DrawBitmapAt(surface, palette, TitleBitmap(kind), 0, 0);
+    controls::DrawBitmapAt(surface, palette, SecondHeaderBitmap(kind), 0,
+                           geometry::kSecondHeaderTop);
+    if (kind == 2) {
+        controls::DrawBitmapAt(surface, palette, res::kSpdifSelectorCaption,
+                               geometry::kSpdifSelectorCaption.x,
+                               geometry::kSpdifSelectorCaption.y);
+        controls::DrawBitmapAt(surface, palette, res::kOutputSelectorCaption,
+                               geometry::kOutputSelectorCaption.x,
+                               geometry::kOutputSelectorCaption.y);
+    }
+    controls::DrawBitmapAt(surface, palette, res::kMixerBackground, 0, geometry::kMixerStripTop);
+
+    const int strips = IsCompactEdition(kind) || kind == 6 ? 7 : 10;
+    const auto drawStrip = [&](int x, int caption) {
+        controls::DrawBitmapAt(surface, palette, res::kStripPanel, x, geometry::kMixerStripTop);
+        controls::DrawBitmapAt(surface, palette, caption, x + geometry::kStripCaptionOffset.x,
+                               geometry::kMixerStripTop + geometry::kStripCaptionOffset.y);
+    };
+    for (int k = 0; k < strips; ++k)
+        drawStrip(geometry::StripOrigin(k).x, res::kFirstStripCaption + k);
+    if (kind == 6)
+        drawStrip(geometry::kKind6MidiStripX, res::kMidiStripCaption);
+}
+
+void MixerPage::PaintDvdPage(QPainter& surface) const
+{
+    surface.fillRect(QRect(QPoint(0, 0), pageArea_.size()), kDvdPageColour);
+    controls::DrawBitmapAt(surface, ctx_.palette, res::kCompactBanner, 0, 0);
+    // The speaker buttons show the pictures of the flags; only a change loads them.
+    const int rear = ctx_.speakerRear ? 1 : 0;
+    const int centre = ctx_.speakerCenter ? 1 : 0;
+    if (controls_->rear && controls_->shownRear != rear)
+        controls_->rear->LoadBitmaps(
+            QString::fromLatin1(rear != 0 ? res::kRearButtonDown : res::kRearButtonUp));
+    if (controls_->centre && controls_->shownCentre != centre)
+        controls_->centre->LoadBitmaps(
+            QString::fromLatin1(centre != 0 ? res::kCentreButtonDown : res::kCentreButtonUp));
+    controls_->shownRear = rear;
+    controls_->shownCentre = centre;
+    controls::DrawBitmapAt(surface, ctx_.palette,
+                           SpeakerPicture(ctx_.speakerRear, ctx_.speakerCenter),
+                           geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
+}
+
+bool MixerPage::HasFader(int entry) const
+{
+    return FaderWindow(entry) != nullptr;
+}
+
+bool MixerPage::HasButton(int entry) const
+{
+    return ButtonWindow(entry) != nullptr;
+}
+
+void MixerPage::ShowFader(int entry, int value)
+{
+    if (entry >= 0 && entry < kFaderTableEntries)
+        if (controls::CSlider* slider = controls_->faders[static_cast<std::size_t>(entry)])
+            slider->SetValue(value);
+}
+
+void MixerPage::ShowButton(int entry, int state)
+{
+    if (entry >= 0 && entry < kButtonEntries)
+        if (controls::CToggleButton* button = controls_->buttons[static_cast<std::size_t>(entry)])
+            button->SetState(state);
+}
+
+void MixerPage::SetFaderPositions(int entry, int positions)
+{
+    if (entry >= 0 && entry < kFaderTableEntries)
+        if (controls::CSlider* slider = controls_->faders[static_cast<std::size_t>(entry)])
+            slider->SetPositionCount(positions);
+}
+
+QWidget* MixerPage::FaderWindow(int entry) const
+{
+    if (entry < 0 || entry >= kFaderTableEntries)
+        return nullptr;
+    return controls_->faders[static_cast<std::size_t>(entry)].data();
+}
+
+QWidget* MixerPage::ButtonWindow(int entry) const
+{
+    if (entry < 0 || entry >= kButtonEntries)
+        return nullptr;
+    return controls_->buttons[static_cast<std::size_t>(entry)].data();
+}
+
+QWidget* MixerPage::Control(int id) const
+{
+    for (std::size_t k = 0; k < kPresetIds.size(); ++k)
+        if (id == kPresetIds[k])
+            return controls_->presets[k].data();
+    switch (id) {
+    case kSaveId:
+        return controls_->save.data();
+    case kSpdifSelectorId:
+        return controls_->spdifSelector.data();
+    case kOutputSelectorId:
+        return controls_->outputSelector.data();
+    case kCentreButtonId:
+        return controls_->centre.data();
+    case kRearButtonId:
+        return controls_->rear.data();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace mixer

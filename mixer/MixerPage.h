@@ -1,0 +1,106 @@
+#pragma once
+
+#include "card/CardApi.h"
+#include "card/CardContext.h"
+#include "controls/BitmapHelpers.h"
+#include "mixer/MixerFile.h"
+#include "mixer/MixerModel.h"
+#include "platform/Command.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QPainter;
+class QWidget;
+
+namespace platform {
+class PanelShell;
+class Profile;
+} // namespace platform
+
+namespace mixer {
+
+// The Mixer page's controls (faders, pan controls, mute and solo buttons,
+// presets, the save button, the output-mixer selectors) and the DVD Output
+// page's speaker buttons, with their painting and command handling. The
+// controls are children of the page area, created once at start-up, hidden.
+class MixerPage : public MixerControls
+{
+public:
+    struct Context
+    {
+        const card::CardApi& ctl;
+        card::CardContext& cards;
+        MixerModel& model;
+        MixerFile& files;
+        platform::CommandTarget& target;
+        platform::PanelShell& shell;
+        platform::Profile& profile;
+        const controls::LogicalPalette* palette;
+        int& selectedPreset;
+        int& outputMode;
+        int& spdifMode;
+        bool& speakerRear;
+        bool& speakerCenter;
+        const int& currentPage; // 2 Mixer, 4 DVD Output
+    };
+
+    MixerPage(Context context, QWidget& pageArea);
+    ~MixerPage() override;
+
+    // Start-up: the strips (11 first, then 0..9), the preset and save buttons
+    // with the selected preset's look, and on card kind 4 the speaker buttons.
+    void BuildMixerStrip(int strip);
+    void CreatePresetButtons();
+    void CreateSpeakerButtons();
+    void ApplySpeakerMode();
+
+    // Page commands show and hide the page's controls.
+    void Show(bool visible);
+    void ShowSpeakerButtons(bool visible);
+
+    // The command routing's first step, on every page: the preset, save and
+    // speaker buttons. True when the command was theirs.
+    bool OnButtonCommand(platform::Command command);
+    // On the Mixer page: the faders', buttons' and selectors' notifications.
+    // True when handled (selector notifications also go on).
+    bool OnControlCommand(platform::Command command);
+    // The tray's source (32813..32820) and speaker (32822..32824) commands.
+    bool OnMenuCommand(int id);
+    // The source timer (39320), on the output-mixer editions while the Mixer page shows.
+    void OnSourceTimer();
+
+    void PaintMixerPage(QPainter& surface) const;
+    void PaintDvdPage(QPainter& surface) const;
+
+    // The mixer-file folder and name (without a trailing slash); empty at start-up.
+    QString mixerFileFolder;
+    QString mixerFileName;
+
+    // MixerControls
+    bool HasFader(int entry) const override;
+    bool HasButton(int entry) const override;
+    void ShowFader(int entry, int value) override;
+    void ShowButton(int entry, int state) override;
+    void SetFaderPositions(int entry, int positions) override;
+
+    // The controls, for tests: null when the entry has none.
+    QWidget* FaderWindow(int entry) const;
+    QWidget* ButtonWindow(int entry) const;
+    QWidget* Control(int id) const; // presets, save, selectors, speaker buttons
+
+private:
+    // A source item chosen for the S/PDIF output or output 1/2: sent to the
+    // card, or only shown and stored when the card reported it.
+    void SendSource(bool spdif, int item);
+    void ShowSource(bool spdif, int item);
+
+    struct Controls;
+    Context ctx_;
+    QWidget& pageArea_;
+    std::unique_ptr<Controls> controls_;
+};
+
+} // namespace mixer
