@@ -1,4 +1,5 @@
 #include "app/HeaderButtons.h"
+#include "controls/CToggleButton.h"
 #include "app/MenuBuilder.h"
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -251,6 +253,34 @@ private slots:
         auto window = Start(kind);
         QTest::keyRelease(window->Page(), static_cast<Qt::Key>(key));
         QCOMPARE(window->currentPage, page);
+    }
+
+    void switchingCardsOnTheMixerPageShowsTheNewCard()
+    {
+        auto window = Start(0, {"/m"}, 2);
+        QCOMPARE(window->currentPage, page::Mixer);
+        // Card 1 has Wave1's left side muted and a solo in force; card 0 neither.
+        card->Api().WFSetCardNumber(1);
+        card->Api().SetMute(1, 1);
+        card->Api().SetMute(2, 0);
+        card->Api().WFSetCardNumber(0);
+        card->Api().SetMute(1, 0);
+        window->mixer.RefreshButtons();
+        window->mixer.soloCount[1] = 1;
+        window->mixer.soloSnapshot[1][15] = 1;
+        auto* wave1Mute = qobject_cast<controls::CToggleButton*>(window->MixerControlsPage()->ButtonWindow(1));
+        QVERIFY(wave1Mute);
+        QCOMPARE(wave1Mute->State(), 0);
+
+        card->Clear();
+        window->SelectCard(1);
+        QCOMPARE(wave1Mute->State(), 1);
+        QCOMPARE(window->mixer.m_nSolo, 1);
+        const QStringList calls = card->Calls();
+        QVERIFY(calls.indexOf("_WFSetCardNumber 1 -> 1") < calls.indexOf(QRegularExpression("_GetVolume .*")));
+        QVERIFY(calls.contains("_SetSoloState 1 1 -> 1"));
+        // The boxes of the new card stay hidden off the Wirefield page.
+        QVERIFY(!window->routing.boxSlots[1][0].shown);
     }
 
     void contextMenusByPage()
