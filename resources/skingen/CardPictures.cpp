@@ -205,6 +205,22 @@ void DrawUpperRight(QPainter& p)
     card::DrawCapacitor(p, QPointF(336, 128), 4.5);
 }
 
+// The router columns, the jack labels and the rate display that the general
+// layout's cards (the full and the ADAT edition) share, and the finished picture.
+QImage FinishGeneralFront(card::Canvas& canvas, JackLayout layout)
+{
+    QPainter& p = canvas.Painter();
+    DrawRouterColumns(p, layout, {33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
+    DrawLabels(p, layout, kOutputLabels);
+    DrawLabels(p, layout, kSourceLabels, 5, kSourceLabelRoom);
+    DrawLabels(p, layout, kPortLabels, 5);
+    DrawMidiLabels(p, layout);
+    DrawFrontCaptions(p, layout);
+    QImage image = canvas.Finish();
+    DrawHertz(image, geometry::kClockDisplay, style::colour::kLcdInkDim);
+    return image;
+}
+
 QImage DrawGeneralCard()
 {
     card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 138);
@@ -217,15 +233,7 @@ QImage DrawGeneralCard()
     card::DrawTitle(p, {30, 62}, QStringLiteral("Quillon"),
                     QStringLiteral("Multi-channel audio  \u00b7  Rev 8.1"));
     DrawClockWindow(p, geometry::kClockDisplay, true);
-    DrawRouterColumns(p, layout, {33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
-    DrawLabels(p, layout, kOutputLabels);
-    DrawLabels(p, layout, kSourceLabels, 5, kSourceLabelRoom);
-    DrawLabels(p, layout, kPortLabels, 5);
-    DrawMidiLabels(p, layout);
-    DrawFrontCaptions(p, layout);
-    QImage image = canvas.Finish();
-    DrawHertz(image, geometry::kClockDisplay, style::colour::kLcdInkDim);
-    return image;
+    return FinishGeneralFront(canvas, layout);
 }
 
 QImage DrawDvdCard()
@@ -321,15 +329,7 @@ QImage DrawAdatCard()
 
     DrawUpperRight(p);
     DrawClockWindow(p, geometry::kClockDisplay, false);
-    DrawRouterColumns(p, layout, {33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43});
-    DrawLabels(p, layout, kOutputLabels);
-    DrawLabels(p, layout, kSourceLabels, 5, kSourceLabelRoom);
-    DrawLabels(p, layout, kPortLabels, 5);
-    DrawMidiLabels(p, layout);
-    DrawFrontCaptions(p, layout);
-    QImage image = canvas.Finish();
-    DrawHertz(image, geometry::kClockDisplay, style::colour::kLcdInkDim);
-    return image;
+    return FinishGeneralFront(canvas, layout);
 }
 
 QImage DrawKind6Card()
