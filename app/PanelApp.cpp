@@ -73,8 +73,12 @@ int PanelApp::Start()
     window_->companionTitled = [this](const QString& title) {
         return server_->FindByTitle(title).has_value();
     };
-    server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion&) {
-        return window_->OnChannelMessage(message);
+    window_->companionByClass = [this](const QString& className) { return server_->FindByClass(className); };
+    window_->postToCompanion = [this](quintptr id, const platform::ChannelMessage& message) {
+        return server_->PostTo(id, message);
+    };
+    server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion& sender) {
+        return window_->OnChannelMessage(message, sender);
     });
     return -1;
 }

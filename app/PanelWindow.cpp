@@ -1,5 +1,6 @@
 #include "app/PanelWindow.h"
 
+#include "app/FileCommands.h"
 #include "app/HeaderButtons.h"
 #include "app/about/AboutBox.h"
 #include "app/NotifyIcon.h"
@@ -44,6 +45,9 @@ constexpr int kPanelIcon = 128;
 
 constexpr int kHelpCommand = 32856;
 constexpr int kLineColorCommand = 32789;
+constexpr int kOpenCommand = 32802;
+constexpr int kSaveCommand = 32801;
+constexpr int kSaveAsCommand = 32807;
 constexpr int kFirstRemoveCommand = 32773;
 
 // The Add Inputs commands and the box kind each adds.
@@ -68,6 +72,15 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     : ctl(ctlApi), routing(ctl, cards, *this), routeEditor(ctl, cards, routing, *this),
       mixer(ctl, cards), mixerFile(ctl, cards, mixer),
       settingsFile(ctl, cards, routing, mixer, options, profile, *this),
+      companion(ctl, cards,
+                card::CompanionMessages::Seams{
+                    [this](const QString& className) {
+                        return companionByClass ? companionByClass(className) : std::nullopt;
+                    },
+                    [this](quintptr id, const platform::ChannelMessage& message) {
+                        return postToCompanion && postToCompanion(id, message);
+                    },
+                    [this](int periodMs) { refreshTimer_.start(periodMs); }}),
       arguments_(std::move(arguments))
 {
     cards.cardHasInputBox =
@@ -129,6 +142,10 @@ bool PanelWindow::Initialise()
                                   options.outputMode, options.spdifMode, speakerRear, speakerCenter,
                                   currentPage},
         *pageArea_);
+    fileCommands_ = std::make_unique<FileCommands>(
+        FileCommands::Context{*this, currentPage, lastFileName, settingsFile, mixerFile, *mixerPage_, profile,
+                              [this] { Redraw(); }},
+        FileDialogs::Platform());
 
     if (profilekey::Read(profile, profilekey::kHideMenu) != 0) {
         SizeForPage();
@@ -359,6 +376,15 @@ void PanelWindow::OnCommand(platform::Command command)
     case cmd::SpdifMClock:
         routing.SpdifMClock();
         return;
+    case kOpenCommand:
+        fileCommands_->Open();
+        return;
+    case kSaveCommand:
+        fileCommands_->Save();
+        return;
+    case kSaveAsCommand:
+        fileCommands_->SaveAs();
+        return;
     case cmd::About:
         AboutBox::Run(this, [this](bool busy) { modalBusy = busy; });
         return;
@@ -478,7 +504,8 @@ void PanelWindow::ShowTrayMenu()
     trayMenu_->popup(at);
 }
 
-platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMessage& message)
+platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMessage& message,
+                                                     const platform::Companion& sender)
 {
     switch (message.msg) {
     case platform::message::NotifyIcon:
@@ -490,9 +517,7 @@ platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMess
         OnCommand(platform::Command{message.wParam, static_cast<intptr_t>(message.lParam)});
         return {};
     default:
-        // The companion programs' own messages are answered here once the
-        // companion interface exists.
-        return {};
+        return companion.Handle(message, sender);
     }
 }
 
@@ -643,7 +668,15 @@ void PanelWindow::Redraw()
 
 void PanelWindow::OnRefreshTick()
 {
-    // Meter forwarding to a companion takes its ticks here with the companion messages.
+    // While meters are forwarded, every other tick sends them to the companion.
+    if (companion.ForwardingTick())
+        return;
+    RefreshShownPage();
+    companion.AfterTick();
+}
+
+void PanelWindow::RefreshShownPage()
+{
     mixer::LevelMeters::Values values{};
     if (currentPage == page::Wirefield) {
         routing.PollRouting();

@@ -4,6 +4,7 @@
 #include "app/StartupRules.h"
 #include "card/CardApi.h"
 #include "card/CardContext.h"
+#include "card/CompanionMessages.h"
 #include "controls/BitmapHelpers.h"
 #include "hwsettings/CHardwarePage.h"
 #include "mixer/LevelMeters.h"
@@ -36,6 +37,7 @@ class QMouseEvent;
 
 namespace app {
 
+class FileCommands;
 class NotifyIcon;
 class PageArea;
 
@@ -60,7 +62,8 @@ public:
     // The notification-icon callback (0x405) with the mouse event.
     void OnNotifyIcon(intptr_t mouseEvent);
     // A message that another process sent to the panel's window.
-    platform::ChannelReply OnChannelMessage(const platform::ChannelMessage& message);
+    platform::ChannelReply OnChannelMessage(const platform::ChannelMessage& message,
+                                            const platform::Companion& sender);
 
     void SelectCard(int n);
     // The show command: shows and activates the window and starts the timers.
@@ -98,9 +101,12 @@ public:
     routing::RoutingPage* WirefieldPage() const { return routingPage_.get(); }
     hwsettings::CHardwarePage* HardwarePage() const { return hardwarePage_.get(); }
     mixer::MixerPage* MixerControlsPage() const { return mixerPage_.get(); }
+    FileCommands* Files() const { return fileCommands_.get(); }
     // Whether a companion window with this title is open (the external mixers
     // that show the meters themselves); the application answers it.
     std::function<bool(const QString& title)> companionTitled;
+    std::function<std::optional<platform::Companion>(const QString& className)> companionByClass;
+    std::function<bool(quintptr companionId, const platform::ChannelMessage& message)> postToCompanion;
 
     // Where the help page and web addresses are opened, and where message
     // boxes are shown; tests replace them so nothing blocks.
@@ -119,6 +125,7 @@ public:
     settings::SavedOptions options;
     platform::Profile profile;
     settings::SettingsFile settingsFile;
+    card::CompanionMessages companion;
 
     int currentPage = page::None;
     bool trayReady = false;
@@ -153,6 +160,7 @@ private:
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
+    void RefreshShownPage();
     void OnSourceTick();
     void UpdateMeterRects(const std::vector<QRect>& rects);
     void EnterHiddenMenu();
@@ -173,6 +181,7 @@ private:
     std::unique_ptr<routing::RoutingPage> routingPage_;
     std::unique_ptr<hwsettings::CHardwarePage> hardwarePage_;
     std::unique_ptr<mixer::MixerPage> mixerPage_;
+    std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<NotifyIcon> notifyIcon_;
     std::unique_ptr<QMenu> trayMenu_;
     Qt::WindowFlags savedFlags_;

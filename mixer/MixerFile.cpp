@@ -44,7 +44,7 @@ MixerFile::MixerFile(const card::CardApi& ctl, card::CardContext& cards, MixerMo
 {
 }
 
-bool MixerFile::SaveMixerFile(const QString& path)
+bool MixerFile::SaveMixerFile(const QString& path, QString* error)
 {
     platform::IniFile ini(path);
     const auto& faders = model_.Faders();
@@ -66,7 +66,7 @@ bool MixerFile::SaveMixerFile(const QString& path)
     }
     ini.WriteInt(kMuteSection, kSoloCountKey,
                  model_.soloCount[static_cast<std::size_t>(cards_.currentCard)]);
-    return ini.Save();
+    return ini.Save(error);
 }
 
 void MixerFile::LoadMixerFile(const QString& path)

@@ -17,8 +17,8 @@ class MixerFile
 public:
     MixerFile(const card::CardApi& ctl, card::CardContext& cards, MixerModel& model);
 
-    // One atomic write; false when the file could not be written.
-    bool SaveMixerFile(const QString& path);
+    // One atomic write; false when the file could not be written, the reason then in error.
+    bool SaveMixerFile(const QString& path, QString* error = nullptr);
     void LoadMixerFile(const QString& path);
     // At start-up: a freshly powered card (at least 20 volumes fully down and
     // 20 mutes on) is reset, its pans read from systemDir + "/current.env";

@@ -258,20 +258,28 @@ QByteArray IniFile::Contents() const
     return contents;
 }
 
-bool IniFile::Save() const
+bool IniFile::Save(QString* error) const
 {
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        return false;
+        return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     const QByteArray contents = Contents();
     if (file.write(contents) != contents.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 } // namespace platform

@@ -38,8 +38,9 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
 
     // Writes the whole file atomically; false when it could not be written
-    // (the previous file then stays as it was). Creates the folder if needed.
-    bool Save() const;
+    // (the previous file then stays as it was), the reason then in error.
+    // Creates the folder if needed.
+    bool Save(QString* error = nullptr) const;
 
     // The whole file as it would be saved.
     QByteArray Contents() const;

@@ -69,7 +69,7 @@ QString SettingsFile::ChooseFile(const QString& path)
     return folder + L(kLastSettingName);
 }
 
-bool SettingsFile::SaveSettings(const QString& path)
+bool SettingsFile::SaveSettings(const QString& path, QString* error)
 {
     WaitCursor wait;
     if (cards_.cardKind == 2) {
@@ -115,7 +115,7 @@ bool SettingsFile::SaveSettings(const QString& path)
         }
     }
     file.WriteInt(L(keys::kMain), L(keys::kCurrentCardNumber), cards_.currentCard);
-    return file.Save();
+    return file.Save(error);
 }
 
 void SettingsFile::LoadSettings(const QString& path)

@@ -46,8 +46,8 @@ public:
     QString ChooseFile(const QString& path);
 
     // One atomic write of the whole configuration; false when the file could
-    // not be written (the previous file then stays whole).
-    bool SaveSettings(const QString& path);
+    // not be written (the previous file then stays whole), the reason then in error.
+    bool SaveSettings(const QString& path, QString* error = nullptr);
     // Reads the configuration and sends each card's routing to the card.
     void LoadSettings(const QString& path);
 

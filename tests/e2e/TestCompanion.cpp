@@ -1,0 +1,116 @@
+#include "platform/LocalChannel.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+const QString kPanel = QStringLiteral(QUILLON_PANEL_PATH);
+const QString kQlnmsg = QStringLiteral(QUILLON_QLNMSG_PATH);
+constexpr int kWaitMs = 20000;
+
+QString LogFile()
+{
+    return testsupport::SandboxRoot() + "/sim.log";
+}
+
+void End(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+Run Qlnmsg(const QStringList& arguments)
+{
+    QProcess qlnmsg;
+    qlnmsg.start(kQlnmsg, arguments);
+    if (!qlnmsg.waitForFinished(kWaitMs) || qlnmsg.exitStatus() != QProcess::NormalExit) {
+        End(qlnmsg);
+        return {};
+    }
+    return {qlnmsg.exitCode(), qlnmsg.readAllStandardOutput()};
+}
+
+} // namespace
+
+// The real panel on the simulated card, reached by qlnmsg as a user would.
+class TestCompanion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testsupport::ClearProfile();
+        QFile::remove(LogFile());
+        QFile::remove(qEnvironmentVariable("QUILLON_SIM_STATE"));
+    }
+
+    void companionMessagesReachTheHiddenPanel()
+    {
+        // Hidden: forwarding must run the refresh timer all the same.
+        testsupport::SetProfileValue("Setup/OpenState", 1);
+        QProcess panel;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLON_SIM_CARDS", "2");
+        environment.insert("QUILLON_SIM_LOG", LogFile());
+        panel.setProcessEnvironment(environment);
+        panel.setProcessChannelMode(QProcess::ForwardedChannels);
+        panel.start(kPanel);
+        const auto endPanel = qScopeGuard([&] { End(panel); });
+        QVERIFY(panel.waitForStarted(kWaitMs));
+        const auto answers = [] {
+            platform::LocalClient client;
+            return client.Connect("Qlnpan", 200);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(answers(), kWaitMs);
+
+        const Run presence = Qlnmsg({"presence"});
+        QCOMPARE(presence.exitCode, 0);
+        QCOMPARE(presence.output, QByteArray("present\n"));
+
+        QCOMPARE(Qlnmsg({"mute", "3", "1"}).exitCode, 0);
+        QVERIFY(testsupport::ReadFile(LogFile()).contains("_SetMute 65538 1 -> 1"));
+
+        QProcess meters;
+        meters.start(kQlnmsg, {"meters"});
+        const auto endMeters = qScopeGuard([&] { End(meters); });
+        QByteArray output;
+        const auto lines = [&] {
+            output += meters.readAllStandardOutput();
+            return output.count('\n');
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lines() >= 3, kWaitMs);
+        const QList<QByteArray> frames = output.split('\n');
+        // Two cards: the steps send card 1, card 0, card 1, ...
+        for (int n = 0; n < 3; ++n) {
+            const QList<QByteArray> words = frames.at(n).split(' ');
+            QCOMPARE(words.value(0), QByteArray("card"));
+            QCOMPARE(words.value(1), n % 2 == 0 ? QByteArray("1:") : QByteArray("0:"));
+            QCOMPARE(words.size(), 2 + 24);
+        }
+        ::kill(static_cast<pid_t>(meters.processId()), SIGINT);
+        QVERIFY(meters.waitForFinished(kWaitMs));
+        QCOMPARE(meters.exitCode(), 0);
+
+        ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+        QVERIFY(panel.waitForFinished(kWaitMs));
+        QCOMPARE(panel.exitCode(), 0);
+        QCOMPARE(Qlnmsg({"presence"}).exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompanion)
+#include "TestCompanion.moc"
