@@ -300,6 +300,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
         QCOMPARE(FindRunningPanel().commandLine.mid(1), QStringList{"/WF.EXE"});
+        // The server answers from the first moment; the card is probed just after.
+        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::ReadFile(LogFile()).isEmpty(), 10000);
         const QStringList log = QString::fromUtf8(testsupport::ReadFile(LogFile())).split('\n');
         QCOMPARE(log.first(), QStringLiteral("DLLGetVer -> 2049"));
         // Only the Wirefield page reads the card's sources back on every tick.
