@@ -245,7 +245,7 @@ void PanelWindow::CreateWindowOffScreen(int screenWidth, int screenHeight)
         cards.boxlessEdition ? kAdatCardPicture : res::kCardPicture);
     hide();
     notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
-    // The meter bitmaps are loaded with the meters.
+    // The meter bitmaps are decoded once, when the meters first draw them.
 }
 
 void PanelWindow::RunEditionSetup()
@@ -420,8 +420,6 @@ void PanelWindow::OnCommand(platform::Command command)
         return;
     }
     RunOptionCommand(id);
-    // The file, line-colour, clock, source and speaker commands and the About
-    // box reach their handlers here as they arrive.
 }
 
 void PanelWindow::RunOptionCommand(int id)
@@ -550,7 +548,6 @@ void PanelWindow::RunPageCommand(int command)
         mixerPage_->ShowSpeakerButtons(true);
     if (target == page::Wirefield)
         routing.ShowBoxesOfCard(cards.currentCard);
-    // Each page shows and hides its own controls here as the pages arrive.
 
     if (HasMenuBar()) {
         menus_->ApplyPageStates(target);
