@@ -32,9 +32,11 @@ bool RoutingModel::HasBoxViews(int card) const
 
 const BoxView* RoutingModel::SlotOfLink(int card, int linkCode) const
 {
-    const int slot = linkCode - kLinkBase;
-    if (!card::CardContext::IsTableIndex(card) || slot < 1 || slot > geometry::kBoxSlots)
+    // Compared before subtracting, so any value a file holds stays in range.
+    if (!card::CardContext::IsTableIndex(card) || linkCode <= kLinkBase ||
+        linkCode > kLinkBase + geometry::kBoxSlots)
         return nullptr;
+    const int slot = linkCode - kLinkBase;
     return &boxSlots[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
 }
 
