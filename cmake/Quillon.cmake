@@ -6,6 +6,17 @@
 # quillon_test(name SOURCES... LINKS...): one Qt Test executable run by ctest
 #   offscreen with its own HOME, XDG folders and machine-key file.
 
+# QUILLON_SANITIZE: every target built with AddressSanitizer and
+#   UndefinedBehaviorSanitizer (clang); an undefined-behaviour report ends the
+#   program, so a test that meets one fails.
+
+option(QUILLON_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(QUILLON_SANITIZE)
+  set(QUILLON_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${QUILLON_SANITIZE_FLAGS})
+  add_link_options(${QUILLON_SANITIZE_FLAGS})
+endif()
+
 set(QUILLON_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual)
 
 function(quillon_model_library name)
