@@ -206,6 +206,25 @@ private slots:
         QCOMPARE(log.count("_IRP_MJ_CLOSE -> "), 1);
     }
 
+    void aSecondSignalDuringTheSaveChangesNothing()
+    {
+        QProcess panel;
+        StartPanel(panel, 2);
+        QVERIFY(WaitForPanel(panel));
+        // Wait until start-up has reached the card, then end it twice at once.
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFRouter"), 10000);
+        const auto pid = static_cast<pid_t>(panel.processId());
+        ::kill(pid, SIGTERM);
+        ::kill(pid, SIGINT);
+        QVERIFY(panel.waitForFinished(20000));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+        platform::IniFile saved(LastSettingFile());
+        QCOMPARE(saved.ReadInt("MAIN Setting", "CurrentCardNumber", -1), 0);
+        QCOMPARE(saved.ReadInt("Externel", "Midi2_Card1", -1), 0);
+        QCOMPARE(QString::fromUtf8(testsupport::ReadFile(LogFile())).count("_IRP_MJ_CLOSE -> "), 1);
+    }
+
     void theConfigurationSurvivesARestart_data()
     {
         QTest::addColumn<int>("cards");
