@@ -8,7 +8,7 @@
 #include "routing/RoutingModel.h"
 #include "settings/SettingsFile.h"
 #include "settings/UtilDir.h"
-#include "tests/support/FakeShell.h"
+#include "tests/support/SettingsPanel.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,29 +20,7 @@ namespace {
 QString g_input;
 QString g_output;
 
-// One panel's worth of models, wired as the main window wires them.
-struct Panel
-{
-    Panel(int cardCount, int cardKind)
-        : card(cardCount), routing(card.Api(), cards, shell), mixer(card.Api(), cards),
-          file(card.Api(), cards, routing, mixer, options, profile, shell)
-    {
-        cards.cardKind = cardKind;
-        cards.cardCount = cardCount;
-        mixer.buttonCount = mixer::ActiveEntryCounts(cardKind).buttons;
-        routing.CreateBoxViews();
-        file.utilDir = settings::ComputeUtilDir();
-    }
-
-    testsupport::RecordingCard card;
-    testsupport::FakeShell shell;
-    card::CardContext cards;
-    routing::RoutingModel routing;
-    mixer::MixerModel mixer;
-    settings::SavedOptions options;
-    platform::Profile profile;
-    settings::SettingsFile file;
-};
+using Panel = testsupport::SettingsPanel;
 
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFileKeys.h"
 #include "settings/UtilDir.h"
-#include "tests/support/FakeShell.h"
+#include "tests/support/SettingsPanel.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,26 +20,10 @@ namespace keys = settings::filekeys;
 
 namespace {
 
-// One panel's models on an in-process card with two cards.
-struct Panel
+// Two cards, as the hostile files below name.
+struct Panel : testsupport::SettingsPanel
 {
-    Panel()
-        : card(2), routing(card.Api(), cards, shell), mixer(card.Api(), cards),
-          file(card.Api(), cards, routing, mixer, options, profile, shell), mixerFile(card.Api(), cards, mixer)
-    {
-        cards.cardCount = 2;
-        routing.CreateBoxViews();
-        file.utilDir = settings::ComputeUtilDir();
-    }
-    testsupport::RecordingCard card;
-    testsupport::FakeShell shell;
-    card::CardContext cards;
-    RoutingModel routing;
-    mixer::MixerModel mixer;
-    settings::SavedOptions options;
-    platform::Profile profile;
-    settings::SettingsFile file;
-    mixer::MixerFile mixerFile;
+    Panel() : SettingsPanel(2) {}
 };
 
 // Every key of a settings file for two cards, each with the same value.

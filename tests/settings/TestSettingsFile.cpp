@@ -6,7 +6,7 @@
 #include "settings/ProfileKeys.h"
 #include "settings/SettingsFile.h"
 #include "settings/UtilDir.h"
-#include "tests/support/FakeShell.h"
+#include "tests/support/SettingsPanel.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,30 +22,7 @@ using namespace routing;
 
 namespace {
 
-// One panel's worth of models on an in-process card.
-struct Panel
-{
-    explicit Panel(int cardCount, int cardKind = 0)
-        : card(cardCount), routing(card.Api(), cards, shell), mixer(card.Api(), cards),
-          file(card.Api(), cards, routing, mixer, options, profile, shell)
-    {
-        cards.cardKind = cardKind;
-        cards.cardCount = cardCount;
-        const auto counts = mixer::ActiveEntryCounts(cardKind);
-        mixer.buttonCount = counts.buttons;
-        routing.CreateBoxViews();
-        file.utilDir = settings::ComputeUtilDir();
-    }
-
-    testsupport::RecordingCard card;
-    testsupport::FakeShell shell;
-    card::CardContext cards;
-    routing::RoutingModel routing;
-    mixer::MixerModel mixer;
-    settings::SavedOptions options;
-    platform::Profile profile;
-    settings::SettingsFile file;
-};
+using Panel = testsupport::SettingsPanel;
 
 template <std::size_t N>
 QByteArray Bytes(const char (&text)[N])
