@@ -5,6 +5,7 @@
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -80,7 +81,19 @@ int PanelApp::Start()
     server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion& sender) {
         return window_->OnChannelMessage(message, sender);
     });
+    if (exitAfterFirstPaint && window_->centralWidget())
+        window_->centralWidget()->installEventFilter(this);
     return -1;
+}
+
+bool PanelApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == window_->centralWidget()) {
+        watched->removeEventFilter(this);
+        // Once this paint has been drawn; nothing is saved.
+        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool PanelApp::HandOver()

@@ -34,6 +34,13 @@ public:
     // it has started and the event loop should run.
     int Start();
 
+    // Diagnostic: end with status 0 right after the page area's first paint,
+    // saving nothing.
+    bool exitAfterFirstPaint = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool HandOver();
     void WatchTerminationSignals();

@@ -174,15 +174,17 @@ int main(int argc, char** argv)
         return Success;
     }
     if (options.contains(QLatin1String("--version"))) {
-        std::puts("qlnmsg 8.1");
+        std::puts("qlnmsg " QUILLON_VERSION);
         return Success;
     }
+    const bool range2 = options.removeAll(QLatin1String("--range2")) > 0;
+    if (!options.isEmpty())
+        return UsageError(qPrintable(QStringLiteral("unknown option %1").arg(options.first())));
     if (words.isEmpty())
         return UsageError("a command is missing");
     const QString command = words.takeFirst();
-    const bool range2 = options.removeAll(QLatin1String("--range2")) > 0;
-    if (!options.isEmpty() || (range2 && command != QLatin1String("meters")))
-        return UsageError("unknown option");
+    if (range2 && command != QLatin1String("meters"))
+        return UsageError("--range2 belongs to meters only");
 
     const std::array<std::pair<const char*, qsizetype>, 7> arity = {{
         {"presence", 0},

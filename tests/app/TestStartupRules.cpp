@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/StartupRules.h"
 
 #include <QTest>
@@ -30,6 +31,47 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, command);
         QCOMPARE(FirstPageCommand(CommandLineForTests(arguments), kind), command);
+    }
+
+    void onlyDoubleDashArgumentsAreOptions_data()
+    {
+        using Action = CommandLine::Action;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("exitAfterFirstPaint");
+        QTest::addColumn<QStringList>("panelArguments");
+        QTest::addColumn<QString>("unknown");
+        QTest::newRow("nothing") << QStringList{} << Action::Run << false << QStringList{} << QString();
+        QTest::newRow("the launcher's word") << QStringList{"/WF.EXE"} << Action::Run << false
+                                             << QStringList{"/WF.EXE"} << QString();
+        QTest::newRow("single dashes and slashes pass") << QStringList{"-m", "/mixer", "x"} << Action::Run
+                                                        << false << QStringList{"-m", "/mixer", "x"} << QString();
+        QTest::newRow("help") << QStringList{"/m", "--help", "--bogus"} << Action::PrintHelp << false
+                              << QStringList{"/m"} << QString();
+        QTest::newRow("version") << QStringList{"--version"} << Action::PrintVersion << false << QStringList{}
+                                 << QString();
+        QTest::newRow("unknown option") << QStringList{"/n", "--mixer"} << Action::UsageError << false
+                                        << QStringList{"/n"} << QStringLiteral("--mixer");
+        QTest::newRow("option case matters") << QStringList{"--HELP"} << Action::UsageError << false
+                                             << QStringList{} << QStringLiteral("--HELP");
+        QTest::newRow("diagnostic option leaves the rest") << QStringList{"/WF.EXE", "--exit-after-first-paint"}
+                                                           << Action::Run << true << QStringList{"/WF.EXE"}
+                                                           << QString();
+        QTest::newRow("-- ends the options") << QStringList{"--", "--help", "/m"} << Action::Run << false
+                                             << QStringList{"--help", "/m"} << QString();
+    }
+    void onlyDoubleDashArgumentsAreOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(bool, exitAfterFirstPaint);
+        QFETCH(QStringList, panelArguments);
+        QFETCH(QString, unknown);
+        const CommandLine line = CommandLine::Parse(arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.exitAfterFirstPaint, exitAfterFirstPaint);
+        QCOMPARE(line.panelArguments, panelArguments);
+        QCOMPARE(line.unknownOption, unknown);
     }
 
     void theProgramPathIsNotTested()

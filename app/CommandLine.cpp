@@ -1,0 +1,52 @@
+#include "app/CommandLine.h"
+
+namespace app {
+
+CommandLine CommandLine::Parse(const QStringList& arguments)
+{
+    CommandLine line;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+            line.panelArguments.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("--help")) {
+            line.action = Action::PrintHelp;
+            return line;
+        } else if (argument == QLatin1String("--version")) {
+            line.action = Action::PrintVersion;
+            return line;
+        } else if (argument == QLatin1String("--exit-after-first-paint")) {
+            line.exitAfterFirstPaint = true;
+        } else {
+            line.action = Action::UsageError;
+            line.unknownOption = argument;
+            return line;
+        }
+    }
+    return line;
+}
+
+QString CommandLineUsage()
+{
+    return QStringLiteral(
+        "Usage: quillonpanel [--help] [--version] [--exit-after-first-paint] [ARGUMENT...]\n"
+        "The control panel of the Quillon sound cards. A second start brings the\n"
+        "running panel forward and ends.\n"
+        "\n"
+        "Arguments that do not begin with \"--\" choose the first page: \"/m\" (any\n"
+        "word holding it) the Mixer page; \"/n\" or \"wf.exe\" (as the WF launcher\n"
+        "passes) the Wirefield page, the Mixer page on the output-mixer edition and\n"
+        "the DVD Output page on the DVD edition; otherwise the Hardware Settings page.\n"
+        "\n"
+        "  --help                     print this text and end\n"
+        "  --version                  print the version and end\n"
+        "  --exit-after-first-paint   diagnostic: end right after the first paint of\n"
+        "                             the page, saving nothing (start-up timing)\n"
+        "  --                         every later argument is not an option\n");
+}
+
+} // namespace app
