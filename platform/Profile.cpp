@@ -43,13 +43,23 @@ QString Profile::ReadText(const QString& section, const QString& key,
 
 void Profile::WriteInt(const QString& section, const QString& key, int value)
 {
-    settings_.setValue(KeyOf(section, key), value);
-    settings_.sync();
+    Write(KeyOf(section, key), value);
 }
 
 void Profile::WriteText(const QString& section, const QString& key, const QString& value)
 {
-    settings_.setValue(KeyOf(section, key), value);
+    Write(KeyOf(section, key), value);
+}
+
+void Profile::Write(const QString& key, const QVariant& value)
+{
+    // Another profile object or program may have written since this one read:
+    // the sync takes that in first (it writes nothing while nothing is
+    // pending), so an unchanged value leaves the file untouched.
+    settings_.sync();
+    if (settings_.contains(key) && settings_.value(key).toString() == value.toString())
+        return;
+    settings_.setValue(key, value);
     settings_.sync();
 }
 

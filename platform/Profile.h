@@ -9,7 +9,8 @@ namespace platform {
 // $XDG_CONFIG_HOME/Tarnwick Corp./WF.conf. A section is a group below the
 // root; the empty section stores its values at the top level. A read of a
 // missing value, or of an integer that is stored as something else, gives the
-// caller's default. Every write reaches the file at once.
+// caller's default. Every write reaches the file at once; writing the value
+// that is stored already leaves the file as it is.
 class Profile
 {
 public:
@@ -24,6 +25,8 @@ public:
     QString FilePath() const;
 
 private:
+    void Write(const QString& key, const QVariant& value);
+
     mutable QSettings settings_;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/Profile.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <climits>
+#include <sys/stat.h>
 
 using platform::Profile;
 
@@ -21,6 +23,8 @@ private slots:
     void rootAndSectionAreApart();
     void readIntFallsBack_data();
     void readIntFallsBack();
+    void anUnchangedWriteLeavesTheFileAlone();
+    void aValueChangedElsewhereIsStillWritten();
 };
 
 void TestProfile::init()
@@ -134,6 +138,45 @@ void TestProfile::readIntFallsBack()
         other.setValue("Setup/OpenState", stored);
     }
     QCOMPARE(Profile().ReadInt("Setup", "OpenState", 77), value);
+}
+
+namespace {
+
+// The file's identity: a save replaces the file, so a new one means a write.
+ino_t FileId(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+} // namespace
+
+void TestProfile::anUnchangedWriteLeavesTheFileAlone()
+{
+    Profile profile;
+    profile.WriteInt("", "SelectedPreset", 3);
+    profile.WriteText("Setup", "Name", "Studio");
+    const ino_t before = FileId(profile.FilePath());
+    QVERIFY(before != 0);
+
+    profile.WriteInt("", "SelectedPreset", 3);
+    profile.WriteText("Setup", "Name", "Studio");
+    Profile().WriteInt("", "SelectedPreset", 3);
+    QCOMPARE(FileId(profile.FilePath()), before);
+
+    profile.WriteInt("", "SelectedPreset", 4);
+    QVERIFY(FileId(profile.FilePath()) != before);
+    QCOMPARE(Profile().ReadInt("", "SelectedPreset", 0), 4);
+}
+
+void TestProfile::aValueChangedElsewhereIsStillWritten()
+{
+    // This profile read 1; another one wrote 2 since; writing 1 again must land.
+    Profile stale;
+    stale.WriteInt("Settings", "xPos", 1);
+    Profile().WriteInt("Settings", "xPos", 2);
+    stale.WriteInt("Settings", "xPos", 1);
+    QCOMPARE(Profile().ReadInt("Settings", "xPos", 0), 1);
 }
 
 QTEST_GUILESS_MAIN(TestProfile)
