@@ -21,7 +21,7 @@ PageArea::PageArea(PanelWindow& window) : QWidget(&window), window_(window)
 void PageArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    window_.PaintWindow(painter, event->rect());
+    window_.PaintWindow(painter, event->region());
 }
 
 void PageArea::mousePressEvent(QMouseEvent* event)

@@ -5,8 +5,8 @@
 #include "app/about/AboutBox.h"
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
+#include "app/PanelFrame.h"
 #include "card/VersionText.h"
-#include "controls/BackBuffer.h"
 #include "platform/Folders.h"
 #include "platform/MachineKey.h"
 #include "platform/Post.h"
@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 namespace app {
@@ -98,6 +99,9 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     connect(&sourceTimer_, &QTimer::timeout, this, &PanelWindow::OnSourceTick);
     mixer.storeSelectRange = [this](int range) { profilekey::Write(profile, profilekey::kSelectRange, range); };
     notifyIcon_ = std::make_unique<NotifyIcon>([this](intptr_t event) { OnNotifyIcon(event); });
+    // F1, the desktop's help key, sends the help command that no menu carries.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { OnCommand(platform::Command::Make(kHelpCommand)); });
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -536,8 +540,12 @@ void PanelWindow::RunPageCommand(int command)
         hardwarePage_->Show(false);
     mixerPage_->Show(false);
     mixerPage_->ShowSpeakerButtons(false);
-    if (currentPage == page::Wirefield)
+    // Also for the first page: start-up showed the boxes before any page was chosen.
+    if (target != page::Wirefield)
         routing.HideBoxesOfCard(cards.currentCard);
+    // A key may switch pages while the left button holds a drag on the Wirefield page.
+    if (currentPage == page::Wirefield && routingPage_)
+        routingPage_->AbandonGesture();
     meters.Clear();
     currentPage = target;
     if (target == page::Hardware && hardwarePage_)
@@ -549,20 +557,26 @@ void PanelWindow::RunPageCommand(int command)
     if (target == page::Wirefield)
         routing.ShowBoxesOfCard(cards.currentCard);
 
-    if (HasMenuBar()) {
-        menus_->ApplyPageStates(target);
-        const bool fullEdition =
-            !cards.outputMixerEdition && !cards.dvdEdition && !cards.boxlessEdition;
-        if (target != page::Wirefield && target != page::Dvd && fullEdition && cards.cardKind != 7)
-            menus_->SetSecondMenuEnabled(false);
-        menuBar()->update();
-    }
+    ApplyMenuStates();
     SizeForPage();
     Redraw();
     if (target == page::Mixer) {
         mixer.RefreshFaders();
         mixer.RefreshButtons();
     }
+}
+
+void PanelWindow::ApplyMenuStates()
+{
+    if (!HasMenuBar())
+        return;
+    const int shown = currentPage;
+    menus_->ApplyPageStates(shown);
+    const bool fullEdition = !cards.outputMixerEdition && !cards.dvdEdition && !cards.boxlessEdition;
+    if (shown != page::Wirefield && shown != page::Dvd && fullEdition && cards.cardKind != 7)
+        menus_->SetSecondMenuEnabled(false);
+    SetAddInputsEnabled(routing.boxCount[static_cast<std::size_t>(cards.currentCard)] < 4);
+    menuBar()->update();
 }
 
 void PanelWindow::SelectCard(int n)
@@ -685,7 +699,7 @@ void PanelWindow::RefreshShownPage()
             companionTitled && std::any_of(kExternalMixers.begin(), kExternalMixers.end(), companionTitled);
         if (showLevelMeter && !externalMixerOpen && ctl.GetPeakMeter(values.data(), 96) != 0) {
             meters.SetValues(values, false);
-            UpdateMeterRects(meters.RoutingMeterRects(cards.cardKind));
+            UpdateMeters(mixer::LevelMeters::Page::Routing);
         }
     } else if (currentPage == page::Mixer) {
         if (showLevelMeter) {
@@ -693,7 +707,7 @@ void PanelWindow::RefreshShownPage()
             const int32_t ok = range2 ? ctl.GetPeakMeter2(values.data(), 96) : ctl.GetPeakMeter(values.data(), 96);
             if (ok != 0) {
                 meters.SetValues(values, range2);
-                UpdateMeterRects(mixer::LevelMeters::MixerMeterRects(cards.cardKind));
+                UpdateMeters(mixer::LevelMeters::Page::Mixer);
             }
         }
         mixer.RefreshButtons();
@@ -702,12 +716,19 @@ void PanelWindow::RefreshShownPage()
     }
 }
 
-void PanelWindow::UpdateMeterRects(const std::vector<QRect>& rects)
+void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page)
 {
     // Only the bars are painted again, not the page under them.
+    auto& [kind, region] = meterRegions_[page == mixer::LevelMeters::Page::Routing ? 1 : 0];
+    if (region.isEmpty() || kind != cards.cardKind) {
+        kind = cards.cardKind;
+        const std::vector<QRect> rects = page == mixer::LevelMeters::Page::Routing
+                                             ? meters.RoutingMeterRects(cards.cardKind)
+                                             : mixer::LevelMeters::MixerMeterRects(cards.cardKind);
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+    }
     if (pageArea_)
-        for (const QRect& rect : rects)
-            pageArea_->update(rect);
+        pageArea_->update(region);
 }
 
 void PanelWindow::OnSourceTick()
@@ -807,55 +828,72 @@ void PanelWindow::ShowMessage(const QString& text, const QString& caption, Icon 
     showMessage(text, caption, icon);
 }
 
-void PanelWindow::PaintWindow(QPainter& target, const QRect& area)
+void PanelWindow::PaintWindow(QPainter& target, const QRegion& area)
 {
-    controls::CBackBufferDC buffer(target, area);
-    QPainter& surface = buffer.Painter();
     const controls::LogicalPalette* palette = windowPalette ? &*windowPalette : nullptr;
-    const QRect page = pageArea_ ? pageArea_->rect() : area;
+    const QSize size = pageArea_ ? pageArea_->size() : area.boundingRect().size();
+    const qreal ratio = target.device() != nullptr ? target.device()->devicePixelRatioF() : 1.0;
+    const bool metersShown = showLevelMeter && meters.HasValues();
+    PanelFrame::Layers layers;
+    layers.palette = palette;
+    layers.cardKind = cards.cardKind;
+    // Each page runs its paint's own steps and brings its picture up to date.
     if (currentPage == page::Wirefield && routingPage_) {
-        routingPage_->Paint(surface, palette);
-        if (showLevelMeter && meters.HasValues())
-            meters.PaintRoutingMeters(surface, palette, cards.cardKind);
+        layers.picture = &routingPage_->Picture(size, ratio, palette);
+        layers.pictureGeneration = routingPage_->PictureGeneration();
+        layers.rubber = routingPage_.get();
+        if (metersShown) {
+            layers.meters = &meters;
+            layers.meterPage = mixer::LevelMeters::Page::Routing;
+            layers.lamps = meters.TakeLampPictures(cards.cardKind);
+        }
     } else if (currentPage == page::Hardware && hardwarePage_) {
-        hardwarePage_->PaintBackground(surface, palette);
+        layers.picture = &hardwarePage_->Picture(size, ratio, palette);
+        layers.pictureGeneration = hardwarePage_->PictureGeneration();
     } else if (currentPage == page::Mixer && mixerPage_) {
-        mixerPage_->PaintMixerPage(surface);
-        if (showLevelMeter && meters.HasValues())
-            meters.PaintMixerMeters(surface, palette, cards.cardKind);
+        layers.picture = &mixerPage_->MixerPicture(size, ratio);
+        layers.pictureGeneration = mixerPage_->MixerPictureGeneration();
+        if (metersShown)
+            layers.meters = &meters;
     } else if (currentPage == page::Dvd && mixerPage_) {
-        mixerPage_->PaintDvdPage(surface);
+        layers.picture = &mixerPage_->DvdPicture(size, ratio);
+        layers.pictureGeneration = mixerPage_->DvdPictureGeneration();
     } else {
-        surface.fillRect(page, Qt::black);
+        layers.picture = &blankPicture_.Update(size, size, ratio, [](QPainter& surface, QSize blank) {
+            surface.fillRect(QRect(QPoint(0, 0), blank), Qt::black);
+        });
+        layers.pictureGeneration = blankPicture_.Generation();
     }
-    PaintHeaderButtons(surface);
+    layers.header = HeaderButtonPictures();
+    frame_.Paint(target, area, layers);
 }
 
-void PanelWindow::PaintHeaderButtons(QPainter& surface)
+HeaderPictures PanelWindow::HeaderButtonPictures() const
 {
-    const controls::LogicalPalette* palette = windowPalette ? &*windowPalette : nullptr;
+    HeaderPictures pictures{};
     const std::optional<header::Button> held = header::ButtonOfCode(pressedItem);
     const bool holdsPressedCode = held && header::PressedCode(*held) == pressedItem;
-    const auto drawAt = [&](const geometry::Rect& rect, int picture) {
+    const auto at = [&pictures](std::size_t i, const geometry::Rect& rect, int picture) {
         if (!rect.IsEmpty())
-            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+            pictures[i] = {QPoint(rect.left, rect.top), picture};
     };
     for (int i = 0; i < 4; ++i) {
         const int pageNumber = i + 1;
         if (!header::ShowsPageButton(pageNumber, cards.cardKind, cards.dvdEdition))
             continue;
         const bool pressed = holdsPressedCode && held->isPage && held->index == i;
-        drawAt(pageButtonRect[static_cast<std::size_t>(i)],
-               header::PageButtonPicture(pageNumber, pressed || currentPage == pageNumber,
-                                         cards.cardKind, cards.outputMixerEdition));
+        at(static_cast<std::size_t>(i), pageButtonRect[static_cast<std::size_t>(i)],
+           header::PageButtonPicture(pageNumber, pressed || currentPage == pageNumber, cards.cardKind,
+                                     cards.outputMixerEdition));
     }
     if (!header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
-        return;
+        return pictures;
     for (int i = 0; i < 4; ++i) {
         const bool pressed = holdsPressedCode && !held->isPage && held->index == i;
-        drawAt(cardButtonRect[static_cast<std::size_t>(i)],
-               header::CardButtonPicture(i, cards.cardCount, cards.currentCard, pressed));
+        at(static_cast<std::size_t>(4 + i), cardButtonRect[static_cast<std::size_t>(i)],
+           header::CardButtonPicture(i, cards.cardCount, cards.currentCard, pressed));
     }
+    return pictures;
 }
 
 void PanelWindow::RepaintHeader()
@@ -966,6 +1004,9 @@ void PanelWindow::OnLeftDoubleClick()
 void PanelWindow::OnRightPress(QMouseEvent& event)
 {
     const QPoint at = event.globalPosition().toPoint();
+    // While the left button holds a press the menu would take its release.
+    if (currentPage == page::Mixer && QWidget::mouseGrabber())
+        return;
     if (currentPage == page::Mixer) {
         QMenu* menu = menus_->ContextMenu(cards.outputMixerEdition ? 5 : 4);
         menus_->CheckMapper(routing.mapperPort);
@@ -1058,6 +1099,10 @@ void PanelWindow::LeaveHiddenMenu()
     move(at.x(), at.y() - hiddenMenuOffset_);
     profilekey::Write(profile, profilekey::kHideMenu, 0);
     menuHidden = false;
+    // The pages and boxes changed while the menu bar was away.
+    if (currentPage != page::None)
+        ApplyMenuStates();
+    RebuildRemoveInputs();
     SizeForPage();
     if (wasVisible) {
         show();

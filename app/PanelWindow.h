@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/PanelFrame.h"
 #include "app/PanelMenus.h"
 #include "app/StartupRules.h"
 #include "card/CardApi.h"
 #include "card/CardContext.h"
 #include "card/CompanionMessages.h"
 #include "controls/BitmapHelpers.h"
+#include "controls/CachedPicture.h"
 #include "hwsettings/CHardwarePage.h"
 #include "mixer/LevelMeters.h"
 #include "mixer/MixerFile.h"
@@ -23,6 +25,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <QUrl>
 
@@ -80,8 +83,9 @@ public:
     void PostCommand(uint16_t id) override;
     void ShowMessage(const QString& text, const QString& caption, Icon icon) override;
 
-    // Paints the whole page area for the current page.
-    void PaintWindow(QPainter& target, const QRect& area);
+    // Paints the page area for the current page; area is what the window
+    // system asks for.
+    void PaintWindow(QPainter& target, const QRegion& area);
 
     // The page area's mouse and keys, in page-area coordinates.
     void OnLeftPress(QMouseEvent& event);
@@ -155,14 +159,14 @@ protected:
 private:
     void CreateWindowOffScreen(int screenWidth, int screenHeight);
     void ShowTrayMenu();
-    void PaintHeaderButtons(QPainter& surface);
+    HeaderPictures HeaderButtonPictures() const;
     void RepaintHeader();
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
     void RefreshShownPage();
     void OnSourceTick();
-    void UpdateMeterRects(const std::vector<QRect>& rects);
+    void UpdateMeters(mixer::LevelMeters::Page page);
     void EnterHiddenMenu();
     void LeaveHiddenMenu();
     void KeepPageAt(QPoint pageOnScreen);
@@ -172,6 +176,8 @@ private:
     void RunEditionSetup();
     void SetHeaderRectangles();
     void RunPageCommand(int command);
+    // The menu bar's item states for the page shown and the current card's boxes.
+    void ApplyMenuStates();
     void SetAlwaysOnTop(bool onTop);
     void EndPanel();
 
@@ -190,6 +196,11 @@ private:
     std::optional<QPoint> pendingMove_;
     QTimer refreshTimer_;
     QTimer sourceTimer_;
+    // The back buffer of every paint, kept with what it shows.
+    PanelFrame frame_;
+    controls::CachedPicture<QSize> blankPicture_;
+    // Where the mixer page's bars and the routing page's lie, by card kind.
+    std::array<std::pair<int, QRegion>, 2> meterRegions_;
     bool ended_ = false;
 };
 

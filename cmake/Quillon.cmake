@@ -4,7 +4,8 @@
 #   formats. Links Qt Core and Gui at most; a QtWidgets include fails to build.
 # quillon_window_library(name SOURCES... LINKS...): the windows of a subsystem.
 # quillon_test(name SOURCES... LINKS...): one Qt Test executable run by ctest
-#   offscreen with its own HOME, XDG folders and machine-key file.
+#   offscreen with its own HOME, XDG folders and machine-key file; ARGS are
+#   passed to the program.
 
 # QUILLON_SANITIZE: every target built with AddressSanitizer and
 #   UndefinedBehaviorSanitizer (clang); an undefined-behaviour report ends the
@@ -43,11 +44,11 @@ function(quillon_window_library name)
 endfunction()
 
 function(quillon_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QUILLON_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} Qt6::Test quillon_test_support)
-  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/sandbox ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/sandbox ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}> ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

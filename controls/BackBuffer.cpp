@@ -7,7 +7,12 @@
 namespace controls {
 
 CBackBufferDC::CBackBufferDC(QPainter& surface, const QRect& rect)
-    : target(surface), paintRect(rect.normalized())
+    : CBackBufferDC(surface, rect, ownImage)
+{
+}
+
+CBackBufferDC::CBackBufferDC(QPainter& surface, const QRect& rect, QImage& storage)
+    : target(surface), paintRect(rect.normalized()), image(storage)
 {
     const QPaintDevice* device = target.device();
     if (device == nullptr || device->devType() == QInternal::Printer)
@@ -17,7 +22,8 @@ CBackBufferDC::CBackBufferDC(QPainter& surface, const QRect& rect)
     const qreal ratio = device->devicePixelRatioF();
     const QSize pixels(std::max(1, qRound(paintRect.width() * ratio)),
                        std::max(1, qRound(paintRect.height() * ratio)));
-    image = QImage(pixels, QImage::Format_RGB32);
+    if (image.size() != pixels || image.format() != QImage::Format_RGB32)
+        image = QImage(pixels, QImage::Format_RGB32);
     if (image.isNull())
         return;
     image.setDevicePixelRatio(ratio);

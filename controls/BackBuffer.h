@@ -18,6 +18,9 @@ class CBackBufferDC
 public:
     // paintRect: the rectangle being painted, in the target's coordinates.
     CBackBufferDC(QPainter& target, const QRect& paintRect);
+    // The same on an off-screen image the caller keeps from paint to paint,
+    // reused while its size stays.
+    CBackBufferDC(QPainter& target, const QRect& paintRect, QImage& storage);
     ~CBackBufferDC();
     CBackBufferDC(const CBackBufferDC&) = delete;
     CBackBufferDC& operator=(const CBackBufferDC&) = delete;
@@ -29,7 +32,8 @@ public:
 private:
     QPainter& target;
     QRect paintRect;
-    QImage image;
+    QImage ownImage;
+    QImage& image;
     std::unique_ptr<QPainter> buffer; // draws on image; null when not buffering
 };
 

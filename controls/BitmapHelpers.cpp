@@ -12,6 +12,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace controls {
 namespace {
@@ -188,12 +189,49 @@ QRect VisibleArea(const QPainter& surface)
     return area;
 }
 
+// An unclipped painter on an RGB32 image that only moves by whole pixels:
+// a plain copy or a solid fill then goes straight to the pixels, sparing the
+// painter's cost per call, which the many small copies of a page add up to.
+struct DirectPixels
+{
+    uchar* bits; // the painter draws into these very pixels
+    qsizetype stride;
+    QPoint offset; // logical to image coordinates
+    QRect visible; // the image in logical coordinates
+
+    QRgb* Row(int y) const
+    {
+        return reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + offset.x();
+    }
+};
+
+std::optional<DirectPixels> DirectPixelsOf(const QPainter& surface)
+{
+    const QPaintDevice* device = surface.device();
+    if (!surface.isActive() || surface.hasClipping() || surface.opacity() != 1.0 ||
+        device == nullptr || device->devType() != QInternal::Image)
+        return std::nullopt;
+    const auto* image = static_cast<const QImage*>(device);
+    const QTransform& transform = surface.deviceTransform();
+    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0 ||
+        transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy()))
+        return std::nullopt;
+    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    // constBits, so the image is not detached from the painter's buffer.
+    return DirectPixels{const_cast<uchar*>(image->constBits()), image->bytesPerLine(), offset,
+                        QRect(-offset, image->size())};
+}
+
 // The plain copy behind every helper, nearest neighbour when the sizes differ.
 bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, const Axis& down)
 {
     if (!surface.isActive())
         return false;
-    const QRect visible = VisibleArea(surface);
+    const std::optional<DirectPixels> direct =
+        image.format() == QImage::Format_RGB32 ? DirectPixelsOf(surface) : std::nullopt;
+    const QRect visible = direct ? direct->visible : VisibleArea(surface);
     if (visible.isEmpty())
         return false;
     const Span columns = MappedSpan(across, image.width(), visible.left(), visible.right());
@@ -206,10 +244,27 @@ bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, cons
                     static_cast<int>(down.dest + rows.first));
     const int width = static_cast<int>(columns.Count());
     const int height = static_cast<int>(rows.Count());
+    const bool sameSize = across.destSize == across.sourceSize && down.destSize == down.sourceSize;
+    if (direct) {
+        const int firstColumn = static_cast<int>(across.SourceOf(columns.first));
+        const uchar* source = image.constBits();
+        const qsizetype sourceStride = image.bytesPerLine();
+        for (int j = 0; j < height; ++j) {
+            const auto* in = reinterpret_cast<const QRgb*>(source + down.SourceOf(rows.first + j) *
+                                                                        sourceStride);
+            QRgb* out = direct->Row(at.y() + j) + at.x();
+            if (sameSize)
+                std::copy_n(in + firstColumn, width, out);
+            else
+                for (int i = 0; i < width; ++i)
+                    out[i] = in[across.SourceOf(columns.first + i)];
+        }
+        return true;
+    }
     const QPainter::CompositionMode previous = surface.compositionMode();
     surface.setCompositionMode(QPainter::CompositionMode_Source);
     bool drawn = true;
-    if (across.destSize == across.sourceSize && down.destSize == down.sourceSize) {
+    if (sameSize) {
         surface.drawImage(at, image,
                           QRect(static_cast<int>(across.SourceOf(columns.first)),
                                 static_cast<int>(down.SourceOf(rows.first)), width, height));
@@ -380,6 +435,23 @@ bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int numbe
                      int w, int h)
 {
     return DrawBitmapResource(surface, palette, number, x, y, w, h, 0, 0, w, h);
+}
+
+void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour)
+{
+    const std::optional<DirectPixels> direct = DirectPixelsOf(surface);
+    if (!direct) {
+        for (const QRect* rect = first; rect != last; ++rect)
+            surface.fillRect(*rect, colour);
+        return;
+    }
+    // The solid colour the painter's fill would store in an RGB32 image.
+    const QRgb pixel = 0xFF000000u | colour.rgb();
+    for (const QRect* rect = first; rect != last; ++rect) {
+        const QRect part = *rect & direct->visible;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::fill_n(direct->Row(y) + part.left(), part.width(), pixel);
+    }
 }
 
 bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, int w, int h, int sx,

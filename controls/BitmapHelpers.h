@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QColor>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QStringView>
 #include <cstdint>
@@ -89,5 +91,9 @@ bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int numbe
 // bitmap from the source point (top-left origin) to the destination point.
 bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, int w, int h, int sx,
                       int sy);
+
+// Fills the rectangles with a solid colour, as QPainter::fillRect does for
+// each, without the painter's cost per call where the surface allows it.
+void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour);
 
 } // namespace controls

@@ -49,7 +49,7 @@ void CDropDownList::Activate(QPoint topLeft)
 void CDropDownList::paintEvent(QPaintEvent*)
 {
     QPainter window(this);
-    CBackBufferDC buffer(window, rect());
+    CBackBufferDC buffer(window, rect(), buffer_);
     QPainter& p = buffer.Painter();
     p.fillRect(rect(), listBackground_);
     const int w = itemSize_.width();
@@ -199,7 +199,7 @@ void CDropDownSelector::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lPar
 void CDropDownSelector::paintEvent(QPaintEvent*)
 {
     QPainter window(this);
-    CBackBufferDC buffer(window, rect());
+    CBackBufferDC buffer(window, rect(), buffer_);
     QPainter& p = buffer.Painter();
     DrawBitmapSized(p, palette_, backgroundBitmapId_, 0, 0, width(), height());
     DrawBitmapAt(p, palette_, pressed_ ? buttonDownBitmapId_ : buttonUpBitmapId_,

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -57,6 +58,7 @@ private:
     QColor frameColour_;
     QColor listBackground_;
     const LogicalPalette* palette_;
+    QImage buffer_; // the back buffer, kept from paint to paint
 };
 
 // The panel's skinned drop-down list: the current item's picture and a drop
@@ -134,6 +136,7 @@ private:
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
     const LogicalPalette* palette_;
+    QImage buffer_; // the back buffer, kept from paint to paint
 };
 
 } // namespace controls

@@ -1,6 +1,5 @@
 #include "controls/CSlider.h"
 
-#include "controls/BackBuffer.h"
 #include "controls/ControlSupport.h"
 
 #include <QFont>
@@ -405,49 +404,76 @@ void CSlider::focusOutEvent(QFocusEvent*)
     update();
 }
 
-QString CSlider::ReadoutText() const
+CSlider::Look CSlider::CurrentLook() const
 {
-    if (!offsetMode_)
-        return {};
-    const QString number = QString::number(ReportedValue() - referenceValue_);
-    return suffix_.isEmpty() ? number : number + suffix_;
+    Look look;
+    look.size = size();
+    look.track = disabled_ ? disabledTrackBitmapId_ : trackBitmapId_;
+    look.thumb = disabled_ ? disabledThumbBitmapId_ : thumbBitmapId_;
+    look.thumbRect = ThumbRect();
+    if (vertical_ && !disabled_) {
+        look.bar = RectFromLtrb(fillRect_.left(), look.thumbRect.top(), fillRect_.left() + fillRect_.width(),
+                                fillRect_.top() + fillRect_.height());
+        look.fillColour = fillColour_.rgba();
+    }
+    look.caption = caption_;
+    look.readoutShown = style_ == 0 || (style_ == 1 && areaHeight_ != 0);
+    look.offsetMode = offsetMode_;
+    look.readoutValue = ReportedValue() - referenceValue_;
+    look.suffix = suffix_;
+    look.focusFrame = !disabled_ && hasFocus() && (style_ == 0 || style_ == 1);
+    look.captionHeight = captionHeight_;
+    look.areaHeight = areaHeight_;
+    look.fontFace = fontFace_;
+    look.captionColour = captionColour_.rgba();
+    look.valueColour = valueColour_.rgba();
+    return look;
 }
 
-void CSlider::paintEvent(QPaintEvent*)
+void CSlider::DrawLook(QPainter& p, const Look& look) const
 {
-    QPainter window(this);
-    CBackBufferDC buffer(window, rect());
-    QPainter& p = buffer.Painter();
+    DrawBitmapAt(p, palette_, look.track, 0, 0);
+    if (look.bar.isValid())
+        p.fillRect(look.bar, QColor::fromRgba(look.fillColour));
+    DrawBitmapAt(p, palette_, look.thumb, look.thumbRect.x(), look.thumbRect.y());
 
-    DrawBitmapAt(p, palette_, disabled_ ? disabledTrackBitmapId_ : trackBitmapId_, 0, 0);
-    const QRect thumb = ThumbRect();
-    if (vertical_ && !disabled_) {
-        const QRect bar =
-            RectFromLtrb(fillRect_.left(), thumb.top(), fillRect_.left() + fillRect_.width(),
-                         fillRect_.top() + fillRect_.height());
-        if (bar.isValid())
-            p.fillRect(bar, fillColour_);
-    }
-    DrawBitmapAt(p, palette_, disabled_ ? disabledThumbBitmapId_ : thumbBitmapId_, thumb.x(),
-                 thumb.y());
-
-    QFont font(fontFace_);
+    QFont font(look.fontFace);
     font.setPixelSize(fontHeight_);
     font.setWeight(QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     p.setFont(font);
     const int textFlags = Qt::AlignCenter | Qt::TextSingleLine;
-    if (!caption_.isEmpty()) {
-        p.setPen(captionColour_);
-        p.drawText(QRect(0, 0, trackWidth_, captionHeight_), textFlags, caption_);
+    if (!look.caption.isEmpty()) {
+        p.setPen(QColor::fromRgba(look.captionColour));
+        p.drawText(QRect(0, 0, look.size.width(), look.captionHeight), textFlags, look.caption);
     }
-    if (style_ == 0 || (style_ == 1 && areaHeight_ != 0)) {
-        p.setPen(valueColour_);
-        p.drawText(RectFromLtrb(0, areaHeight_ + 10, trackWidth_, height()), textFlags,
-                   ReadoutText());
+    if (look.readoutShown) {
+        // In offset mode the readout is d, with the suffix when one is set.
+        QString readout;
+        if (look.offsetMode)
+            readout = QString::number(look.readoutValue) + look.suffix;
+        p.setPen(QColor::fromRgba(look.valueColour));
+        p.drawText(RectFromLtrb(0, look.areaHeight + 10, look.size.width(), look.size.height()), textFlags,
+                   readout);
     }
-    if (!disabled_ && hasFocus() && (style_ == 0 || style_ == 1))
-        DrawFocusRect(p, rect(), focusColour_);
+    if (look.focusFrame)
+        DrawFocusRect(p, QRect(QPoint(0, 0), look.size), focusColour_);
+}
+
+void CSlider::paintEvent(QPaintEvent*)
+{
+    QPainter window(this);
+    // The whole control is drawn off screen, and again only when what it
+    // shows has changed; the window gets a plain copy.
+    const QImage& picture = picture_.Update(CurrentLook(), size(), devicePixelRatioF(),
+                                            [this](QPainter& p, const Look& look) {
+                                                p.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
+                                                DrawLook(p, look);
+                                            });
+    const QPainter::CompositionMode previous = window.compositionMode();
+    window.setCompositionMode(QPainter::CompositionMode_Source);
+    window.drawImage(QPoint(0, 0), picture);
+    window.setCompositionMode(previous);
 }
 
 } // namespace controls

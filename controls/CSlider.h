@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/BitmapHelpers.h"
+#include "controls/CachedPicture.h"
 #include "platform/Command.h"
 
 #include <QColor>
@@ -97,6 +98,32 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Everything a paint of the slider shows that changes while it lives.
+    struct Look
+    {
+        QSize size;
+        int track = 0;
+        int thumb = 0;
+        QRect thumbRect;
+        QRect bar; // the fill bar under a vertical thumb; invalid for none
+        QRgb fillColour = 0;
+        QString caption;
+        bool readoutShown = false;
+        bool offsetMode = false;
+        int readoutValue = 0;
+        QString suffix;
+        bool focusFrame = false;
+        // Fixed when the window is created.
+        int captionHeight = 0;
+        int areaHeight = 0;
+        QString fontFace;
+        QRgb captionColour = 0;
+        QRgb valueColour = 0;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look CurrentLook() const;
+    void DrawLook(QPainter& p, const Look& look) const;
+
     void ComputeTravelRect();
     int PointerCoordinate(QPoint pos) const;
     int PixelOfValue(int v) const;
@@ -107,7 +134,6 @@ private:
     void BeginCapture();
     void EndCapture();
     void Notify(uint16_t code);
-    QString ReadoutText() const;
 
     int trackBitmapId_;
     int thumbBitmapId_;
@@ -149,6 +175,7 @@ private:
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
     const LogicalPalette* palette_;
+    CachedPicture<Look> picture_;
 };
 
 } // namespace controls

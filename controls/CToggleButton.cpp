@@ -22,6 +22,7 @@ void CToggleButton::Create(QWidget* parent, platform::CommandTarget& target, int
     controlId_ = controlId;
     palette_ = CreatePaletteFromBitmapResource(onBitmapId_);
     inactive_ = false;
+    UpdateOpacity();
     setCursor(HandCursor());
     setParent(parent);
     setGeometry(rect_);
@@ -32,7 +33,12 @@ void CToggleButton::SetState(int s)
 {
     if (inactive_)
         return;
-    state_ = s != 0 ? 1 : 0;
+    const int state = s != 0 ? 1 : 0;
+    // The mixer sets every button on each refresh tick; one that keeps its
+    // state already shows it.
+    if (state == state_)
+        return;
+    state_ = state;
     repaint();
 }
 
@@ -40,10 +46,22 @@ void CToggleButton::SendMessage(uint32_t msg, uint32_t, intptr_t lParam)
 {
     if (msg == TBM_SETINACTIVE) {
         inactive_ = lParam != 0;
+        UpdateOpacity();
         update();
     } else if (msg == TBM_SETSTATE) {
         SetState(lParam != 0 ? 1 : 0);
     }
+}
+
+void CToggleButton::UpdateOpacity()
+{
+    // An active button whose pictures cover it paints every pixel, so the
+    // page under it is not painted first; an inactive one shows the page.
+    const QSize off = BitmapResourceSize(offBitmapId_);
+    const QSize on = BitmapResourceSize(onBitmapId_);
+    const bool covered = off.width() >= rect_.width() && off.height() >= rect_.height() &&
+                         on.width() >= rect_.width() && on.height() >= rect_.height();
+    setAttribute(Qt::WA_OpaquePaintEvent, !inactive_ && covered);
 }
 
 void CToggleButton::paintEvent(QPaintEvent*)

@@ -30,7 +30,7 @@ public:
     // Makes the button a visible child of parent; from now on the parent owns it.
     void Create(QWidget* parent, platform::CommandTarget& target, int controlId);
 
-    // s != 0 is state 1. Ignored while inactive.
+    // s != 0 is state 1. Ignored while inactive; redrawn at once when the state changes.
     void SetState(int s);
 
     // TBM_SETINACTIVE: inactive = lParam != 0.
@@ -48,6 +48,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void UpdateOpacity();
+
     int offBitmapId_;
     int onBitmapId_;
     QRect rect_;

@@ -1,35 +1,24 @@
-// A settings file of any bytes loads onto 1..4 in-process simulated cards and
-// the configuration then saves. The first byte chooses the cards: bits 0-1 the
-// count less one, bits 2-3 the edition (0, 2, 4 or 6); the rest is the file.
+// A settings file of any bytes loads onto 1..4 in-process simulated cards, the
+// configuration then saves, and the Wirefield page paints what was loaded.
+// The first byte chooses the cards (fuzzsupport::ChooseCards); the rest is the file.
 #include "fuzz/FuzzSupport.h"
-#include "mixer/MixerButtonTable.h"
-#include "mixer/MixerModel.h"
-#include "platform/Profile.h"
-#include "routing/RoutingModel.h"
-#include "settings/SettingsFile.h"
-#include "settings/UtilDir.h"
-#include "tests/support/SettingsPanel.h"
-#include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WirefieldPanel.h"
+
+#include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-QString g_input;
-QString g_output;
-
-using Panel = testsupport::SettingsPanel;
-
-} // namespace
+const fuzzsupport::PanelFiles* g_files = nullptr;
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     const QString root = fuzzsupport::MakeSandbox();
-    fuzzsupport::MakeApplication(argc, argv);
-    g_input = root + QStringLiteral("/data/input.wf");
-    g_output = root + QStringLiteral("/data/output.wf");
+    fuzzsupport::MakeApplication<QApplication>(argc, argv);
+    g_files = new fuzzsupport::PanelFiles(root, QStringLiteral("wf"));
     return 0;
 }
 
@@ -37,14 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return -1;
-    const int cardCount = 1 + (data[0] & 3);
-    const int cardKind = 2 * ((data[0] >> 2) & 3);
-    fuzzsupport::WriteBytes(g_input, data + 1, size - 1);
-    // Each input starts from an empty profile, as a fresh user would.
-    testsupport::ClearProfile();
-    Panel panel(cardCount, cardKind);
-    panel.file.LoadSettings(g_input);
-    if (!panel.file.SaveSettings(g_output))
+    g_files->Start(data + 1, size - 1);
+    const fuzzsupport::CardChoice choice = fuzzsupport::ChooseCards(data[0]);
+    testsupport::WirefieldPanel panel(choice.count, choice.kind);
+    panel.cards.currentCard = choice.current;
+    panel.file.LoadSettings(g_files->input);
+    if (!panel.file.SaveSettings(g_files->output))
         abort();
+    panel.Paint();
     return 0;
 }

@@ -401,9 +401,26 @@ void CHardwarePage::UpdateReadout(int clockSource)
 void CHardwarePage::PaintBackground(QPainter& surface,
                                     const controls::LogicalPalette* palette) const
 {
-    surface.fillRect(mainWindow_.rect(), mainWindow_.palette().color(QPalette::Button));
-    controls::DrawBitmapResource(surface, palette, BannerBitmap(cardKind_, outputMixerEdition_), 0,
-                                 0, kBannerWidth, kBannerHeight, 1, 0, kBannerWidth, kBannerHeight);
+    DrawBackground(surface, palette, CurrentLook(mainWindow_.size()));
+}
+
+const QImage& CHardwarePage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
+{
+    return picture_.Update(CurrentLook(size), size, ratio, [palette](QPainter& surface, const Look& look) {
+        DrawBackground(surface, palette, look);
+    });
+}
+
+CHardwarePage::Look CHardwarePage::CurrentLook(QSize size) const
+{
+    return {size, mainWindow_.palette().color(QPalette::Button).rgba(), cardKind_, outputMixerEdition_};
+}
+
+void CHardwarePage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette, const Look& look)
+{
+    surface.fillRect(QRect(QPoint(0, 0), look.size), QColor::fromRgba(look.face));
+    controls::DrawBitmapResource(surface, palette, BannerBitmap(look.cardKind, look.outputMixerEdition), 0, 0,
+                                 kBannerWidth, kBannerHeight, 1, 0, kBannerWidth, kBannerHeight);
 }
 
 } // namespace hwsettings

@@ -2,14 +2,17 @@
 
 #include "card/CardApi.h"
 #include "controls/BitmapHelpers.h"
+#include "controls/CachedPicture.h"
 #include "hwsettings/HardwarePageTable.h"
 #include "hwsettings/HardwareRules.h"
 #include "platform/Command.h"
 #include "platform/Profile.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <array>
 
 class QAbstractButton;
@@ -53,6 +56,10 @@ public:
     void Refresh();
     // The page's background, drawn by the main window's painter.
     void PaintBackground(QPainter& surface, const controls::LogicalPalette* palette) const;
+    // The same kept as a picture, drawn again only when what it shows differs;
+    // the generation counts the redraws.
+    const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
+    uint64_t PictureGeneration() const { return picture_.Generation(); }
 
     int CardKind() const { return cardKind_; }
     int SubPage() const { return subPage_; }
@@ -61,6 +68,19 @@ public:
     QWidget* Control(int id) const { return controls_.value(id); }
 
 private:
+    // What the background shows.
+    struct Look
+    {
+        QSize size;
+        QRgb face = 0;
+        int cardKind = 0;
+        bool outputMixerEdition = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    static void DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
+                               const Look& look);
+    Look CurrentLook(QSize size) const;
+
     void CreateControls();
     void FillBufferList();
     void CreateBadges();
@@ -102,6 +122,7 @@ private:
     QAbstractButton* consumerMode_ = nullptr;
     QAbstractButton* professionalMode_ = nullptr;
     std::array<controls::CBitmapPushButton*, 2> badges_{};
+    controls::CachedPicture<Look> picture_;
 };
 
 } // namespace hwsettings

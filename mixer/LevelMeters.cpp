@@ -26,11 +26,6 @@ int MeteredStrips(int cardKind)
     }
 }
 
-bool IsShown(const geometry::MixerMeterBar& bar, int cardKind)
-{
-    return bar.strip == geometry::kMasterStrip || bar.strip < MeteredStrips(cardKind);
-}
-
 std::size_t ValueIndex(int channel, int side)
 {
     return static_cast<std::size_t>(channel * 2 + side - 1);
@@ -61,25 +56,108 @@ int LevelMeters::LitLength(int32_t value, bool fromPeakMeter2, int length)
 std::vector<QRect> LevelMeters::MixerMeterRects(int cardKind)
 {
     std::vector<QRect> rects;
-    for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars())
-        if (IsShown(bar, cardKind))
-            rects.emplace_back(bar.x, geometry::kMixerMeterTop, bar.width,
-                               geometry::kMixerMeterLength);
+    for (int bar = 0; bar < BarCount(Page::Mixer, cardKind); ++bar)
+        rects.push_back(BarRect(Page::Mixer, cardKind, bar));
     return rects;
 }
 
 std::vector<QRect> LevelMeters::RoutingMeterRects(int cardKind) const
 {
     std::vector<QRect> rects;
-    for (const geometry::MeterBar& bar :
-         geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind)))
-        rects.emplace_back(bar.at.x, bar.at.y, bar.length, geometry::kRoutingMeterHeight);
-    if (cardKind == 6) {
-        const QSize lamp = controls::BitmapResourceSize(res::kLampOn);
-        for (const geometry::ActivityLamp& at : geometry::ActivityLamps())
-            rects.emplace_back(QPoint(at.at.x, at.at.y), lamp);
-    }
+    for (int bar = 0; bar < BarCount(Page::Routing, cardKind); ++bar)
+        rects.push_back(BarRect(Page::Routing, cardKind, bar));
+    if (cardKind == 6)
+        for (int lamp = 0; lamp < 2; ++lamp)
+            rects.push_back(LampRect(lamp));
     return rects;
+}
+
+int LevelMeters::BarCount(Page page, int cardKind)
+{
+    if (page == Page::Routing)
+        return static_cast<int>(
+            geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind)).size());
+    // The master's two bars come first, then two a strip in strip order.
+    return 2 + 2 * MeteredStrips(cardKind);
+}
+
+QRect LevelMeters::BarRect(Page page, int cardKind, int bar)
+{
+    const auto index = static_cast<std::size_t>(bar);
+    if (page == Page::Routing) {
+        const geometry::MeterBar& b =
+            geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))[index];
+        return {b.at.x, b.at.y, b.length, geometry::kRoutingMeterHeight};
+    }
+    const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
+    return {b.x, geometry::kMixerMeterTop, b.width, geometry::kMixerMeterLength};
+}
+
+int LevelMeters::BarLit(Page page, int cardKind, int bar) const
+{
+    const auto index = static_cast<std::size_t>(bar);
+    if (page == Page::Routing) {
+        const geometry::MeterBar& b =
+            geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))[index];
+        return LitLength(values_[ValueIndex(b.channel, b.side)], fromPeakMeter2_, b.length);
+    }
+    const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
+    return LitLength(values_[ValueIndex(geometry::MeterChannelOfStrip(b.strip), b.side)],
+                     fromPeakMeter2_, geometry::kMixerMeterLength);
+}
+
+void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
+                           int cardKind, int bar) const
+{
+    const int h = BarLit(page, cardKind, bar);
+    const auto index = static_cast<std::size_t>(bar);
+    if (page == Page::Mixer) {
+        const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
+        constexpr int length = geometry::kMixerMeterLength;
+        // Source rows count from the bitmap's bottom: the unlit part lies h rows up.
+        // A zero size would stand for the whole bitmap, so an empty part is not drawn.
+        if (h < length)
+            controls::DrawBitmapResource(surface, palette, b.unlit, b.x, geometry::kMixerMeterTop,
+                                         b.width, length - h, 0, h, b.width, length - h);
+        if (h > 0)
+            controls::DrawBitmapSized(surface, palette, b.lit, b.x, geometry::kMixerMeterBottom - h,
+                                      b.width, h);
+        return;
+    }
+    const geometry::MeterBar& b =
+        geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))[index];
+    constexpr int height = geometry::kRoutingMeterHeight;
+    if (h == b.length) {
+        controls::DrawBitmapSized(surface, palette, b.full, b.at.x, b.at.y, h, height);
+        return;
+    }
+    controls::DrawBitmapResource(surface, palette, b.unlit, b.at.x + h, b.at.y, b.length - h,
+                                 height, h, 0, b.length - h, height);
+    if (h > 0)
+        controls::DrawBitmapSized(surface, palette, b.lit, b.at.x, b.at.y, h, height);
+}
+
+std::array<int, 2> LevelMeters::TakeLampPictures(int cardKind)
+{
+    std::array<int, 2> pictures{};
+    if (cardKind != 6)
+        return pictures;
+    for (std::size_t lamp = 0; lamp < pictures.size(); ++lamp) {
+        const int side = geometry::ActivityLamps()[lamp].side;
+        const int32_t value = values_[ValueIndex(kLampPair, side)];
+        int32_t& shown = lampShown_[static_cast<std::size_t>(side - 1)];
+        if (value == shown)
+            continue;
+        pictures[lamp] = value != kSilence ? res::kLampOn : res::kLampOff;
+        shown = value;
+    }
+    return pictures;
+}
+
+QRect LevelMeters::LampRect(int lamp)
+{
+    const geometry::Point at = geometry::ActivityLamps()[static_cast<std::size_t>(lamp)].at;
+    return {QPoint(at.x, at.y), controls::BitmapResourceSize(res::kLampOn)};
 }
 
 void LevelMeters::PaintMixerMeters(QPainter& surface, const controls::LogicalPalette* palette,
@@ -87,23 +165,8 @@ void LevelMeters::PaintMixerMeters(QPainter& surface, const controls::LogicalPal
 {
     if (!hasValues_)
         return;
-    constexpr int length = geometry::kMixerMeterLength;
-    for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars()) {
-        if (!IsShown(bar, cardKind))
-            continue;
-        const int32_t value =
-            values_[ValueIndex(geometry::MeterChannelOfStrip(bar.strip), bar.side)];
-        const int h = LitLength(value, fromPeakMeter2_, length);
-        // Source rows count from the bitmap's bottom: the unlit part lies h rows up.
-        // A zero size would stand for the whole bitmap, so an empty part is not drawn.
-        if (h < length)
-            controls::DrawBitmapResource(surface, palette, bar.unlit, bar.x,
-                                         geometry::kMixerMeterTop, bar.width, length - h, 0, h,
-                                         bar.width, length - h);
-        if (h > 0)
-            controls::DrawBitmapSized(surface, palette, bar.lit, bar.x,
-                                      geometry::kMixerMeterBottom - h, bar.width, h);
-    }
+    for (int bar = 0; bar < BarCount(Page::Mixer, cardKind); ++bar)
+        PaintBar(surface, palette, Page::Mixer, cardKind, bar);
 }
 
 void LevelMeters::PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette,
@@ -111,31 +174,13 @@ void LevelMeters::PaintRoutingMeters(QPainter& surface, const controls::LogicalP
 {
     if (!hasValues_)
         return;
-    constexpr int height = geometry::kRoutingMeterHeight;
-    for (const geometry::MeterBar& bar :
-         geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))) {
-        const int h =
-            LitLength(values_[ValueIndex(bar.channel, bar.side)], fromPeakMeter2_, bar.length);
-        if (h == bar.length) {
-            controls::DrawBitmapSized(surface, palette, bar.full, bar.at.x, bar.at.y, h, height);
-            continue;
-        }
-        controls::DrawBitmapResource(surface, palette, bar.unlit, bar.at.x + h, bar.at.y,
-                                     bar.length - h, height, h, 0, bar.length - h, height);
-        if (h > 0)
-            controls::DrawBitmapSized(surface, palette, bar.lit, bar.at.x, bar.at.y, h, height);
-    }
-    if (cardKind != 6)
-        return;
-    for (const geometry::ActivityLamp& lamp : geometry::ActivityLamps()) {
-        const int32_t value = values_[ValueIndex(kLampPair, lamp.side)];
-        int32_t& shown = lampShown_[static_cast<std::size_t>(lamp.side - 1)];
-        if (value == shown)
-            continue;
-        controls::DrawBitmapAt(surface, palette, value != kSilence ? res::kLampOn : res::kLampOff,
-                               lamp.at.x, lamp.at.y);
-        shown = value;
-    }
+    for (int bar = 0; bar < BarCount(Page::Routing, cardKind); ++bar)
+        PaintBar(surface, palette, Page::Routing, cardKind, bar);
+    const std::array<int, 2> lamps = TakeLampPictures(cardKind);
+    for (int lamp = 0; lamp < 2; ++lamp)
+        if (lamps[static_cast<std::size_t>(lamp)] != 0)
+            controls::DrawBitmapAt(surface, palette, lamps[static_cast<std::size_t>(lamp)],
+                                   LampRect(lamp).x(), LampRect(lamp).y());
 }
 
 } // namespace mixer

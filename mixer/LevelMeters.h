@@ -38,6 +38,25 @@ public:
     // Draws the routing page's bars and those activity lamps whose value changed.
     void PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind);
 
+    // The same bar by bar, for a surface that keeps its bars between paints
+    // and draws again only those whose lit length changed. A bar covers its
+    // rectangle whole.
+    enum class Page
+    {
+        Mixer,
+        Routing,
+    };
+    static int BarCount(Page page, int cardKind);
+    static QRect BarRect(Page page, int cardKind, int bar);
+    int BarLit(Page page, int cardKind, int bar) const;
+    void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
+                  int bar) const;
+    // The pictures the two activity lamps (card kind 6) show at this paint, 0
+    // for a lamp not drawn: a lamp is drawn only when its value differs from
+    // the one it last showed, which taking the pictures records.
+    std::array<int, 2> TakeLampPictures(int cardKind);
+    static QRect LampRect(int lamp);
+
 private:
     Values values_{};
     bool fromPeakMeter2_ = false;

@@ -426,9 +426,21 @@ void MixerPage::OnSourceTimer()
 
 void MixerPage::PaintMixerPage(QPainter& surface) const
 {
-    const int kind = ctx_.cards.cardKind;
-    const controls::LogicalPalette* palette = ctx_.palette;
-    surface.fillRect(QRect(QPoint(0, 0), pageArea_.size()), Qt::black);
+    DrawMixerPage(surface, ctx_.palette, {pageArea_.size(), ctx_.cards.cardKind});
+}
+
+const QImage& MixerPage::MixerPicture(QSize size, qreal ratio)
+{
+    return mixerPicture_.Update({size, ctx_.cards.cardKind}, size, ratio,
+                                [this](QPainter& surface, const MixerLook& look) {
+                                    DrawMixerPage(surface, ctx_.palette, look);
+                                });
+}
+
+void MixerPage::DrawMixerPage(QPainter& surface, const controls::LogicalPalette* palette, const MixerLook& look)
+{
+    const int kind = look.cardKind;
+    surface.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
     controls::DrawBitmapAt(surface, palette, TitleBitmap(kind), 0, 0);
     controls::DrawBitmapAt(surface, palette, SecondHeaderBitmap(kind), 0,
                            geometry::kSecondHeaderTop);
@@ -454,11 +466,8 @@ void MixerPage::PaintMixerPage(QPainter& surface) const
         drawStrip(geometry::kKind6MidiStripX, res::kMidiStripCaption);
 }
 
-void MixerPage::PaintDvdPage(QPainter& surface) const
+void MixerPage::ShowSpeakerPictures() const
 {
-    surface.fillRect(QRect(QPoint(0, 0), pageArea_.size()), kDvdPageColour);
-    controls::DrawBitmapAt(surface, ctx_.palette, res::kCompactBanner, 0, 0);
-    // The speaker buttons show the pictures of the flags; only a change loads them.
     const int rear = ctx_.speakerRear ? 1 : 0;
     const int centre = ctx_.speakerCenter ? 1 : 0;
     if (controls_->rear && controls_->shownRear != rear)
@@ -469,8 +478,28 @@ void MixerPage::PaintDvdPage(QPainter& surface) const
             QString::fromLatin1(centre != 0 ? res::kCentreButtonDown : res::kCentreButtonUp));
     controls_->shownRear = rear;
     controls_->shownCentre = centre;
-    controls::DrawBitmapAt(surface, ctx_.palette,
-                           SpeakerPicture(ctx_.speakerRear, ctx_.speakerCenter),
+}
+
+void MixerPage::PaintDvdPage(QPainter& surface) const
+{
+    ShowSpeakerPictures();
+    DrawDvdPage(surface, ctx_.palette, {pageArea_.size(), ctx_.speakerRear, ctx_.speakerCenter});
+}
+
+const QImage& MixerPage::DvdPicture(QSize size, qreal ratio)
+{
+    ShowSpeakerPictures();
+    return dvdPicture_.Update({size, ctx_.speakerRear, ctx_.speakerCenter}, size, ratio,
+                              [this](QPainter& surface, const DvdLook& look) {
+                                  DrawDvdPage(surface, ctx_.palette, look);
+                              });
+}
+
+void MixerPage::DrawDvdPage(QPainter& surface, const controls::LogicalPalette* palette, const DvdLook& look)
+{
+    surface.fillRect(QRect(QPoint(0, 0), look.size), kDvdPageColour);
+    controls::DrawBitmapAt(surface, palette, res::kCompactBanner, 0, 0);
+    controls::DrawBitmapAt(surface, palette, SpeakerPicture(look.rear, look.centre),
                            geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
 }
 

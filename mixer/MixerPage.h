@@ -3,12 +3,14 @@
 #include "card/CardApi.h"
 #include "card/CardContext.h"
 #include "controls/BitmapHelpers.h"
+#include "controls/CachedPicture.h"
 #include "mixer/MixerFile.h"
 #include "mixer/MixerModel.h"
 #include "platform/Command.h"
 
+#include <QImage>
+#include <QSize>
 #include <QString>
-
 #include <array>
 #include <memory>
 
@@ -72,8 +74,16 @@ public:
     // The source timer (39320), on the output-mixer editions while the Mixer page shows.
     void OnSourceTimer();
 
+    // The pages drawn afresh.
     void PaintMixerPage(QPainter& surface) const;
     void PaintDvdPage(QPainter& surface) const;
+    // The same kept as pictures, drawn again only when what they show differs;
+    // the DVD Output page's speaker buttons follow the flags first, as at
+    // every paint. The generations count the redraws.
+    const QImage& MixerPicture(QSize size, qreal ratio);
+    uint64_t MixerPictureGeneration() const { return mixerPicture_.Generation(); }
+    const QImage& DvdPicture(QSize size, qreal ratio);
+    uint64_t DvdPictureGeneration() const { return dvdPicture_.Generation(); }
 
     // The mixer-file folder and name (without a trailing slash); empty at start-up.
     QString mixerFileFolder;
@@ -97,10 +107,33 @@ private:
     void SendSource(bool spdif, int item);
     void ShowSource(bool spdif, int item);
 
+    // What the Mixer and DVD Output pages draw under their controls.
+    struct MixerLook
+    {
+        QSize size;
+        int cardKind = 0;
+        friend bool operator==(const MixerLook&, const MixerLook&) = default;
+    };
+    struct DvdLook
+    {
+        QSize size;
+        bool rear = false;
+        bool centre = false;
+        friend bool operator==(const DvdLook&, const DvdLook&) = default;
+    };
+    static void DrawMixerPage(QPainter& surface, const controls::LogicalPalette* palette,
+                              const MixerLook& look);
+    static void DrawDvdPage(QPainter& surface, const controls::LogicalPalette* palette,
+                            const DvdLook& look);
+    // The speaker buttons show the pictures of the flags; only a change loads them.
+    void ShowSpeakerPictures() const;
+
     struct Controls;
     Context ctx_;
     QWidget& pageArea_;
     std::unique_ptr<Controls> controls_;
+    controls::CachedPicture<MixerLook> mixerPicture_;
+    controls::CachedPicture<DvdLook> dvdPicture_;
 };
 
 } // namespace mixer

@@ -98,7 +98,20 @@ QByteArray OneLine(const QByteArray& text)
     return text.left(end);
 }
 
+SaveObserver g_saveObserver = nullptr;
+
+void Observe(SaveStage stage, const QString& path)
+{
+    if (g_saveObserver)
+        g_saveObserver(stage, path);
+}
+
 } // namespace
+
+void SetSaveObserver(SaveObserver observer)
+{
+    g_saveObserver = observer;
+}
 
 int ParseProfileInt(const QByteArray& text)
 {
@@ -272,13 +285,25 @@ bool IniFile::Save(QString* error) const
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     const QByteArray contents = Contents();
-    if (file.write(contents) != contents.size()) {
+    // Two parts, each flushed, so a kill can be proven harmless with only
+    // part of the contents in the temporary file.
+    const QByteArrayView whole(contents);
+    const qsizetype half = whole.size() / 2;
+    const auto writePart = [this, &file](QByteArrayView part, SaveStage stage) {
+        if (file.write(part.data(), part.size()) != part.size() || !file.flush())
+            return false;
+        Observe(stage, path_);
+        return true;
+    };
+    if (!writePart(whole.first(half), SaveStage::PartWritten) ||
+        !writePart(whole.sliced(half), SaveStage::Written)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return fail(reason);
     }
     if (!file.commit())
         return fail(file.errorString());
+    Observe(SaveStage::Renamed, path_);
     return true;
 }
 

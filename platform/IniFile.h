@@ -61,6 +61,20 @@ private:
     QList<Line> lines_;
 };
 
+// The points of a save, in order: the first part of the contents is in the
+// temporary file; all of it is; the temporary file has replaced the target.
+enum class SaveStage
+{
+    PartWritten,
+    Written,
+    Renamed,
+};
+using SaveObserver = void (*)(SaveStage stage, const QString& path);
+
+// Called by every Save at each stage; null in the panel. Only the child
+// process of the crash-safety tests sets it, to kill itself at a stage.
+void SetSaveObserver(SaveObserver observer);
+
 // An integer as the private-profile reader takes it: surrounding blanks
 // skipped, an optional sign, then decimal digits up to the first other
 // character; no digits gives 0; values beyond 32 bits saturate.

@@ -214,7 +214,11 @@ std::span<const BoxKindInfo> BoxKinds()
 
 Point BoxOrigin(int row)
 {
-    return {kBoxColumnX, ClampToInt(68LL * row - 12)};
+    // A row far off the page still leaves room below the origin for the
+    // whole box, so nothing drawn inside it passes the largest int.
+    constexpr long long kHighest = std::numeric_limits<int>::max() - kBoxHeight;
+    constexpr long long kLowest = std::numeric_limits<int>::min();
+    return {kBoxColumnX, static_cast<int>(std::clamp(68LL * row - 12, kLowest, kHighest))};
 }
 
 Rect BoxRect(int row)

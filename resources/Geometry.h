@@ -95,7 +95,8 @@ const BoxKindInfo* FindBoxKind(int kind);
 std::span<const BoxKindInfo> BoxKinds();
 
 // The top-left corner of a box in row r: (418, 68 r - 12), computed without
-// overflow for any row a file may hold.
+// overflow for any row a file may hold; for the farthest rows it stops where
+// the whole box below it still fits in an int.
 Point BoxOrigin(int row);
 // The rectangle a box of row r covers, 192 x 68 from its origin; an empty
 // rectangle at the origin for row 0 (not shown).
@@ -105,6 +106,7 @@ struct BoxJacks
 {
     std::array<Rect, 4> audio; // jacks 1..4
     Rect midi;
+    friend bool operator==(const BoxJacks&, const BoxJacks&) = default;
 };
 // The jack rectangles of a box of this kind in this row. A jack the kind does
 // not have is an empty rectangle at x = 418, never hit and never drawn.

@@ -39,6 +39,8 @@ struct BoxView
     // Places a box (or empties the slot with all four values 0). Kinds 3 and
     // 4 always have number 0 and NewBox 0; the Tessel Input number 4 and NewBox 1.
     void PlaceBox(int newKind, int number, int row, int newBoxFlag);
+
+    friend bool operator==(const BoxView&, const BoxView&) = default;
 };
 
 } // namespace routing

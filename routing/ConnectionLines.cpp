@@ -1,5 +1,7 @@
 #include "routing/ConnectionLines.h"
 
+#include "controls/BitmapHelpers.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
@@ -83,14 +85,24 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
     surface.setPen(previousPen);
 }
 
+const QRegion& CurveItem::Region() const
+{
+    if (!regionBuilt_ || regionStart_ != start || regionEnd_ != end) {
+        QRegion region;
+        for (const QPolygon& strip : CurveStrips(start, end))
+            region = region.united(QRegion(strip, Qt::WindingFill));
+        region_ = region;
+        regionStart_ = start;
+        regionEnd_ = end;
+        regionBuilt_ = true;
+    }
+    return region_;
+}
+
 void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 {
-    QRegion region;
-    for (const QPolygon& strip : CurveStrips(start, end))
-        region = region.united(QRegion(strip, Qt::WindingFill));
-    const QColor fill = ColorFromProfile(colour);
-    for (const QRect& rect : region)
-        surface.fillRect(rect, fill);
+    const QRegion& region = Region();
+    controls::FillRects(surface, region.begin(), region.end(), ColorFromProfile(colour));
 }
 
 int CurveList::Add(QPoint start, QPoint end, QPainter* windowSurface)

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPolygon>
+#include <QRegion>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -73,14 +74,23 @@ public:
     }
 
     // Fills the union of the strips (each by the non-zero winding rule) with
-    // the colour: no outline, no antialiasing. The region lives only for
-    // this call; the curve is rebuilt from its ends every time.
+    // the colour: no outline, no antialiasing.
     void Draw(QPainter& surface, uint32_t colour) const;
+
+    // The union of the strips. It depends on the two ends alone, so it is
+    // kept and built again only when an end has moved since.
+    const QRegion& Region() const;
 
     int id = 0;
     bool visible = true;
     QPoint start;
     QPoint end;
+
+private:
+    mutable QRegion region_;
+    mutable QPoint regionStart_;
+    mutable QPoint regionEnd_;
+    mutable bool regionBuilt_ = false;
 };
 
 // The rubber curve's list: the items in the order they were added, with ids

@@ -157,6 +157,7 @@ void RoutingModel::ShowBoxesOfCard(int c)
     for (int card = 0; card < kCards; ++card)
         for (BoxView& box : boxSlots[static_cast<std::size_t>(card)])
             box.shown = card == c && HasBoxViews(card) && box.IsPlaced();
+    shownCard_ = HasBoxViews(c) ? c : -1;
 }
 
 void RoutingModel::HideBoxesOfCard(int c)
@@ -165,6 +166,14 @@ void RoutingModel::HideBoxesOfCard(int c)
         return;
     for (BoxView& box : boxSlots[static_cast<std::size_t>(c)])
         box.shown = false;
+    if (c == shownCard_)
+        shownCard_ = -1;
+}
+
+void RoutingModel::ReshowBoxes()
+{
+    if (shownCard_ >= 0)
+        ShowBoxesOfCard(cards_.currentCard);
 }
 
 bool RoutingModel::AddBox(int kind, int row, int number, int newBox)
@@ -201,7 +210,7 @@ bool RoutingModel::AddBox(int kind, int row, int number, int newBox)
     for (BoxView& box : cardSlots) {
         if (!box.IsPlaced()) {
             box.PlaceBox(kind, number, row, newBox);
-            box.shown = c == cards_.currentCard && HasBoxViews(c);
+            box.shown = c == shownCard_;
             break;
         }
     }
@@ -218,6 +227,11 @@ void RoutingModel::RemoveBox(int row)
 {
     const int c = cards_.currentCard;
     Slots& cardSlots = boxSlots[static_cast<std::size_t>(c)];
+    // A row without a box (a menu item left from before) removes nothing, so
+    // boxCount keeps counting the boxes there are.
+    if (std::none_of(cardSlots.begin(), cardSlots.end(),
+                     [row](const BoxView& box) { return box.IsPlaced() && box.boxRow == row; }))
+        return;
     int& count = boxCount[static_cast<std::size_t>(c)];
     if (count > 3)
         shell_.SetAddInputsEnabled(true);

@@ -59,6 +59,8 @@ public:
     void ShowBoxesOfCard(int c);
     // Hides the boxes of card c (the other pages show none).
     void HideBoxesOfCard(int c);
+    // After the slots were loaded anew: while boxes are on view, the current card's show.
+    void ReshowBoxes();
 
     // What the page showed when it was last drawn; the poll compares the card with it.
     int shownClockSource = 0; // 1 internal, 2 S/PDIF
@@ -101,6 +103,9 @@ private:
     card::CardContext& cards_;
     platform::PanelShell& shell_;
     std::array<bool, kCards> hasBoxViews_{};
+    // The card whose boxes are on view, -1 while none are: a box added shows
+    // only while its card's boxes do.
+    int shownCard_ = -1;
 
     void ChooseMidiBox(int card);
 };

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace routing {
@@ -241,6 +243,29 @@ void RoutingPage::SyncBoxWindows()
 bool RoutingPage::Holds() const
 {
     return holds_;
+}
+
+void RoutingPage::AbandonGesture()
+{
+    rubberStart = rubberEnd = QPoint();
+    EndRubberCurve();
+    dragBoxKind = 0;
+    for (int c = 0; c < card::CardContext::kMaxCards; ++c) {
+        for (BoxView& box : ctx_.model.boxSlots[static_cast<std::size_t>(c)]) {
+            if (box.pressedJack == 0)
+                continue;
+            box.pressedJack = 0;
+            if (BoxWindow* window = Window(c, box.slot))
+                window->releaseMouse();
+        }
+    }
+    if (holds_)
+        pageArea_.releaseMouse();
+    holds_ = false;
+    // The page's own codes only: a header button keeps its press.
+    int& pressedItem = ctx_.pressedItem;
+    if (ButtonOf(pressedItem) || (pressedItem > 0 && pressedItem <= jack::BoxMidiJack))
+        pressedItem = 0;
 }
 
 void RoutingPage::StartRubberCurve(QPoint anchor)
@@ -508,113 +533,179 @@ void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
     boxMenu_->popup(globalPosition);
 }
 
-void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
+void RoutingPage::ReadPictureState(QSize size)
 {
     const card::CardContext& cards = ctx_.cards;
-    const bool kind6 = cards.cardKind == 6;
-    surface.fillRect(pageArea_.rect(), Qt::black);
+    RoutingModel& model = ctx_.model;
+    const int c = cards.currentCard;
+    PictureState& state = state_;
+    state.size = size;
+    state.cardKind = cards.cardKind;
+    state.boxlessEdition = cards.boxlessEdition;
+    state.dvdEdition = cards.dvdEdition;
+    state.boxes = model.boxSlots[static_cast<std::size_t>(c)];
+    state.pressedItem = ctx_.pressedItem;
+    state.dragBoxKind = dragBoxKind;
+    state.adatInternal = model.adatInternal;
+    state.adatSelected = model.adatSelected;
+    state.adatSpdif = model.adatSpdif;
+    state.adatButtonRect = ctx_.adatButtonRect;
+    state.lineColors = ctx_.lineColors;
 
-    const int strip = kind6 ? 538
-                      : ((ctx_.model.PlacedBoxes(cards.currentCard) == 0 || cards.boxlessEdition) && !cards.dvdEdition)
-                          ? 369
-                          : 368;
+    // The clock display follows the card at every paint.
+    model.shownClockSource = ctx_.ctl.iClockSource();
+    if (model.shownClockSource == 1)
+        model.shownSampleRate = ctx_.ctl.iCodecSampleRate(0);
+    else if (model.shownClockSource == 2)
+        model.shownSampleRate = ctx_.ctl.iSpdifSampleRate(0);
+    state.clockSource = model.shownClockSource;
+    state.sampleRate = model.shownSampleRate;
+    state.rateLocked = ctx_.ctl.GetRateLocked() != 0;
+
+    RouteRows& rows = Rows();
+    state.masterOnInput12 = rows[Inpu1] != 0 && model.LinksKind(c, rows[Inpu1], boxkind::CorralMaster);
+    // Output 3/4 follows the master's Rear jack only while that box is there;
+    // links to an emptied slot are dropped.
+    const BoxView* master = rows[Outpu2B] != 0 ? model.SlotOfLink(c, rows[Outpu2B]) : nullptr;
+    if (master == nullptr || !master->IsPlaced())
+        rows[Outpu2B] = 0;
+    model.PruneLinks();
+    state.rows = rows;
+}
+
+const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
+{
+    ReadPictureState(size);
+    return picture_.Update(state_, size, ratio, [this, palette](QPainter& surface, const PictureState& state) {
+        DrawPicture(surface, palette, state);
+    });
+}
+
+uint64_t RoutingPage::PictureGeneration() const
+{
+    return picture_.Generation();
+}
+
+void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
+{
+    ReadPictureState(pageArea_.size());
+    DrawPicture(surface, palette, state_);
+    PaintRubber(surface, palette);
+}
+
+void RoutingPage::DrawPicture(QPainter& surface, const controls::LogicalPalette* palette,
+                              const PictureState& state)
+{
+    const bool kind6 = state.cardKind == 6;
+    const QRect page(QPoint(0, 0), state.size);
+    controls::FillRects(surface, &page, &page + 1, Qt::black);
+
+    const bool noBoxes = std::none_of(state.boxes.begin(), state.boxes.end(),
+                                      [](const BoxView& box) { return box.IsPlaced(); });
+    const int strip = kind6 ? 538 : ((noBoxes || state.boxlessEdition) && !state.dvdEdition) ? 369 : 368;
     // Header strips are copied from their second column on.
     const int stripWidth = std::max(0, controls::BitmapResourceSize(strip).width() - 1);
     controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, 1, 0, stripWidth, 0);
 
-    const auto drawAtRect = [&](int picture, const Rect& rect) {
-        if (!rect.IsEmpty())
-            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
-    };
-    const auto& adat = ctx_.adatButtonRect;
-    const auto drawAdatButtons = [&](bool skipPressed) {
-        const std::array<std::pair<int, int>, 3> buttons{{
-            {ctx_.model.adatInternal ? 387 : 386, 4723},
-            {ctx_.model.adatSelected ? 385 : 380, 4725},
-            {ctx_.model.adatSpdif ? 382 : 383, 4727},
-        }};
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (!skipPressed || ctx_.pressedItem != buttons[i].second)
-                drawAtRect(buttons[i].first, adat[i]);
-    };
-    if (cards.boxlessEdition) {
+    if (state.boxlessEdition) {
         controls::DrawBitmapAt(surface, palette, 381, 10, 56);
-        drawAdatButtons(false);
+        DrawAdatButtons(surface, palette, state, false);
     } else {
-        controls::DrawBitmapAt(surface, palette, kind6 ? 467 : cards.dvdEdition ? 564 : 138, 10, 56);
+        controls::DrawBitmapAt(surface, palette, kind6 ? 467 : state.dvdEdition ? 564 : 138, 10, 56);
     }
 
-    for (const BoxView& box : ctx_.model.boxSlots[static_cast<std::size_t>(cards.currentCard)])
+    for (const BoxView& box : state.boxes)
         if (box.IsPlaced())
-            DrawBox(surface, palette, box);
+            DrawBox(surface, palette, state, box);
 
-    if (cards.cardKind == 0)
+    if (state.cardKind == 0)
         controls::DrawBitmapAt(surface, palette, 568, kResetRect.left, kResetRect.top);
 
-    PaintClock(surface, palette);
-    PaintHighlights(surface, palette);
-    PaintLinks(surface);
+    DrawClock(surface, palette, state);
+    DrawHighlights(surface, palette, state);
+    DrawLinks(surface, state);
+}
 
+void RoutingPage::PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const
+{
     if (rubberStart != rubberEnd)
         DrawStraightLine(surface, rubberStart, rubberEnd, kRubberColour);
     curveList.DrawAll(surface);
-
-    if (cards.boxlessEdition)
-        drawAdatButtons(true);
+    if (state_.boxlessEdition)
+        DrawAdatButtons(surface, palette, state_, true);
 }
 
-void RoutingPage::PaintClock(QPainter& surface, const controls::LogicalPalette* palette)
+QRect RoutingPage::RubberBounds() const
 {
-    const bool kind6 = ctx_.cards.cardKind == 6;
-    const bool adat = ctx_.cards.boxlessEdition;
-    const QPoint corner = kind6 ? QPoint(539, 88) : QPoint(55, 97);
-    RoutingModel& model = ctx_.model;
-    model.shownClockSource = ctx_.ctl.iClockSource();
-    if (model.shownClockSource == 1) {
-        if (!adat)
-            controls::DrawBitmapAt(surface, palette, kind6 ? 540 : 170, corner.x(), corner.y());
-        model.shownSampleRate = ctx_.ctl.iCodecSampleRate(0);
-    } else if (model.shownClockSource == 2) {
-        if (!adat)
-            controls::DrawBitmapAt(surface, palette, kind6 ? 541 : 169, corner.x(), corner.y());
-        model.shownSampleRate = ctx_.ctl.iSpdifSampleRate(0);
+    QRect bounds;
+    // The line is 2 pixels wide about its ends.
+    if (rubberStart != rubberEnd)
+        bounds = QRect(rubberStart, rubberEnd).normalized().adjusted(-2, -2, 2, 2);
+    for (const CurveItem& item : curveList.Items())
+        if (item.visible)
+            bounds |= item.Region().boundingRect();
+    return bounds;
+}
+
+void RoutingPage::DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
+                                  const PictureState& state, bool skipPressed)
+{
+    const std::array<std::pair<int, int>, 3> buttons{{
+        {state.adatInternal ? 387 : 386, 4723},
+        {state.adatSelected ? 385 : 380, 4725},
+        {state.adatSpdif ? 382 : 383, 4727},
+    }};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Rect& rect = state.adatButtonRect[i];
+        if ((!skipPressed || state.pressedItem != buttons[i].second) && !rect.IsEmpty())
+            controls::DrawBitmapAt(surface, palette, buttons[i].first, rect.left, rect.top);
     }
-    const bool locked = ctx_.ctl.GetRateLocked() != 0;
-    const int label = kind6 ? (locked ? 555 : 539) : (locked ? 554 : 176);
+}
+
+void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state)
+{
+    const bool kind6 = state.cardKind == 6;
+    const bool adat = state.boxlessEdition;
+    const QPoint corner = kind6 ? QPoint(539, 88) : QPoint(55, 97);
+    if (state.clockSource == 1 && !adat)
+        controls::DrawBitmapAt(surface, palette, kind6 ? 540 : 170, corner.x(), corner.y());
+    else if (state.clockSource == 2 && !adat)
+        controls::DrawBitmapAt(surface, palette, kind6 ? 541 : 169, corner.x(), corner.y());
+    const int label = kind6 ? (state.rateLocked ? 555 : 539) : (state.rateLocked ? 554 : 176);
     controls::DrawBitmapAt(surface, palette, label, corner.x() + 6, corner.y() + 20);
-    const QString digits = QString::asprintf("%5d", model.shownSampleRate);
+    // The rate as "%5d": right-aligned in five places, a leading minus kept.
+    std::array<char, 16> digits{};
+    std::snprintf(digits.data(), digits.size(), "%5d", state.sampleRate);
     const int glyphs = kind6 ? 173 : 174;
-    for (int i = 0; i < 5 && i < digits.size(); ++i) {
-        const QChar c = digits[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    for (int i = 0; i < 5 && digits[static_cast<std::size_t>(i)] != '\0'; ++i) {
+        const char c = digits[static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9')
             continue;
-        const int d = c.unicode() - '0';
+        const int d = c - '0';
         controls::DrawBitmapResource(surface, palette, glyphs, corner.x() + 76 + 6 * i, corner.y() + 20, 6, 8,
                                      6 * d, 0, 6, 8);
     }
 }
 
-void RoutingPage::PaintHighlights(QPainter& surface, const controls::LogicalPalette* palette)
+void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
+                                 const PictureState& state)
 {
-    const int pressed = ctx_.pressedItem;
-    const auto layout = Layout();
+    const int pressed = state.pressedItem;
+    const auto layout = geometry::LayoutForCardKind(state.cardKind);
     const auto atJack = [&](int picture, int jackCode) {
         const Rect rect = CardJackRect(layout, jackCode);
         if (!rect.IsEmpty())
             controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
     };
-    for (const Highlight& lit : CardHighlights(pressed, ctx_.cards.cardKind == 6))
+    for (const Highlight& lit : CardHighlights(pressed, state.cardKind == 6))
         atJack(lit.picture, lit.jack);
-    const RouteRows& rows = Rows();
-    const bool masterOnInput12 =
-        rows[Inpu1] != 0 && ctx_.model.LinksKind(ctx_.cards.currentCard, rows[Inpu1], boxkind::CorralMaster);
     switch (pressed) {
     case jack::BoxJack1:
-        atJack(147, dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port);
+        atJack(147, state.dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port);
         break;
     case jack::BoxJack1 + 1:
-        if (dragBoxKind == boxkind::CorralMaster) {
-            if (masterOnInput12)
+        if (state.dragBoxKind == boxkind::CorralMaster) {
+            if (state.masterOnInput12)
                 atJack(158, jack::Output34);
         } else {
             atJack(147, jack::Input34Port);
@@ -632,7 +723,7 @@ void RoutingPage::PaintHighlights(QPainter& surface, const controls::LogicalPale
     default:
         break;
     }
-    const auto& adat = ctx_.adatButtonRect;
+    const auto& adat = state.adatButtonRect;
     const auto atRect = [&](int picture, const Rect& rect) {
         if (!rect.IsEmpty())
             controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
@@ -657,7 +748,7 @@ void RoutingPage::PaintHighlights(QPainter& surface, const controls::LogicalPale
         atRect(553, kDefaultRect);
         break;
     case 4741:
-        if (ctx_.cards.cardKind == 0)
+        if (state.cardKind == 0)
             atRect(567, kResetRect);
         break;
     default:
@@ -665,13 +756,12 @@ void RoutingPage::PaintHighlights(QPainter& surface, const controls::LogicalPale
     }
 }
 
-void RoutingPage::PaintLinks(QPainter& surface)
+void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
 {
-    const auto layout = Layout();
-    RouteRows& rows = Rows();
-    const int c = ctx_.cards.currentCard;
-    const auto colour = [this](int index) {
-        return static_cast<uint32_t>(ctx_.lineColors[static_cast<std::size_t>(index)]);
+    const auto layout = geometry::LayoutForCardKind(state.cardKind);
+    const RouteRows& rows = state.rows;
+    const auto colour = [&state](int index) {
+        return static_cast<uint32_t>(state.lineColors[static_cast<std::size_t>(index)]);
     };
     const auto line = [&](int port, int row, int colourIndex) {
         const int source = rows[static_cast<std::size_t>(row)];
@@ -679,28 +769,31 @@ void RoutingPage::PaintLinks(QPainter& surface)
             DrawStraightLine(surface, ToQt(CardJackCentre(layout, port)), ToQt(CardJackCentre(layout, source)),
                              colour(colourIndex));
     };
-    const auto placedBox = [&](int link) -> const BoxView* {
-        const BoxView* box = ctx_.model.SlotOfLink(c, link);
-        return box && box->IsPlaced() ? box : nullptr;
+    const auto placedBox = [&state](int link) -> const BoxView* {
+        if (link <= kLinkBase || link > kLinkBase + geometry::kBoxSlots)
+            return nullptr;
+        const BoxView& box = state.boxes[static_cast<std::size_t>(link - kLinkBase - 1)];
+        return box.IsPlaced() ? &box : nullptr;
     };
-    const auto curve = [&](int port, const BoxView& box, int jackIndex, int colourIndex) {
+    // Each curve row keeps its own curve, whose strips follow its two ends.
+    const auto curve = [&](std::size_t curveRow, int port, const BoxView& box, int jackIndex, int colourIndex) {
         const Rect& rect = jackIndex < 4 ? box.jacks.audio[static_cast<std::size_t>(jackIndex)] : box.jacks.midi;
-        CurveItem item(0, ToQt(CardJackCentre(layout, port)), ToQt(rect.Centre()));
+        CurveItem& item = linkCurves_[curveRow];
+        item.start = ToQt(CardJackCentre(layout, port));
+        item.end = ToQt(rect.Centre());
         item.Draw(surface, colour(colourIndex));
     };
 
     line(jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
     line(jack::Output12, Outpu1, kOutPut1);
-    if (const BoxView* master = rows[Outpu2B] != 0 ? placedBox(rows[Outpu2B]) : nullptr) {
-        curve(jack::Output34, *master, 1, kBoxIn2);
-    } else {
+    if (const BoxView* master = rows[Outpu2B] != 0 ? placedBox(rows[Outpu2B]) : nullptr)
+        curve(0, jack::Output34, *master, 1, kBoxIn2);
+    else
         line(jack::Output34, Outpu2, kOutPut2);
-        rows[Outpu2B] = 0;
-    }
     line(jack::Output56, Outpu3, kOutPut3);
     line(jack::Output78, Outpu4, kOutPut4);
 
-    if (ctx_.cards.boxlessEdition)
+    if (state.boxlessEdition)
         return;
     struct InputLink
     {
@@ -718,16 +811,16 @@ void RoutingPage::PaintLinks(QPainter& surface)
         {Midi1, jack::Midi1Port, 4, kMidi1Colour},
         {Midi2, jack::Midi2Port, 4, kMidi2Colour},
     }};
-    for (const InputLink& input : kInputs) {
-        int& link = rows[static_cast<std::size_t>(input.row)];
+    for (std::size_t k = 0; k < kInputs.size(); ++k) {
+        const InputLink& input = kInputs[k];
+        const int link = rows[static_cast<std::size_t>(input.row)];
         if (const BoxView* box = link != 0 ? placedBox(link) : nullptr)
-            curve(input.port, *box, input.jackIndex, input.colourIndex);
-        else
-            link = 0;
+            curve(k + 1, input.port, *box, input.jackIndex, input.colourIndex);
     }
 }
 
-void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const BoxView& box)
+void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state,
+                          const BoxView& box)
 {
     const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
     const Point origin = geometry::BoxOrigin(box.boxRow);
@@ -747,7 +840,7 @@ void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* pal
     };
     const bool fourJacks = kind->audioJacks == 4;
     const int litPicture = kind->litJackPicture;
-    switch (ctx_.pressedItem) {
+    switch (state.pressedItem) {
     case jack::SpdifInPort:
         if (box.kind == boxkind::PlinthSynth)
             lit(box.jacks.audio[0], litPicture);
@@ -760,19 +853,16 @@ void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* pal
     case jack::Input56Port:
     case jack::Input78Port:
         if (fourJacks)
-            lit(box.jacks.audio[static_cast<std::size_t>(ctx_.pressedItem - jack::Input12Port)], litPicture);
+            lit(box.jacks.audio[static_cast<std::size_t>(state.pressedItem - jack::Input12Port)], litPicture);
         break;
     case jack::Midi1Port:
         if (fourJacks)
             lit(box.jacks.midi, 137);
         break;
-    case jack::Output34: {
-        const RouteRows& rows = Rows();
-        if (box.kind == boxkind::CorralMaster && rows[Inpu1] != 0 &&
-            ctx_.model.LinksKind(ctx_.cards.currentCard, rows[Inpu1], boxkind::CorralMaster))
+    case jack::Output34:
+        if (box.kind == boxkind::CorralMaster && state.masterOnInput12)
             lit(box.jacks.audio[1], litPicture);
         break;
-    }
     default:
         break;
     }

@@ -3,12 +3,15 @@
 #include "card/CardApi.h"
 #include "card/CardContext.h"
 #include "controls/BitmapHelpers.h"
+#include "controls/CachedPicture.h"
 #include "resources/Geometry.h"
 #include "routing/ConnectionLines.h"
 #include "routing/RouteEditor.h"
 #include "routing/RoutingModel.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -74,6 +77,8 @@ public:
     void Release(geometry::Point p);
     // Whether a routing-page gesture holds the mouse.
     bool Holds() const;
+    // Leaving the page ends a press or drag held on it, without an edit.
+    void AbandonGesture();
 
     void BoxPress(BoxWindow& box, QMouseEvent& event);
     void BoxMove(BoxWindow& box, QMouseEvent& event);
@@ -82,8 +87,45 @@ public:
     void BoxMenu(BoxWindow& box, QPoint globalPosition);
     std::function<void(geometry::Point)> moveWindow;
 
-    // Draws the whole page in its order: background, card, boxes, clock and
-    // rate, highlights, links, rubber line and curve.
+    // Everything the page draws below the rubber line and curve, as the
+    // paint's model steps found it; the page's picture is drawn from it alone.
+    struct PictureState
+    {
+        QSize size;
+        int cardKind = 0;
+        bool boxlessEdition = false;
+        bool dvdEdition = false;
+        RoutingModel::Slots boxes{};
+        int pressedItem = 0;
+        int dragBoxKind = 0;
+        bool masterOnInput12 = false; // Input 1/2 links a Corral Master
+        bool adatInternal = false;
+        bool adatSelected = false;
+        bool adatSpdif = false;
+        std::array<geometry::Rect, 5> adatButtonRect{};
+        int clockSource = 0;
+        int sampleRate = 0;
+        bool rateLocked = false;
+        RouteRows rows{}; // with the dangling links dropped
+        std::array<int, 12> lineColors{};
+        friend bool operator==(const PictureState&, const PictureState&) = default;
+    };
+
+    // The paint's model steps, in their order (the clock source, rate and
+    // lock read from the card and stored as shown, links to emptied slots
+    // dropped), then the page below the rubber line and curve: background,
+    // card, boxes, clock and rate, highlights, links. That picture is kept
+    // and drawn again only when what it shows differs.
+    const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
+    // Counts the picture's redraws.
+    uint64_t PictureGeneration() const;
+    const PictureState& Shown() const { return state_; }
+    // Over the picture: the rubber line, the rubber curve and, in the ADAT
+    // edition, its buttons once more.
+    void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const;
+    // Where the rubber line and curve lie; empty without them.
+    QRect RubberBounds() const;
+    // The whole page drawn afresh onto a surface that keeps nothing.
     void Paint(QPainter& surface, const controls::LogicalPalette* palette);
 
     // Box windows follow the slots' rectangles and visibility.
@@ -102,10 +144,16 @@ private:
     void StartRubberCurve(QPoint anchor);
     void MoveRubberCurve(QPoint to);
     void EndRubberCurve();
-    void PaintHighlights(QPainter& surface, const controls::LogicalPalette* palette);
-    void PaintLinks(QPainter& surface);
-    void PaintClock(QPainter& surface, const controls::LogicalPalette* palette);
-    void DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const BoxView& box);
+    void ReadPictureState(QSize size);
+    void DrawPicture(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state);
+    static void DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
+                                const PictureState& state, bool skipPressed);
+    static void DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state);
+    static void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
+                               const PictureState& state);
+    void DrawLinks(QPainter& surface, const PictureState& state);
+    static void DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state,
+                        const BoxView& box);
     RouteRows& Rows();
     BoxView& SlotOf(const BoxWindow& box);
 
@@ -117,6 +165,10 @@ private:
     int curveId_ = 0;
     bool holds_ = false;
     std::unique_ptr<QMenu> boxMenu_;
+    PictureState state_;
+    controls::CachedPicture<PictureState> picture_;
+    // The curves of Output 3/4 and the seven input rows, each kept with its strips.
+    std::array<CurveItem, 8> linkCurves_;
 };
 
 } // namespace routing

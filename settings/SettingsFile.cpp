@@ -198,6 +198,7 @@ void SettingsFile::LoadSettings(const QString& path)
     }
     cards_.currentCard = current;
     ctl_.WFSetCardNumber(current);
+    routing_.ReshowBoxes();
     shell_.RebuildRemoveInputs();
     shell_.Redraw();
 }

@@ -427,7 +427,7 @@ void AddMixerPictures(Skin& skin)
     });
     skin.Bitmap(res::kCompactSecondHeader, [] {
         return DrawSecondHeader({geometry::kCompactMixerPageWidth, "Mixer",
-                                 "Hardware mixer  \u00b7  output sources", 2, 7});
+                                 "Hardware mixer  \u00b7  4 wave, S/PDIF, input 1", 2, 7});
     });
     skin.Bitmap(res::kKind6SecondHeader, [] {
         return DrawSecondHeader({geometry::kKind6MixerPageWidth, "Output Mixer 7.1",

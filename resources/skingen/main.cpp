@@ -3,8 +3,12 @@
 // plus the resource list that rcc turns into the embedded tree.
 //
 //   skingen --out DIR --qrc FILE [--png DIR]
+//   skingen --icons DIR
 //
 // --png also writes what the panel shows of each picture, for looking at it.
+// --icons writes only the panel icon at each size, as PNG files in the layout
+// of the desktop's icon theme (DIR/48x48/apps/quillonpanel.png), for the install.
+#include "resources/ResourceIds.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
 
@@ -82,6 +86,23 @@ bool EveryDrawingListed()
     return ok;
 }
 
+// The panel icon at each of its sizes, drawn as the panel embeds it.
+bool WriteThemeIcons(const QString& dir)
+{
+    for (const int size : res::kIconSizes) {
+        const res::SkinPicture* picture = res::FindSkinIcon(res::kPanelIcon, size);
+        const skingen::Skin::Draw* draw = picture ? skingen::TheSkin().Find(*picture) : nullptr;
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(dir).arg(size);
+        if (draw == nullptr || !QDir().mkpath(folder) ||
+            !skingen::Preview((*draw)()).save(folder + QStringLiteral("/quillonpanel.png"))) {
+            std::fprintf(stderr, "skingen: cannot write the %d-pixel icon to %s\n", size,
+                         qPrintable(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,8 +115,11 @@ int main(int argc, char** argv)
     const QString outDir = Option(args, QStringLiteral("--out"));
     const QString qrcPath = Option(args, QStringLiteral("--qrc"));
     const QString pngDir = Option(args, QStringLiteral("--png"));
+    const QString iconDir = Option(args, QStringLiteral("--icons"));
+    if (!iconDir.isEmpty())
+        return WriteThemeIcons(iconDir) ? 0 : 1;
     if (outDir.isEmpty() || qrcPath.isEmpty()) {
-        std::fprintf(stderr, "usage: skingen --out DIR --qrc FILE [--png DIR]\n");
+        std::fprintf(stderr, "usage: skingen --out DIR --qrc FILE [--png DIR] | --icons DIR\n");
         return 2;
     }
     // Another face would draw other pixels: stop rather than substitute.

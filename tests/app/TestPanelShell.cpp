@@ -1,4 +1,5 @@
 #include "app/HeaderButtons.h"
+#include "controls/CSlider.h"
 #include "controls/CToggleButton.h"
 #include "app/MenuBuilder.h"
 #include "app/NotifyIcon.h"
@@ -11,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -300,6 +303,22 @@ private slots:
         QVERIFY(!QApplication::activePopupWidget());
     }
 
+    void aRightPressWhileTheLeftHoldsOpensNoMenu()
+    {
+        auto window = Start(0, {"/m"});
+        QWidget* area = window->Page();
+        const QPoint hardware = Centre(window->pageButtonRect[2]);
+        QTest::mousePress(area, Qt::LeftButton, {}, hardware);
+        QCOMPARE(window->pressedItem, 4693);
+        // The menu would take the left button's release and leave the page holding the mouse.
+        QTest::mousePress(area, Qt::RightButton, {}, hardware);
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::mouseRelease(area, Qt::RightButton, {}, hardware);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, hardware);
+        QCOMPARE(window->currentPage, page::Hardware);
+        QVERIFY(!QWidget::mouseGrabber());
+    }
+
     void shiftRightClickSwitchesTheHiddenMenu()
     {
         auto window = Start(0, {"/n"});
@@ -315,6 +334,29 @@ private slots:
         QVERIFY(!window->menuHidden);
         QCOMPARE(testsupport::ProfileValue("Setup/HideMenu", 1), 0);
         QCOMPARE(window->height(), heightWithMenu);
+    }
+
+    void theMenuBarComesBackWithThePagesStates()
+    {
+        auto window = Start(0, {"/n"});
+        for (int i = 0; i < 4; ++i)
+            window->OnCommand(platform::Command::Make(32783));
+        window->SwitchHiddenMenu();
+        // Pages switched and a box removed while the menu bar is away.
+        window->OnCommand(platform::Command::Make(32774));
+        window->OnCommand(platform::Command::Make(cmd::HardwarePage));
+        window->SwitchHiddenMenu();
+        QMenu* file = window->Menus().FirstMenu();
+        QCOMPARE(StateOf(file, 32802), 0);
+        QCOMPARE(StateOf(file, 32798), 1);
+        QVERIFY(!window->Menus().SecondMenuAction()->isEnabled());
+        window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
+        QVERIFY(window->Menus().SecondMenuAction()->menu()->actions().first()->isEnabled());
+        // Remove Inputs lists the three boxes left, not the four there were.
+        QAction* remove = MenuBuilder::FindText(window->Menus().SecondMenuAction()->menu()->actions(),
+                                                "Remove Inputs");
+        QVERIFY(remove && remove->menu());
+        QCOMPARE(remove->menu()->actions().size(), 3);
     }
 
     void theHiddenMenuSurvivesARestart()
@@ -481,6 +523,43 @@ private slots:
         window->OnCommand(platform::Command::Make(32856));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(root + "/Help/Manuale.htm")});
         QFile::remove(platform::folders::SystemDir() + "/Quillon.ini");
+    }
+
+    // Without a help folder beside the util folder, F1 opens the page the
+    // build lays out where an install puts it, above the program's folder;
+    // a focused fader does not keep the key.
+    void f1OpensTheHelpPageOfTheBuildTree_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("onFader");
+        QTest::newRow("the page focused") << QStringList{"/n"} << false;
+        QTest::newRow("a fader focused") << QStringList{"/m"} << true;
+    }
+    void f1OpensTheHelpPageOfTheBuildTree()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, onFader);
+        auto window = Start(0, arguments);
+        QList<QUrl> opened;
+        window->openUrl = [&opened](const QUrl& url) { opened << url; };
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* target = window->Page();
+        if (onFader) {
+            target = window->findChild<controls::CSlider*>();
+            QVERIFY(target && target->isVisible());
+            target->setFocus();
+            QVERIFY(target->hasFocus());
+        }
+        QTest::keyClick(target, Qt::Key_F1);
+        QCOMPARE(opened.size(), 1);
+        const QFileInfo page(opened.first().toLocalFile());
+        const QString name =
+            QLocale::system().language() == QLocale::Korean ? "Manualh.htm" : "Manuale.htm";
+        QVERIFY2(page.isFile(), qPrintable(page.filePath()));
+        QCOMPARE(page.canonicalFilePath(),
+                 QFileInfo(QStringLiteral(QUILLON_BUILD_HELP_DIR "/") + name).canonicalFilePath());
+        QVERIFY(testsupport::ReadFile(page.filePath()).contains("<html"));
     }
 };
 

@@ -140,6 +140,78 @@ private slots:
         QCOMPARE(Rows()[Midi1], 0);
     }
 
+    void boxesShowOnlyOnTheWirefieldPage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("firstPage");
+        QTest::newRow("opened on the Hardware Settings page") << QStringList{} << int(app::page::Hardware);
+        QTest::newRow("opened on the Mixer page") << QStringList{"/m"} << int(app::page::Mixer);
+    }
+    void boxesShowOnlyOnTheWirefieldPage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, firstPage);
+        // The Tessel Input that came with the card is added before the first page is chosen.
+        testsupport::ClearProfile();
+        QDir(platform::folders::ProgramDataDir()).removeRecursively();
+        testsupport::WriteMachineKey(0, "1");
+        card = std::make_unique<testsupport::RecordingCard>(1);
+        window = std::make_unique<PanelWindow>(card->Api(), arguments);
+        QVERIFY(window->Initialise());
+        QCOMPARE(window->currentPage, firstPage);
+        QCOMPARE(window->routing.boxSlots[0][0].kind, int(boxkind::TesselInput));
+        BoxWindow* box = window->WirefieldPage()->Window(0, 1);
+        QVERIFY(!box->isVisibleTo(window.get()));
+        window->OnCommand(platform::Command::Make(app::cmd::WirefieldPage));
+        QVERIFY(box->isVisibleTo(window.get()));
+        window->OnCommand(platform::Command::Make(app::cmd::MixerPage));
+        QVERIFY(!box->isVisibleTo(window.get()));
+    }
+
+    void aPageKeyEndsTheDragHeldOnThePage_data()
+    {
+        QTest::addColumn<bool>("fromBox");
+        QTest::newRow("from a card jack") << false;
+        QTest::newRow("from a box jack") << true;
+    }
+    void aPageKeyEndsTheDragHeldOnThePage()
+    {
+        QFETCH(bool, fromBox);
+        Start(0);
+        window->OnCommand(platform::Command::Make(32783)); // a Veyra A in row 1
+        const BoxView& view = window->routing.boxSlots[0][0];
+        BoxWindow* box = window->WirefieldPage()->Window(0, 1);
+        const QPoint origin(view.rect.left, view.rect.top);
+        const QPoint jack1(view.jacks.audio[0].Centre().x, view.jacks.audio[0].Centre().y);
+        QWidget* held = fromBox ? static_cast<QWidget*>(box) : Page();
+        const QPoint from = fromBox ? jack1 - origin : JackCentre(0, jack::Output12);
+        // Where the drag would link, had the page stayed.
+        const QPoint to = fromBox ? JackCentre(0, jack::Input12Port) - origin : JackCentre(0, jack::Input34Source);
+        const RouteRows before = Rows();
+
+        QTest::mousePress(held, Qt::LeftButton, {}, from);
+        QTest::mouseMove(held, to);
+        QTest::keyClick(Page(), Qt::Key_M);
+        QCOMPARE(window->currentPage, app::page::Mixer);
+        QTest::mouseRelease(held, Qt::LeftButton, {}, to);
+        QCOMPARE(Rows(), before);
+        QTest::keyClick(Page(), Qt::Key_E);
+        QCOMPARE(window->currentPage, app::page::Wirefield);
+        QVERIFY(!window->WirefieldPage()->Holds());
+        QVERIFY(!QWidget::mouseGrabber());
+        QCOMPARE(window->pressedItem, 0);
+        QCOMPARE(window->WirefieldPage()->rubberStart, QPoint());
+
+        // A later press beside the jacks released on a jack edits nothing.
+        QTest::mousePress(Page(), Qt::LeftButton, {}, QPoint(60, 370));
+        QTest::mouseMove(Page(), JackCentre(0, jack::Input34Source));
+        QTest::mouseRelease(Page(), Qt::LeftButton, {}, JackCentre(0, jack::Input34Source));
+        QTest::mousePress(Page(), Qt::LeftButton, {}, QPoint(60, 370));
+        QTest::mouseMove(Page(), JackCentre(0, jack::Input12Port));
+        QTest::mouseRelease(Page(), Qt::LeftButton, {}, JackCentre(0, jack::Input12Port));
+        QCOMPARE(Rows(), before);
+    }
+
     void theBoxMenuNumbersTheBox()
     {
         Start(0);

@@ -165,6 +165,8 @@ private slots:
     void drawDeviceBitmap_data();
     void drawDeviceBitmap();
     void realizeChangesNoColours();
+    void directCopyEqualsThePaintersCopy_data();
+    void directCopyEqualsThePaintersCopy();
 };
 
 void TestBitmapHelpers::palette_data()
@@ -558,3 +560,47 @@ void TestBitmapHelpers::realizeChangesNoColours()
 
 QTEST_GUILESS_MAIN(TestBitmapHelpers)
 #include "TestBitmapHelpers.moc"
+
+void TestBitmapHelpers::directCopyEqualsThePaintersCopy_data()
+{
+    QTest::addColumn<QPoint>("origin"); // the painter's translation
+    QTest::addColumn<QRect>("dest");
+    QTest::addColumn<QRect>("source");
+    QTest::newRow("plain") << QPoint() << QRect(3, 2, 5, 3) << QRect(0, 0, 5, 3);
+    QTest::newRow("translated") << QPoint(-4, 7) << QRect(3, 2, 5, 3) << QRect(0, 0, 5, 3);
+    QTest::newRow("part") << QPoint() << QRect(1, 1, 3, 2) << QRect(1, 1, 3, 2);
+    QTest::newRow("stretched") << QPoint(2, 2) << QRect(0, 0, 11, 7) << QRect(0, 0, 5, 3);
+    QTest::newRow("shrunk") << QPoint() << QRect(4, 4, 2, 1) << QRect(0, 0, 5, 3);
+    QTest::newRow("over every edge")
+        << QPoint(-3, -2) << QRect(-6, -5, 40, 30) << QRect(0, 0, 5, 3);
+    QTest::newRow("off the surface") << QPoint() << QRect(30, 30, 5, 3) << QRect(0, 0, 5, 3);
+}
+
+void TestBitmapHelpers::directCopyEqualsThePaintersCopy()
+{
+    QFETCH(QPoint, origin);
+    QFETCH(QRect, dest);
+    QFETCH(QRect, source);
+    // An RGB32 image takes the pixels straight; the same drawing on a
+    // premultiplied image goes through the painter. Both must agree.
+    const auto draw = [&](QImage::Format format) {
+        QImage surface(20, 16, format);
+        surface.fill(kUntouched);
+        QPainter painter(&surface);
+        painter.translate(origin);
+        controls::DrawBitmapResource(painter, nullptr, res::kTestPicture8BitFullTable, dest.x(),
+                                     dest.y(), dest.width(), dest.height(), source.x(), source.y(),
+                                     source.width(), source.height());
+        const QRect rects[] = {QRect(dest.topLeft(), QSize(2, 2)),
+                               QRect(dest.x() + 3, dest.y() - 1, 4, 1)};
+        controls::FillRects(painter, std::begin(rects), std::end(rects), QColor(10, 200, 30));
+        painter.end();
+        return surface.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage direct = draw(QImage::Format_RGB32);
+    QVERIFY(direct == draw(QImage::Format_ARGB32_Premultiplied));
+    // Something was drawn exactly when the destination reaches the surface.
+    QImage untouched(direct.size(), QImage::Format_RGB32);
+    untouched.fill(kUntouched);
+    QCOMPARE(direct != untouched, dest.translated(origin).intersects(direct.rect()));
+}

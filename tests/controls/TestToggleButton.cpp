@@ -32,6 +32,21 @@ QImage Picture(int number)
     return controls::LoadBitmapResource(number);
 }
 
+// Counts the paint events of the windows it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestToggleButton : public QObject
@@ -168,6 +183,37 @@ private slots:
         QCOMPARE(button->State(), state);
         QVERIFY(Shows(button, state != 0 ? kButtonOn : kButtonOff));
         QVERIFY(target.commands.isEmpty());
+    }
+
+    void onlyAChangedStateIsDrawnAgain_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("paints");
+        QTest::newRow("0 to 0") << 0 << 0 << 0;
+        QTest::newRow("1 to 1") << 1 << 1 << 0;
+        QTest::newRow("0 to 1") << 0 << 1 << 1;
+        QTest::newRow("1 to 0") << 1 << 0 << 1;
+    }
+
+    void onlyAChangedStateIsDrawnAgain()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, paints);
+        CToggleButton* button = Make(from);
+        // Whatever creation left to paint is painted before counting.
+        QTest::qWait(50);
+        PaintCounter counter;
+        button->installEventFilter(&counter);
+        host->installEventFilter(&counter);
+        // The mixer sets every button on each refresh tick.
+        for (int tick = 0; tick < 3; ++tick) {
+            button->SetState(to);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(counter.paints, paints);
+        QVERIFY(Shows(button, to != 0 ? kButtonOn : kButtonOff));
     }
 
     void inactive()

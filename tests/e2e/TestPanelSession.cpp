@@ -3,10 +3,8 @@
 #include "platform/LocalChannel.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -98,37 +96,10 @@ void WriteConfiguration(int cards)
     QVERIFY(file.Save());
 }
 
-struct RunningPanel
+// A running panel that this test's sandbox started; pid 0 when none runs.
+testsupport::SandboxProcess FindRunningPanel()
 {
-    pid_t pid = 0;
-    QStringList commandLine;
-};
-
-// A running panel that this test's sandbox started (it carries the sandbox
-// in its environment); pid 0 when none runs.
-RunningPanel FindRunningPanel()
-{
-    const QByteArray sandbox = "QUILLON_TEST_ROOT=" + Root().toUtf8();
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isProcess = false;
-        entry.toLongLong(&isProcess);
-        if (!isProcess)
-            continue;
-        const QByteArray environment = testsupport::ReadFile("/proc/" + entry + "/environ");
-        if (!environment.split('\0').contains(sandbox))
-            continue;
-        QStringList commandLine;
-        for (const QByteArray& word :
-             testsupport::ReadFile("/proc/" + entry + "/cmdline").split('\0'))
-            commandLine << QString::fromUtf8(word);
-        if (!commandLine.isEmpty() && commandLine.back().isEmpty())
-            commandLine.removeLast();
-        if (!commandLine.isEmpty() && QFileInfo(commandLine.first()).canonicalFilePath() ==
-                                          QFileInfo(kPanel).canonicalFilePath())
-            return {static_cast<pid_t>(entry.toLongLong()), commandLine};
-    }
-    return {};
+    return testsupport::FindSandboxProcess(kPanel);
 }
 
 // Ends the panel that this test started and did not end, so a failed check
@@ -137,7 +108,7 @@ struct EndsLeftoverPanel
 {
     ~EndsLeftoverPanel()
     {
-        if (const RunningPanel panel = FindRunningPanel(); panel.pid != 0)
+        if (const testsupport::SandboxProcess panel = FindRunningPanel(); panel.pid != 0)
             ::kill(panel.pid, SIGKILL);
     }
 };

@@ -53,6 +53,7 @@ private slots:
     void saveMakesFolderAndLeavesNoTemporary();
     void saveOntoFolderFails();
     void failedSaveKeepsPreviousFile();
+    void saveStagesKeepTheTargetWhole();
 };
 
 void TestIniFile::find_data()
@@ -361,6 +362,46 @@ void TestIniFile::failedSaveKeepsPreviousFile()
     QCOMPARE(testsupport::ReadFile(path), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"old.ini"});
+}
+
+namespace {
+
+// What the target held at each stage of a save the observer saw.
+struct StageRecord
+{
+    platform::SaveStage stage;
+    QString path;
+    QByteArray target;
+};
+QList<StageRecord> g_stages;
+
+} // namespace
+
+void TestIniFile::saveStagesKeepTheTargetWhole()
+{
+    const QByteArray old("[S]\nk=1\n");
+    const QString path = testsupport::WriteFile(IniPath("staged.ini"), old);
+    IniFile ini(path);
+    for (int key = 0; key < 100; ++key)
+        ini.WriteInt("S", QStringLiteral("k%1").arg(key), key);
+    g_stages.clear();
+    platform::SetSaveObserver([](platform::SaveStage stage, const QString& saved) {
+        g_stages.append({stage, saved, testsupport::ReadFile(saved)});
+    });
+    const auto unset = qScopeGuard([] { platform::SetSaveObserver(nullptr); });
+    QVERIFY(ini.Save());
+
+    using platform::SaveStage;
+    QCOMPARE(g_stages.size(), 3);
+    const SaveStage order[] = {SaveStage::PartWritten, SaveStage::Written, SaveStage::Renamed};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(g_stages[i].stage, order[i]);
+        QCOMPARE(g_stages[i].path, path);
+    }
+    // Until the rename the target is the old file, whole; then the new one.
+    QCOMPARE(g_stages[0].target, old);
+    QCOMPARE(g_stages[1].target, old);
+    QCOMPARE(g_stages[2].target, ini.Contents());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,20 +1,112 @@
 #include "platform/IniFile.h"
+#include "platform/Profile.h"
+#include "tests/platform/ProfileWriter.h"
 #include "tests/platform/SaveLoop.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <csignal>
 
+namespace {
+
+// Long enough for a writer that meets an empty lock file (its writer killed
+// between making it and filling it in), which QLockFile takes as stale only
+// after 30 seconds.
+constexpr int kWaitMs = 60000;
+
+// Starts the profile child in a mode and waits for its word.
+bool StartProfileWriter(QProcess& writer, const QString& mode, const QByteArray& word)
+{
+    writer.start(QStringLiteral(QUILLON_PROFILE_WRITER_PATH), {mode});
+    QByteArray said;
+    while (!said.contains(word) && writer.waitForReadyRead(kWaitMs))
+        said += writer.readAll();
+    return said.contains(word);
+}
+
+// The profile as a later start reads it: whole, and the panel can still write.
+void CheckProfileStillWrites()
+{
+    platform::Profile profile;
+    profile.WriteInt(QStringLiteral("Setup"), QStringLiteral("HideMenu"), 1);
+    QSettings store = profilewriter::Store();
+    QCOMPARE(store.status(), QSettings::NoError);
+    QCOMPARE(store.value(QStringLiteral("Setup/HideMenu")).toInt(), 1);
+    QVERIFY(!QFile::exists(profile.FilePath() + QStringLiteral(".lock")));
+}
+
+} // namespace
+
 // A process killed while it saves leaves the file as it was before or as it
-// was to become, whole: never a mix, never cut short.
+// was to become, whole: never a mix, never cut short. The profile is
+// QSettings' file: QSettings takes a lock file beside it (QLockFile, holding
+// the writer's process id), writes the whole file to a temporary file
+// (QSaveFile) and renames it over the profile.
 class TestKilledSave : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init() { testsupport::ClearProfile(); }
+
+    void profileWritesSurviveAKill()
+    {
+        QProcess writer;
+        QVERIFY(StartProfileWriter(writer, QStringLiteral("values"), "written"));
+        QVERIFY(writer.waitForFinished(kWaitMs));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+        QSettings store = profilewriter::Store();
+        QCOMPARE(store.status(), QSettings::NoError);
+        const platform::Profile profile;
+        for (const profilewriter::Value& value : profilewriter::kValues)
+            QCOMPARE(profile.ReadInt(QLatin1String(value.section), QLatin1String(value.key), -1),
+                     value.number);
+        QCOMPARE(profile.ReadText(QStringLiteral("Options"), QStringLiteral("Last FileName"), {}),
+                 profilewriter::kText);
+        CheckProfileStillWrites();
+    }
+
+    void aLockLeftByAKilledWriterIsTakenOver()
+    {
+        platform::Profile profile;
+        profile.WriteInt(QStringLiteral("Settings"), QStringLiteral("xPos"), 5);
+        QProcess writer;
+        QVERIFY(StartProfileWriter(writer, QStringLiteral("lock"), "locked"));
+        QVERIFY(writer.waitForFinished(kWaitMs));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        // The killed writer's lock is still there; its process is not.
+        QVERIFY(QFile::exists(profile.FilePath() + QStringLiteral(".lock")));
+        CheckProfileStillWrites();
+        QCOMPARE(profile.ReadInt(QStringLiteral("Settings"), QStringLiteral("xPos"), -1), 5);
+    }
+
+    void aKillWhileTheProfileIsWrittenLeavesOneVersion()
+    {
+        QRandomGenerator random(29);
+        for (int kill = 0; kill < 20; ++kill) {
+            QProcess writer;
+            // A whole write first, so the kill lands in one of the following ones.
+            QVERIFY(StartProfileWriter(writer, QStringLiteral("loop"), "saved"));
+            QTest::qWait(static_cast<int>(random.bounded(0, 25)));
+            ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished(kWaitMs));
+
+            QSettings store = profilewriter::Store();
+            QCOMPARE(store.status(), QSettings::NoError);
+            const int version = store.value(profilewriter::LoopKey(0)).toInt() / 1000000;
+            QVERIFY2(version == 1 || version == 2, qPrintable(QString::number(version)));
+            for (int key = 0; key < profilewriter::kLoopKeys; ++key)
+                QCOMPARE(store.value(profilewriter::LoopKey(key)).toInt(),
+                         profilewriter::LoopValue(version, key));
+        }
+        CheckProfileStillWrites();
+    }
+
     void aKillNeverLeavesAHalfFile()
     {
         const QString target = testsupport::SandboxRoot() + "/saved.ini";

@@ -71,7 +71,10 @@ private slots:
         BoxView box;
         box.PlaceBox(kind, 1, row, 0);
         QCOMPARE(box.kind, kind);
-        QVERIFY(box.rect.bottom >= box.rect.top);
+        // However far the row, the box keeps its size and its jacks lie in it.
+        QCOMPARE(box.rect.Height(), geometry::kBoxHeight);
+        for (const geometry::Rect& jack : box.jacks.audio)
+            QVERIFY(jack.IsEmpty() || (jack.top >= box.rect.top && jack.bottom <= box.rect.bottom));
         if (!geometry::FindBoxKind(kind))
             QVERIFY(box.jacks.audio[0].IsEmpty());
     }

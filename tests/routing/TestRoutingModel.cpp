@@ -218,6 +218,25 @@ private slots:
         QCOMPARE(model->boxCount[0], 6);
     }
 
+    void aBoxShowsOnlyWhileItsCardsBoxesAreOnView()
+    {
+        cards.cardCount = 2;
+        model->CreateBoxViews();
+        model->ShowBoxesOfCard(0);
+        model->AddBox(boxkind::VeyraA, 0, 0, 1);
+        QVERIFY(model->boxSlots[0][0].shown);
+        // Off the Wirefield page the boxes are hidden; one added there stays so.
+        model->HideBoxesOfCard(0);
+        model->AddBox(boxkind::UniversalBox, 0, 0, 1);
+        QVERIFY(!model->boxSlots[0][1].shown);
+        model->ShowBoxesOfCard(0);
+        QVERIFY(model->boxSlots[0][0].shown && model->boxSlots[0][1].shown);
+        // While another card's boxes are on view, neither do this card's.
+        model->ShowBoxesOfCard(1);
+        model->AddBox(boxkind::OrmandStation, 0, 0, 1);
+        QVERIFY(!model->boxSlots[0][2].shown);
+    }
+
     void removingARowClosesTheGap()
     {
         model->AddBox(boxkind::VeyraA, 0, 0, 1);
@@ -228,6 +247,19 @@ private slots:
         QCOMPARE(model->boxSlots[0][0].kind, 0);
         QCOMPARE(model->boxSlots[0][1].boxRow, 1);
         QVERIFY(!shell.requests.contains("AddInputs 1"));
+    }
+
+    void removingARowWithoutABoxChangesNothing()
+    {
+        model->AddBox(boxkind::VeyraA, 0, 0, 1);
+        shell.requests.clear();
+        card->Clear();
+        model->RemoveBox(2);
+        model->RemoveBox(0);
+        QCOMPARE(model->boxCount[0], 1);
+        QCOMPARE(model->boxSlots[0][0].boxRow, 1);
+        QVERIFY(shell.requests.isEmpty());
+        QVERIFY(card->Calls().isEmpty());
     }
 };
 

@@ -152,6 +152,35 @@ private slots:
         QCOMPARE(order, expected);
     }
 
+    void theBoxesOnViewFollowALoad_data()
+    {
+        QTest::addColumn<bool>("onView");
+        QTest::newRow("on the Wirefield page") << true;
+        QTest::newRow("on another page") << false;
+    }
+    void theBoxesOnViewFollowALoad()
+    {
+        QFETCH(bool, onView);
+        {
+            Panel before(2);
+            before.routing.boxSlots[0][0].PlaceBox(routing::boxkind::VeyraA, 1, 1, 1);
+            before.routing.boxSlots[1][1].PlaceBox(routing::boxkind::UniversalBox, 2, 1, 1);
+            before.cards.currentCard = 1;
+            before.file.SaveSettings(QString());
+        }
+        Panel after(2);
+        after.routing.boxSlots[0][2].PlaceBox(routing::boxkind::OrmandStation, 3, 1, 1);
+        after.routing.ShowBoxesOfCard(0);
+        if (!onView)
+            after.routing.HideBoxesOfCard(0);
+        after.file.LoadSettings(QString());
+        QCOMPARE(after.cards.currentCard, 1);
+        // The loaded card's boxes show where the page shows boxes; the other card's never.
+        QCOMPARE(after.routing.boxSlots[1][1].shown, onView);
+        QVERIFY(!after.routing.boxSlots[0][0].shown);
+        QVERIFY(!after.routing.boxSlots[0][2].shown);
+    }
+
     void aFileThatIsNoSettingsFileFallsBackToTheLastSettingFile()
     {
         {

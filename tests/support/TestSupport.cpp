@@ -60,4 +60,28 @@ void SetProfileValue(const QString& key, int value)
     profile.sync();
 }
 
+SandboxProcess FindSandboxProcess(const QString& program)
+{
+    const QByteArray sandbox = "QUILLON_TEST_ROOT=" + SandboxRoot().toUtf8();
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isProcess = false;
+        const qlonglong pid = entry.toLongLong(&isProcess);
+        if (!isProcess)
+            continue;
+        const QByteArray environment = ReadFile("/proc/" + entry + "/environ");
+        if (!environment.split('\0').contains(sandbox))
+            continue;
+        QStringList commandLine;
+        for (const QByteArray& word : ReadFile("/proc/" + entry + "/cmdline").split('\0'))
+            commandLine << QString::fromUtf8(word);
+        if (!commandLine.isEmpty() && commandLine.back().isEmpty())
+            commandLine.removeLast();
+        if (!commandLine.isEmpty() && QFileInfo(commandLine.first()).canonicalFilePath() == wanted)
+            return {static_cast<pid_t>(pid), commandLine};
+    }
+    return {};
+}
+
 } // namespace testsupport

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
 
 namespace testsupport {
 
@@ -21,5 +24,15 @@ void WriteMachineKey(int kindOfCard, const QString& quillonType = QString());
 void ClearProfile();
 int ProfileValue(const QString& key, int defaultValue);
 void SetProfileValue(const QString& key, int value);
+
+// A running process of this program that this test's sandbox started (it
+// carries the sandbox in its environment), also one started detached by
+// another program; pid 0 when none runs.
+struct SandboxProcess
+{
+    pid_t pid = 0;
+    QStringList commandLine;
+};
+SandboxProcess FindSandboxProcess(const QString& program);
 
 } // namespace testsupport

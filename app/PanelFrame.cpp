@@ -1,0 +1,175 @@
+#include "app/PanelFrame.h"
+
+#include "routing/RoutingPage.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace app {
+namespace {
+
+using mixer::LevelMeters;
+
+// A plain copy of a rectangle of a picture to the same place on a surface.
+void CopyArea(QPainter& surface, const QImage& picture, const QRect& rect)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QPaintDevice* device = surface.device();
+    if (ratio == 1.0 && device != nullptr && device->devType() == QInternal::Image) {
+        controls::DrawDeviceBitmap(surface, picture, rect.x(), rect.y(), rect.width(),
+                                   rect.height(), rect.x(), rect.y());
+        return;
+    }
+    const QPainter::CompositionMode previous = surface.compositionMode();
+    surface.setCompositionMode(QPainter::CompositionMode_Source);
+    surface.drawImage(QPointF(rect.topLeft()), picture,
+                      QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    surface.setCompositionMode(previous);
+}
+
+QRect Extent(const HeaderPicture& button)
+{
+    return button.picture != 0 ? QRect(button.at, controls::BitmapResourceSize(button.picture))
+                               : QRect();
+}
+
+} // namespace
+
+bool PanelFrame::SameRubber(const routing::RoutingPage* rubber) const
+{
+    if (rubber == nullptr)
+        return shownLineStart_ == shownLineEnd_ && shownCurves_.empty();
+    const auto& curves = rubber->curveList.Items();
+    return rubber->rubberStart == shownLineStart_ && rubber->rubberEnd == shownLineEnd_ &&
+           std::equal(curves.begin(), curves.end(), shownCurves_.begin(), shownCurves_.end(),
+                      [](const routing::CurveItem& a, const routing::CurveItem& b) {
+                          return a.start == b.start && a.end == b.end && a.visible == b.visible;
+                      });
+}
+
+void PanelFrame::Restore(QPainter& frame, const QImage& picture, const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    CopyArea(frame, picture, rect);
+    dirty_.push_back(rect);
+}
+
+bool PanelFrame::Dirty(const QRect& rect) const
+{
+    return std::any_of(dirty_.begin(), dirty_.end(),
+                       [&rect](const QRect& d) { return d.intersects(rect); });
+}
+
+void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& layers)
+{
+    const QImage& picture = *layers.picture;
+    const bool full = frame_.size() != picture.size() ||
+                      frame_.devicePixelRatio() != picture.devicePixelRatio() ||
+                      shownPicture_ != &picture || shownGeneration_ != layers.pictureGeneration;
+    if (frame_.size() != picture.size())
+        frame_ = QImage(picture.size(), QImage::Format_RGB32);
+    frame_.setDevicePixelRatio(picture.devicePixelRatio());
+    dirty_.clear();
+    const QRect page(QPoint(0, 0), frame_.deviceIndependentSize().toSize());
+
+    const bool metersMoved =
+        shownMeters_ && (layers.meters == nullptr || layers.meterPage != shownMeterPage_ ||
+                         layers.cardKind != shownCardKind_);
+    const int bars = layers.meters ? LevelMeters::BarCount(layers.meterPage, layers.cardKind) : 0;
+    {
+        QPainter frame(&frame_);
+        if (full) {
+            CopyArea(frame, picture, page);
+            dirty_.push_back(page);
+        } else {
+            // Wherever something no longer shows, the page's picture comes back.
+            if (!SameRubber(layers.rubber)) {
+                Restore(frame, picture, shownRubber_);
+                if (layers.rubber)
+                    dirty_.push_back(layers.rubber->RubberBounds());
+            }
+            if (metersMoved)
+                for (int bar = 0; bar < static_cast<int>(shownLit_.size()); ++bar)
+                    Restore(frame, picture,
+                            LevelMeters::BarRect(shownMeterPage_, shownCardKind_, bar));
+            for (int lamp = 0; lamp < 2; ++lamp)
+                if (shownLamps_[static_cast<std::size_t>(lamp)] != 0 &&
+                    layers.lamps[static_cast<std::size_t>(lamp)] == 0)
+                    Restore(frame, picture, LevelMeters::LampRect(lamp));
+            for (std::size_t i = 0; i < layers.header.size(); ++i)
+                if (layers.header[i] != shownHeader_[i])
+                    Restore(frame, picture, Extent(shownHeader_[i]));
+        }
+
+        // The rubber lies over the whole page picture: drawn again wherever
+        // the picture came back, and what lies over it is drawn again after.
+        if (!dirty_.empty() && layers.rubber) {
+            layers.rubber->PaintRubber(frame, layers.palette);
+            dirty_.push_back(layers.rubber->RubberBounds());
+        }
+
+        // Bars and lamps cover their rectangles whole.
+        if (metersMoved || !shownMeters_)
+            shownLit_.assign(static_cast<std::size_t>(bars), -1);
+        shownLit_.resize(static_cast<std::size_t>(bars), -1);
+        for (int bar = 0; bar < bars; ++bar) {
+            const int lit = layers.meters->BarLit(layers.meterPage, layers.cardKind, bar);
+            int& shown = shownLit_[static_cast<std::size_t>(bar)];
+            if (lit != shown ||
+                Dirty(LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar))) {
+                layers.meters->PaintBar(frame, layers.palette, layers.meterPage, layers.cardKind,
+                                        bar);
+                shown = lit;
+            }
+        }
+        for (int lamp = 0; lamp < 2; ++lamp) {
+            const int lampPicture = layers.lamps[static_cast<std::size_t>(lamp)];
+            const QRect rect = LevelMeters::LampRect(lamp);
+            if (lampPicture != 0 &&
+                (lampPicture != shownLamps_[static_cast<std::size_t>(lamp)] || Dirty(rect)))
+                controls::DrawBitmapAt(frame, layers.palette, lampPicture, rect.x(), rect.y());
+        }
+        for (std::size_t i = 0; i < layers.header.size(); ++i) {
+            const HeaderPicture& button = layers.header[i];
+            if (button.picture != 0 && (button != shownHeader_[i] || Dirty(Extent(button))))
+                controls::DrawBitmapAt(frame, layers.palette, button.picture, button.at.x(),
+                                       button.at.y());
+        }
+    }
+
+    shownPicture_ = &picture;
+    shownGeneration_ = layers.pictureGeneration;
+    if (layers.rubber) {
+        shownLineStart_ = layers.rubber->rubberStart;
+        shownLineEnd_ = layers.rubber->rubberEnd;
+        const auto& curves = layers.rubber->curveList.Items();
+        shownCurves_.assign(curves.begin(), curves.end());
+        shownRubber_ = layers.rubber->RubberBounds();
+    } else {
+        shownLineStart_ = shownLineEnd_ = QPoint();
+        shownCurves_.clear();
+        shownRubber_ = QRect();
+    }
+    shownMeters_ = layers.meters != nullptr;
+    shownMeterPage_ = layers.meterPage;
+    shownCardKind_ = layers.cardKind;
+    shownLamps_ = layers.lamps;
+    shownHeader_ = layers.header;
+
+    // Rectangle by rectangle, each under a clip of its own: a tick asks only
+    // for the bars, and a copy under a clip of many rectangles costs the
+    // painter far more than the pixels.
+    if (area.rectCount() <= 1 || target.hasClipping()) {
+        for (const QRect& rect : area)
+            CopyArea(target, frame_, rect);
+        return;
+    }
+    for (const QRect& rect : area) {
+        target.setClipRect(rect, Qt::ReplaceClip);
+        CopyArea(target, frame_, rect);
+    }
+    target.setClipping(false);
+}
+
+} // namespace app

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "controls/BitmapHelpers.h"
+#include "mixer/LevelMeters.h"
+#include "routing/ConnectionLines.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace routing {
+class RoutingPage;
+}
+
+namespace app {
+
+// One header button as a paint draws it: its picture at its top-left corner
+// (picture 0: the button is not drawn).
+struct HeaderPicture
+{
+    QPoint at;
+    int picture = 0;
+    friend bool operator==(const HeaderPicture&, const HeaderPicture&) = default;
+};
+using HeaderPictures = std::array<HeaderPicture, 8>;
+
+// The page area as last painted, kept from paint to paint: the back buffer
+// every paint draws into before the painted area is copied to the window.
+// Bottom up it holds the page's own picture (kept by the page and drawn
+// again when what it shows changes), the Wirefield page's rubber line and
+// curve, the level meters and the header buttons. It records what each of
+// these showed when last drawn, and a paint draws again only what differs,
+// after putting the page's picture back wherever something left.
+class PanelFrame
+{
+public:
+    struct Layers
+    {
+        const QImage* picture = nullptr; // the page's own picture
+        uint64_t pictureGeneration = 0;
+        const routing::RoutingPage* rubber = nullptr; // the Wirefield page
+        const mixer::LevelMeters* meters = nullptr;   // null while no bars show
+        mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;
+        int cardKind = 0;
+        std::array<int, 2> lamps{}; // the activity lamps' pictures at this paint
+        HeaderPictures header{};
+        const controls::LogicalPalette* palette = nullptr;
+    };
+
+    // Brings the frame up to date with the layers and copies area to target.
+    void Paint(QPainter& target, const QRegion& area, const Layers& layers);
+
+    const QImage& Image() const { return frame_; }
+
+private:
+    bool SameRubber(const routing::RoutingPage* rubber) const;
+    void Restore(QPainter& frame, const QImage& picture, const QRect& rect);
+    bool Dirty(const QRect& rect) const;
+
+    QImage frame_;
+    // What the frame shows.
+    const QImage* shownPicture_ = nullptr;
+    uint64_t shownGeneration_ = 0;
+    QPoint shownLineStart_;
+    QPoint shownLineEnd_;
+    std::vector<routing::CurveItem> shownCurves_;
+    QRect shownRubber_;
+    bool shownMeters_ = false;
+    mixer::LevelMeters::Page shownMeterPage_ = mixer::LevelMeters::Page::Mixer;
+    int shownCardKind_ = 0;
+    std::vector<int> shownLit_; // per bar; -1 where the bar is not drawn
+    std::array<int, 2> shownLamps_{};
+    HeaderPictures shownHeader_{};
+    // The places drawn afresh at this paint, whose layers above are drawn again.
+    std::vector<QRect> dirty_;
+};
+
+} // namespace app

@@ -1,0 +1,349 @@
+// Whole processes, started as a user starts them in the program's sandbox:
+// the panel's start-up to its first painted frame and its peak memory,
+// against the smallest Qt widget program of the same window size; and the
+// panel's CPU use over ten seconds on the Mixer page with the meters running.
+
+#include "bench/BenchMain.h"
+#include "platform/Command.h"
+#include "platform/LocalChannel.h"
+#include "resources/Geometry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenuBar>
+#include <QThread>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString kPanel = QStringLiteral(QUILLON_PANEL_PATH);
+const QString kMinimalWindow = QStringLiteral(QUILLON_MINIMAL_WINDOW_PATH);
+
+QString Root()
+{
+    return qEnvironmentVariable("QUILLON_TEST_ROOT");
+}
+
+// The children show their windows on the X server when there is one (Xvfb,
+// as ./run bench starts it), else offscreen.
+QByteArray ChildPlatform()
+{
+    return qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb";
+}
+
+// A program started with this process's environment (the sandbox) and a few
+// variables changed, its output in a log file.
+class Child
+{
+public:
+    struct End
+    {
+        int status = -1;
+        rusage usage{};
+        double seconds = 0; // from the start to the end
+    };
+
+    bool Start(const QString& program, const QStringList& arguments, const QString& log,
+               const QList<QByteArray>& environment = {})
+    {
+        QList<QByteArray> words{QFile::encodeName(program)};
+        for (const QString& argument : arguments)
+            words << argument.toLocal8Bit();
+        QList<QByteArray> variables{"QT_QPA_PLATFORM=" + ChildPlatform()};
+        variables << environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const QByteArray text(*entry);
+            const QByteArray name = text.left(text.indexOf('=') + 1);
+            if (std::none_of(variables.begin(), variables.end(),
+                             [&name](const QByteArray& set) { return set.startsWith(name); }))
+                variables << text;
+        }
+        std::vector<char*> argv, envp;
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        for (QByteArray& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const QByteArray logName = QFile::encodeName(log);
+        posix_spawn_file_actions_addopen(&actions, 1, logName.constData(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        start_ = Clock::now();
+        const int result = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return result == 0;
+    }
+
+    End Wait()
+    {
+        End end;
+        while (wait4(pid_, &end.status, 0, &end.usage) < 0 && errno == EINTR) {
+        }
+        end.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        pid_ = 0;
+        return end;
+    }
+
+    void Signal(int number) const
+    {
+        if (pid_ > 0)
+            ::kill(pid_, number);
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    ~Child()
+    {
+        if (pid_ > 0) {
+            Signal(SIGKILL);
+            Wait();
+        }
+    }
+
+private:
+    pid_t pid_ = 0;
+    Clock::time_point start_;
+};
+
+bool EndedCleanly(const Child::End& end)
+{
+    return WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0;
+}
+
+// Waits until the started panel answers the presence check: its start-up is
+// done and its event loop runs.
+bool WaitForPanel(const Child& panel)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && ::kill(panel.Pid(), 0) == 0) {
+        platform::LocalClient client;
+        platform::ChannelMessage presence;
+        presence.msg = platform::message::User;
+        presence.wParam = 1;
+        if (client.Connect(QStringLiteral("Qlnpan"), 200))
+            if (const auto reply = client.Send(presence, 2000); reply && reply->result == 1)
+                return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QString LogPath(const char* name)
+{
+    return Root() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".log");
+}
+
+QString LastLines(const QString& log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll().right(600));
+}
+
+// The panel window's size on its first page (Hardware Settings): the page
+// area below one menu bar.
+QSize PanelWindowSize()
+{
+    static const QSize size = [] {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("&File"));
+        return QSize(geometry::kWidePageWidth, geometry::kPageHeight + bar.sizeHint().height());
+    }();
+    return size;
+}
+
+// The sandbox as a user leaves it: the panel started once and ended through
+// SIGTERM, which saves the configuration, so every measured start finds a
+// profile, a last-setting file and a card that is not freshly powered.
+std::optional<QString> PrepareSandbox()
+{
+    static std::optional<QString> failure = []() -> std::optional<QString> {
+        Child panel;
+        if (!panel.Start(kPanel, {}, LogPath("prepare")) || !WaitForPanel(panel))
+            return QStringLiteral("the panel did not start: ") + LastLines(LogPath("prepare"));
+        panel.Signal(SIGTERM);
+        if (!EndedCleanly(panel.Wait()))
+            return QStringLiteral("the panel did not end cleanly on SIGTERM");
+        // Each program once, so the measured starts find their files in the cache.
+        for (const auto& [program, arguments] :
+             {std::pair{kPanel, QStringList{QStringLiteral("--exit-after-first-paint")}},
+              std::pair{kMinimalWindow,
+                        QStringList{QString::number(PanelWindowSize().width()),
+                                    QString::number(PanelWindowSize().height())}}}) {
+            Child warm;
+            if (!warm.Start(program, arguments, LogPath("prepare")) || !EndedCleanly(warm.Wait()))
+                return program + QStringLiteral(" did not end after its first paint: ") +
+                       LastLines(LogPath("prepare"));
+        }
+        return std::nullopt;
+    }();
+    return failure;
+}
+
+void StartUp(benchmark::State& state, bool panel)
+{
+    if (const auto failure = PrepareSandbox()) {
+        state.SkipWithError(failure->toStdString().c_str());
+        return;
+    }
+    const QSize size = PanelWindowSize();
+    const QStringList arguments =
+        panel ? QStringList{QStringLiteral("--exit-after-first-paint")}
+              : QStringList{QString::number(size.width()), QString::number(size.height())};
+    const QString log = LogPath(panel ? "startup-panel" : "startup-minimal");
+    for (auto _ : state) {
+        Child child;
+        if (!child.Start(panel ? kPanel : kMinimalWindow, arguments, log)) {
+            state.SkipWithError("the program could not be started");
+            break;
+        }
+        const Child::End end = child.Wait();
+        if (!EndedCleanly(end)) {
+            state.SkipWithError(("it did not end with status 0 after its first paint: " +
+                                 LastLines(log).toStdString())
+                                    .c_str());
+            break;
+        }
+        state.SetIterationTime(end.seconds);
+        state.counters["max_rss_kb"] = double(end.usage.ru_maxrss);
+    }
+    state.SetLabel(ChildPlatform().toStdString() + ", window " + std::to_string(size.width()) +
+                   "x" + std::to_string(size.height()));
+}
+
+// The process's user and system time, in seconds, from /proc/PID/stat.
+std::optional<double> CpuSeconds(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll();
+    // Fields 14 and 15, counted after the command name in parentheses (field 2).
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+int CountLines(const QString& path, const QByteArray& start)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    while (!file.atEnd())
+        if (file.readLine().startsWith(start))
+            ++count;
+    return count;
+}
+
+// The Mixer page, as a user opens the panel on it ("/m"), with the meters
+// running: one start with the card's call log on checks that the ticks read
+// the meters and the buttons; the measured start runs without the log.
+void IdleCpu(benchmark::State& state)
+{
+    if (ChildPlatform() != "xcb") {
+        state.SkipWithError("needs an X server (DISPLAY); ./run bench starts Xvfb");
+        return;
+    }
+    if (const auto failure = PrepareSandbox()) {
+        state.SkipWithError(failure->toStdString().c_str());
+        return;
+    }
+    const QStringList arguments{QStringLiteral("/m")};
+    constexpr double kSettle = 2.0;
+    constexpr double kWindow = 10.0;
+    for (auto _ : state) {
+        const QString callLog = Root() + QStringLiteral("/calls.log");
+        QFile::remove(callLog);
+        {
+            Child checked;
+            if (!checked.Start(kPanel, arguments, LogPath("cpu-check"),
+                               {"QUILLON_SIM_LOG=" + QFile::encodeName(callLog)}) ||
+                !WaitForPanel(checked)) {
+                state.SkipWithError("the panel did not start");
+                break;
+            }
+            QThread::msleep(1000);
+            const int meters = CountLines(callLog, "_GetPeakMeter ");
+            const int mutes = CountLines(callLog, "_GetMuteState ");
+            QThread::msleep(2000);
+            state.counters["meter_reads_per_s"] =
+                (CountLines(callLog, "_GetPeakMeter ") - meters) / 2.0;
+            state.counters["mute_reads_per_s"] =
+                (CountLines(callLog, "_GetMuteState ") - mutes) / 2.0;
+            checked.Signal(SIGTERM);
+            checked.Wait();
+        }
+        Child panel;
+        if (!panel.Start(kPanel, arguments, LogPath("cpu")) || !WaitForPanel(panel)) {
+            state.SkipWithError("the panel did not start");
+            break;
+        }
+        QThread::msleep(static_cast<unsigned long>(kSettle * 1000));
+        const auto from = Clock::now();
+        const std::optional<double> before = CpuSeconds(panel.Pid());
+        QThread::msleep(static_cast<unsigned long>(kWindow * 1000));
+        const std::optional<double> after = CpuSeconds(panel.Pid());
+        const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+        panel.Signal(SIGTERM);
+        if (!EndedCleanly(panel.Wait()) || !before || !after) {
+            state.SkipWithError("the panel did not run through the ten seconds");
+            break;
+        }
+        state.SetIterationTime(wall);
+        state.counters["core_percent"] = 100.0 * (*after - *before) / wall;
+        state.counters["clock_tick_s"] = 1.0 / double(sysconf(_SC_CLK_TCK));
+    }
+    state.SetLabel("xcb on " + qEnvironmentVariable("DISPLAY").toStdString() +
+                   ", Mixer page, meters on");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!bench::RequireSandbox(argv[0]))
+        return 2;
+    // This process measures the menu bar on the children's platform.
+    qputenv("QT_QPA_PLATFORM", ChildPlatform());
+    QApplication application(argc, argv);
+    benchmark::RegisterBenchmark("Process/StartUp/Panel", StartUp, true)
+        ->Iterations(1)
+        ->Repetitions(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Process/StartUp/MinimalWindow", StartUp, false)
+        ->Iterations(1)
+        ->Repetitions(20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Process/IdleCpu/MixerWithMeters", IdleCpu)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,69 @@
+# What `cmake --install BUILD --prefix PREFIX` puts in place, and the part of
+# it the panel reads at run time, laid out the same way in the build tree:
+#
+#   bin/                       quillonpanel, WF, qlnmsg
+#   lib/                       libQuillonCtl.so, found by the panel's RUNPATH $ORIGIN/../lib
+#   share/quillon/Help/        the help pages and their pictures (also BUILD/share/...)
+#   share/applications/        the desktop entries of the panel and of WF
+#   share/icons/hicolor/       the panel icon at each size, drawn by the skin generator
+#   share/doc/quillon/         README.md, the simulated card's notes, an example machine key
+#
+# The layout is fixed rather than taken from GNUInstallDirs: the panel finds its
+# help pages (<its folder>/../share/quillon/Help/) and its card library
+# (<its folder>/../lib/) from where it lies.
+
+set(QUILLON_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
+
+# The help pages and pictures are copied into BUILD/share/quillon/Help/, so the
+# help command finds them from BUILD/bin as it does from PREFIX/bin.
+file(GLOB _help_files RELATIVE ${PROJECT_SOURCE_DIR}/help CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/help/*.htm ${PROJECT_SOURCE_DIR}/help/images/*.png)
+set(_help_copies "")
+foreach(_file IN LISTS _help_files)
+  set(_copy ${QUILLON_SHARE_DIR}/quillon/Help/${_file})
+  add_custom_command(OUTPUT ${_copy}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/help/${_file} ${_copy}
+    DEPENDS ${PROJECT_SOURCE_DIR}/help/${_file}
+    VERBATIM)
+  list(APPEND _help_copies ${_copy})
+endforeach()
+add_custom_target(quillon_help ALL DEPENDS ${_help_copies})
+add_dependencies(quillonpanel quillon_help)
+
+# The icon theme's copies of the panel icon, at the sizes of res::kIconSizes.
+set(_icon_dir ${QUILLON_SHARE_DIR}/icons/hicolor)
+set(_icons "")
+foreach(_size 16 32 48 64 128 256)
+  list(APPEND _icons ${_icon_dir}/${_size}x${_size}/apps/quillonpanel.png)
+endforeach()
+add_custom_command(OUTPUT ${_icons}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:quillon_skingen> --icons ${_icon_dir}
+  DEPENDS quillon_skingen
+  COMMENT "Drawing the panel icons"
+  VERBATIM)
+add_custom_target(quillon_icons ALL DEPENDS ${_icons})
+
+set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+install(TARGETS quillonpanel WF qlnmsg RUNTIME DESTINATION bin)
+install(TARGETS QuillonCtl LIBRARY DESTINATION lib)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION share/quillon/Help
+  FILES_MATCHING PATTERN "*.htm" PATTERN "*.png")
+install(DIRECTORY ${QUILLON_SHARE_DIR}/icons DESTINATION share)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/help/machine.reg
+  DESTINATION share/doc/quillon)
+install(FILES ${PROJECT_SOURCE_DIR}/cardsim/README.md DESTINATION share/doc/quillon
+  RENAME simulated-card.md)
+
+# The desktop entries name the programs by their installed path, so they also
+# start from a prefix that is not on PATH; the prefix is the one given to
+# `cmake --install`, known only then.
+foreach(_entry quillonpanel quillon-wirefield)
+  install(CODE "
+    set(QUILLON_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
+    set(_entry_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${_entry}.desktop\")
+    message(STATUS \"Installing: \${_entry_file}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/desktop/${_entry}.desktop.in\" \"\${_entry_file}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_entry_file}\")
+  ")
+endforeach()

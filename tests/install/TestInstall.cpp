@@ -1,0 +1,334 @@
+// The install as a user gets it: the current build installed into a prefix of
+// the test's own, and the installed programs run from there.
+#include "card/CardContext.h"
+#include "platform/IniFile.h"
+#include "platform/LocalChannel.h"
+#include "platform/MachineKey.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+const QString kBuildDir = QStringLiteral(QUILLON_BUILD_DIR);
+const QString kVersion = QStringLiteral(QUILLON_VERSION);
+
+QString Prefix()
+{
+    return testsupport::SandboxRoot() + "/prefix";
+}
+
+QString Installed(const QString& path)
+{
+    return Prefix() + '/' + path;
+}
+
+QString LastSettingFile()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
+}
+
+QString LogFile()
+{
+    return testsupport::SandboxRoot() + "/sim.log";
+}
+
+// Every file under the prefix with its size and modification time.
+QMap<QString, QString> PrefixListing()
+{
+    QMap<QString, QString> listing;
+    QDirIterator it(Prefix(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        listing.insert(
+            info.filePath(),
+            QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()));
+    }
+    return listing;
+}
+
+// The installed programs find everything from their own folder: nothing of
+// the build tree is named in their environment.
+QProcessEnvironment InstalledEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QUILLONCTL_LIBRARY");
+    environment.remove("LD_LIBRARY_PATH");
+    environment.insert("QUILLON_SIM_LOG", LogFile());
+    environment.insert("PATH", "/usr/bin:/bin");
+    return environment;
+}
+
+// The installed panel running in this test's sandbox; pid 0 when none runs.
+testsupport::SandboxProcess InstalledPanel()
+{
+    return testsupport::FindSandboxProcess(Installed("bin/quillonpanel"));
+}
+
+// The card library the process has loaded, by its path.
+QString LoadedCardLibrary(pid_t pid)
+{
+    const QString maps =
+        QString::fromUtf8(testsupport::ReadFile(QStringLiteral("/proc/%1/maps").arg(pid)));
+    for (const QString& line : maps.split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.endsWith("/libQuillonCtl.so"))
+            return line.mid(path);
+    }
+    return QString();
+}
+
+bool PanelAnswers()
+{
+    platform::LocalClient client;
+    return client.Connect("Qlnpan", 200);
+}
+
+// The value of a key of a desktop entry's main group.
+QString DesktopValue(const QString& file, const QString& key)
+{
+    const QStringList lines = QString::fromUtf8(testsupport::ReadFile(file)).split('\n');
+    for (const QString& line : lines)
+        if (line.startsWith(key + '='))
+            return line.mid(key.size() + 1);
+    return QString();
+}
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+    QMap<QString, QString> installed_;
+
+private slots:
+    void initTestCase()
+    {
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(QUILLON_CMAKE),
+                      {"--install", kBuildDir, "--prefix", Prefix()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+                 install.readAll().constData());
+        installed_ = PrefixListing();
+        QVERIFY(!installed_.isEmpty());
+    }
+
+    void init()
+    {
+        testsupport::ClearProfile();
+        QFile::remove(LastSettingFile());
+        QFile::remove(LogFile());
+    }
+
+    // Running the installed programs writes only into the user's folders.
+    void cleanup()
+    {
+        if (const pid_t pid = InstalledPanel().pid; pid != 0)
+            ::kill(pid, SIGKILL);
+        QCOMPARE(PrefixListing(), installed_);
+    }
+
+    void theLayoutIsComplete_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* path :
+             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/libQuillonCtl.so",
+              "share/quillon/Help/Manuale.htm", "share/quillon/Help/Manualh.htm",
+              "share/applications/quillonpanel.desktop",
+              "share/applications/quillon-wirefield.desktop", "share/doc/quillon/README.md",
+              "share/doc/quillon/simulated-card.md", "share/doc/quillon/machine.reg"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void theLayoutIsComplete()
+    {
+        QFETCH(QString, path);
+        const QFileInfo file(Installed(path));
+        QVERIFY2(file.isFile(), qPrintable(file.filePath()));
+        QVERIFY(file.size() > 0);
+        if (path.startsWith("bin/"))
+            QVERIFY(file.isExecutable());
+    }
+
+    void everyProgramAnswersItsVersion_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("quillonpanel") << "quillonpanel";
+        QTest::newRow("WF") << "WF";
+        QTest::newRow("qlnmsg") << "qlnmsg";
+    }
+    void everyProgramAnswersItsVersion()
+    {
+        QFETCH(QString, program);
+        QProcess run;
+        run.setProcessEnvironment(InstalledEnvironment());
+        run.start(Installed("bin/" + program), {"--version"});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), program + ' ' + kVersion + '\n');
+        QCOMPARE(InstalledPanel().pid, pid_t(0));
+    }
+
+    void theIconIsThereAtEverySize_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            QTest::addRow("%d", size) << size;
+    }
+    void theIconIsThereAtEverySize()
+    {
+        QFETCH(int, size);
+        const QImage icon(
+            Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/quillonpanel.png").arg(size)));
+        QCOMPARE(icon.size(), QSize(size, size));
+        QVERIFY(icon.hasAlphaChannel());
+        // A drawn icon: transparent at the corner, opaque in the middle.
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
+
+    void theDesktopEntriesStartTheInstalledPrograms_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("panel") << "quillonpanel"
+                               << "quillonpanel";
+        QTest::newRow("Wirefield") << "quillon-wirefield"
+                                   << "WF";
+    }
+    void theDesktopEntriesStartTheInstalledPrograms()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, program);
+        const QString file = Installed("share/applications/" + entry + ".desktop");
+        QCOMPARE(QString::fromUtf8(testsupport::ReadFile(file)).section('\n', 0, 0),
+                 "[Desktop Entry]");
+        QCOMPARE(DesktopValue(file, "Type"), "Application");
+        QCOMPARE(DesktopValue(file, "Exec"), Installed("bin/" + program));
+        QCOMPARE(DesktopValue(file, "TryExec"), Installed("bin/" + program));
+        const QString icon = DesktopValue(file, "Icon");
+        QVERIFY(QFileInfo::exists(Installed("share/icons/hicolor/48x48/apps/" + icon + ".png")));
+        QVERIFY(!DesktopValue(file, "Name").isEmpty());
+    }
+
+    // Each help page shows only what lies beside it: no script, no address
+    // outside the folder, every picture there.
+    void theHelpPagesAreWhole_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("English") << "Manuale.htm";
+        QTest::newRow("Korean") << "Manualh.htm";
+    }
+    void theHelpPagesAreWhole()
+    {
+        QFETCH(QString, page);
+        const QString folder = Installed("share/quillon/Help/");
+        const QString text = QString::fromUtf8(testsupport::ReadFile(folder + page));
+        QVERIFY(text.contains("<html"));
+        QVERIFY(!text.contains("<script", Qt::CaseInsensitive));
+        QVERIFY(!text.contains("url(", Qt::CaseInsensitive));
+        const QRegularExpression reference(QStringLiteral("(?:src|href)\\s*=\\s*\"([^\"]*)\""));
+        int pictures = 0;
+        for (const QRegularExpressionMatch& match : reference.globalMatch(text)) {
+            const QString target = match.captured(1);
+            if (target.startsWith('#'))
+                continue;
+            QVERIFY2(!target.contains(':') && !target.startsWith('/') && !target.contains(".."),
+                     qPrintable(target));
+            QVERIFY2(QFileInfo(folder + target).isFile(), qPrintable(target));
+            pictures += target.endsWith(".png") ? 1 : 0;
+        }
+        QVERIFY(pictures > 0);
+        // Every fragment link names an anchor of the page.
+        const QRegularExpression fragment(QStringLiteral("href=\"#([^\"]+)\""));
+        for (const QRegularExpressionMatch& match : fragment.globalMatch(text))
+            QVERIFY2(text.contains("id=\"" + match.captured(1) + "\""),
+                     qPrintable(match.captured(1)));
+    }
+
+    void theExampleMachineKeyReads()
+    {
+        const platform::MachineKey key =
+            platform::MachineKey::Load(Installed("share/doc/quillon/machine.reg"));
+        const auto kind = key.Value(card::kMachineKeyPath, "KindOfCard");
+        QVERIFY(kind.has_value());
+        QCOMPARE(kind->type, platform::RegistryValue::Type::Dword);
+        QCOMPARE(card::ReadCardKind(key), 0);
+        const auto type = key.Value(card::kMachineKeyPath, "QUILLONTYPE");
+        QVERIFY(type.has_value());
+        QCOMPARE(type->type, platform::RegistryValue::Type::String);
+        QVERIFY(!card::ReadCardHasInputBox(key));
+    }
+
+    // With QUILLONCTL_LIBRARY unset the panel finds the installed library
+    // through its own folder, and SIGTERM saves into the user's data folder.
+    void theInstalledPanelRunsOnTheInstalledLibrary()
+    {
+        testsupport::SetProfileValue("Setup/OpenState", 1);
+        QProcess panel;
+        panel.setProcessEnvironment(InstalledEnvironment());
+        panel.setProcessChannelMode(QProcess::ForwardedChannels);
+        panel.start(Installed("bin/quillonpanel"));
+        QVERIFY(panel.waitForStarted(10000));
+        // A panel that finds no card library ends at once with status 1.
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers() || panel.state() != QProcess::Running, 20000);
+        QCOMPARE(panel.state(), QProcess::Running);
+        // Start-up has reached the card once the routing is sent.
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFRouter"), 20000);
+        const auto pid = static_cast<pid_t>(panel.processId());
+        QCOMPARE(LoadedCardLibrary(pid),
+                 QFileInfo(Installed("lib/libQuillonCtl.so")).canonicalFilePath());
+        QCOMPARE(testsupport::ReadFile(LogFile()).split('\n').first(),
+                 QByteArray("DLLGetVer -> 2049"));
+
+        ::kill(pid, SIGTERM);
+        QVERIFY(panel.waitForFinished(20000));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+        QVERIFY(QFileInfo(LastSettingFile()).isFile());
+        QCOMPARE(platform::IniFile(LastSettingFile()).ReadInt("Inner", "SpdifOut_Card0", -1), 33);
+    }
+
+    // The installed WF starts the installed panel beside it, on its
+    // Wirefield page, and ends at once.
+    void theInstalledLauncherStartsTheInstalledPanel()
+    {
+        QProcess launcher;
+        launcher.setProcessEnvironment(InstalledEnvironment());
+        launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+        launcher.start(Installed("bin/WF"));
+        QVERIFY(launcher.waitForFinished(10000));
+        QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launcher.exitCode(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(InstalledPanel().pid != 0, 20000);
+        const testsupport::SandboxProcess panel = InstalledPanel();
+        QCOMPARE(panel.commandLine.mid(1), QStringList{"/WF.EXE"});
+        const pid_t pid = panel.pid;
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
+        // Only the Wirefield page reads the card's sources back on every tick.
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFGetOutPort12Src"),
+                                 20000);
+        QCOMPARE(LoadedCardLibrary(pid),
+                 QFileInfo(Installed("lib/libQuillonCtl.so")).canonicalFilePath());
+
+        ::kill(pid, SIGTERM);
+        QTRY_COMPARE_WITH_TIMEOUT(InstalledPanel().pid, pid_t(0), 20000);
+        QVERIFY(QFileInfo(LastSettingFile()).isFile());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "TestInstall.moc"
