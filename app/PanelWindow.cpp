@@ -189,6 +189,10 @@ bool PanelWindow::Initialise()
     }
 
     RunEditionSetup();
+    // A window shown before the edition was known started without the source
+    // read-back; the output-mixer editions need it from the first moment.
+    if (cards.outputMixerEdition && isVisible() && !sourceTimer_.isActive())
+        sourceTimer_.start(1000);
 
     menuBar()->update();
     mixer.m_nSolo = mixer.soloCount[static_cast<std::size_t>(cards.currentCard)];

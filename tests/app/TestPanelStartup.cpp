@@ -76,6 +76,33 @@ private slots:
         QVERIFY(window->startupDone);
     }
 
+    // The output-mixer editions open on their Mixer page and follow the
+    // card's sources from the start, not only after the window was hidden.
+    void theSourceSelectorsFollowTheCardFromTheStart_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("openState");
+        QTest::addColumn<bool>("readsBack");
+        QTest::newRow("kind 2 shown") << 2 << 0 << true;
+        QTest::newRow("kind 6 shown") << 6 << 0 << true;
+        QTest::newRow("kind 2 hidden") << 2 << 1 << false;
+    }
+    void theSourceSelectorsFollowTheCardFromTheStart()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, openState);
+        QFETCH(bool, readsBack);
+        testsupport::WriteMachineKey(kind);
+        testsupport::SetProfileValue("Setup/OpenState", openState);
+        auto window = Start(kind == 6 ? QStringList{"/m"} : QStringList{});
+        QVERIFY(window);
+        QCOMPARE(window->currentPage, page::Mixer);
+        const QStringList readBack{"_WFUpdate"};
+        const auto before = card->CallsNamed(readBack).size();
+        QTest::qWait(1300);
+        QCOMPARE(card->CallsNamed(readBack).size() > before, readsBack);
+    }
+
     void editionFlagsAndTables_data()
     {
         QTest::addColumn<int>("kind");
