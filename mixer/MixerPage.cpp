@@ -40,6 +40,7 @@ constexpr int kFirstSpdifSourceCommand = 32813;
 constexpr int kFirstOutputSourceCommand = 32817;
 constexpr int kFrontOnlyCommand = 32822;
 constexpr int kFrontCentreCommand = 32824;
+constexpr int kAllSpeakersCommand = 32825;
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QString kFaderFace = QStringLiteral("Arial");
@@ -401,10 +402,11 @@ bool MixerPage::OnMenuCommand(int id)
                    kMenuSourceItems[static_cast<std::size_t>(id - kFirstOutputSourceCommand)]);
         return true;
     }
-    if (id >= kFrontOnlyCommand && id <= kFrontCentreCommand) {
+    if (id >= kFrontOnlyCommand && id <= kAllSpeakersCommand) {
         // The card and the stored mode follow at the next speaker button press.
-        ctx_.speakerRear = id == kFrontOnlyCommand + 1;
-        ctx_.speakerCenter = id == kFrontCentreCommand;
+        // The tray's fourth item completes the set: rear and centre both.
+        ctx_.speakerRear = id == kFrontOnlyCommand + 1 || id == kAllSpeakersCommand;
+        ctx_.speakerCenter = id == kFrontCentreCommand || id == kAllSpeakersCommand;
         ctx_.shell.Redraw();
         return true;
     }

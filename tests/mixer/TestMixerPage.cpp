@@ -832,6 +832,7 @@ private slots:
         QTest::newRow("32822 front only") << 32822 << false << false;
         QTest::newRow("32823 front and rear") << 32823 << true << false;
         QTest::newRow("32824 front and centre") << 32824 << false << true;
+        QTest::newRow("32825 front, rear and centre") << 32825 << true << true;
     }
     void traySpeakerCommands()
     {
@@ -856,7 +857,6 @@ private slots:
             Picture(res::kSpeakerPictures[std::size_t((rear ? 1 : 0) + (centre ? 2 : 0))])));
         QVERIFY(ButtonShows(panel.page->Control(4866),
                             Picture(rear ? res::kRearButtonDown : res::kRearButtonUp)));
-        QVERIFY(!panel.page->OnMenuCommand(32825));
     }
 
     void mixerPagePicture_data()
