@@ -186,7 +186,8 @@ private slots:
         QWidget* held = fromBox ? static_cast<QWidget*>(box) : Page();
         const QPoint from = fromBox ? jack1 - origin : JackCentre(0, jack::Output12);
         // Where the drag would link, had the page stayed.
-        const QPoint to = fromBox ? JackCentre(0, jack::Input12Port) - origin : JackCentre(0, jack::Input34Source);
+        const QPoint to =
+            fromBox ? JackCentre(0, jack::Input12Port) - origin : JackCentre(0, jack::Input34Source);
         const RouteRows before = Rows();
 
         QTest::mousePress(held, Qt::LeftButton, {}, from);
