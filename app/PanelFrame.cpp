@@ -10,23 +10,6 @@ namespace {
 
 using mixer::LevelMeters;
 
-// A plain copy of a rectangle of a picture to the same place on a surface.
-void CopyArea(QPainter& surface, const QImage& picture, const QRect& rect)
-{
-    const qreal ratio = picture.devicePixelRatio();
-    const QPaintDevice* device = surface.device();
-    if (ratio == 1.0 && device != nullptr && device->devType() == QInternal::Image) {
-        controls::DrawDeviceBitmap(surface, picture, rect.x(), rect.y(), rect.width(),
-                                   rect.height(), rect.x(), rect.y());
-        return;
-    }
-    const QPainter::CompositionMode previous = surface.compositionMode();
-    surface.setCompositionMode(QPainter::CompositionMode_Source);
-    surface.drawImage(QPointF(rect.topLeft()), picture,
-                      QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
-    surface.setCompositionMode(previous);
-}
-
 QRect Extent(const HeaderPicture& button)
 {
     return button.picture != 0 ? QRect(button.at, controls::BitmapResourceSize(button.picture))
@@ -51,7 +34,7 @@ void PanelFrame::Restore(QPainter& frame, const QImage& picture, const QRect& re
 {
     if (rect.isEmpty())
         return;
-    CopyArea(frame, picture, rect);
+    controls::CopyPictureRect(frame, picture, rect);
     dirty_.push_back(rect);
 }
 
@@ -80,7 +63,7 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
     {
         QPainter frame(&frame_);
         if (full) {
-            CopyArea(frame, picture, page);
+            controls::CopyPictureRect(frame, picture, page);
             dirty_.push_back(page);
         } else {
             // Wherever something no longer shows, the page's picture comes back.
@@ -116,12 +99,14 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
         for (int bar = 0; bar < bars; ++bar) {
             const int lit = layers.meters->BarLit(layers.meterPage, layers.cardKind, bar);
             int& shown = shownLit_[static_cast<std::size_t>(bar)];
-            if (lit != shown ||
-                Dirty(LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar))) {
+            if (shown < 0 || Dirty(LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar)))
                 layers.meters->PaintBar(frame, layers.palette, layers.meterPage, layers.cardKind,
                                         bar);
-                shown = lit;
-            }
+            else if (lit != shown)
+                layers.meters->PaintBar(
+                    frame, layers.palette, layers.meterPage, layers.cardKind, bar,
+                    LevelMeters::BarChange(layers.meterPage, layers.cardKind, bar, shown, lit));
+            shown = lit;
         }
         for (int lamp = 0; lamp < 2; ++lamp) {
             const int lampPicture = layers.lamps[static_cast<std::size_t>(lamp)];
@@ -157,19 +142,23 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
     shownLamps_ = layers.lamps;
     shownHeader_ = layers.header;
 
-    // Rectangle by rectangle, each under a clip of its own: a tick asks only
-    // for the bars, and a copy under a clip of many rectangles costs the
-    // painter far more than the pixels.
-    if (area.rectCount() <= 1 || target.hasClipping()) {
-        for (const QRect& rect : area)
-            CopyArea(target, frame_, rect);
-        return;
+    controls::CopyPictureArea(target, frame_, area);
+}
+
+QRegion PanelFrame::MeterChanges(const LevelMeters& meters, LevelMeters::Page page,
+                                 int cardKind) const
+{
+    const bool shown = shownMeters_ && shownMeterPage_ == page && shownCardKind_ == cardKind;
+    QRegion changes;
+    for (int bar = 0; bar < LevelMeters::BarCount(page, cardKind); ++bar) {
+        const auto i = static_cast<std::size_t>(bar);
+        if (!shown || i >= shownLit_.size() || shownLit_[i] != meters.BarLit(page, cardKind, bar))
+            changes += LevelMeters::BarRect(page, cardKind, bar);
     }
-    for (const QRect& rect : area) {
-        target.setClipRect(rect, Qt::ReplaceClip);
-        CopyArea(target, frame_, rect);
-    }
-    target.setClipping(false);
+    if (page == LevelMeters::Page::Routing && cardKind == 6)
+        for (int lamp = 0; lamp < 2; ++lamp)
+            changes += LevelMeters::LampRect(lamp);
+    return changes;
 }
 
 } // namespace app

@@ -58,6 +58,13 @@ public:
 
     const QImage& Image() const { return frame_; }
 
+    // Where the meters' bars differ from what the frame shows of them: every
+    // bar whose lit length changed (a paint then draws only the part that
+    // changed), every bar when the frame shows none of that page's; the
+    // activity lamps (card kind 6) always.
+    QRegion MeterChanges(const mixer::LevelMeters& meters, mixer::LevelMeters::Page page,
+                         int cardKind) const;
+
 private:
     bool SameRubber(const routing::RoutingPage* rubber) const;
     void Restore(QPainter& frame, const QImage& picture, const QRect& rect);

@@ -701,18 +701,14 @@ void PanelWindow::RefreshShownPage()
             QStringLiteral("Quillon External Mixer No.4"), QStringLiteral("Quillon PE Output Mixer")};
         const bool externalMixerOpen =
             companionTitled && std::any_of(kExternalMixers.begin(), kExternalMixers.end(), companionTitled);
-        if (showLevelMeter && !externalMixerOpen && ctl.GetPeakMeter(values.data(), 96) != 0) {
-            meters.SetValues(values, false);
-            UpdateMeters(mixer::LevelMeters::Page::Routing);
-        }
+        if (showLevelMeter && !externalMixerOpen && ctl.GetPeakMeter(values.data(), 96) != 0)
+            UpdateMeters(mixer::LevelMeters::Page::Routing, values, false);
     } else if (currentPage == page::Mixer) {
         if (showLevelMeter) {
             const bool range2 = mixer.selectRange == 1;
             const int32_t ok = range2 ? ctl.GetPeakMeter2(values.data(), 96) : ctl.GetPeakMeter(values.data(), 96);
-            if (ok != 0) {
-                meters.SetValues(values, range2);
-                UpdateMeters(mixer::LevelMeters::Page::Mixer);
-            }
+            if (ok != 0)
+                UpdateMeters(mixer::LevelMeters::Page::Mixer, values, range2);
         }
         mixer.RefreshButtons();
     } else if (currentPage == page::Hardware && hardwarePage_) {
@@ -720,9 +716,20 @@ void PanelWindow::RefreshShownPage()
     }
 }
 
-void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page)
+void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page, const mixer::LevelMeters::Values& values,
+                               bool fromPeakMeter2)
 {
-    // Only the bars are painted again, not the page under them.
+    // Only the bars are painted again, not the page under them: every bar
+    // when the values follow none (the bars were cleared), else only the bars
+    // whose lit length changed, and of those only the part that changed.
+    const bool first = !meters.HasValues();
+    meters.SetValues(values, fromPeakMeter2);
+    if (!pageArea_)
+        return;
+    if (!first) {
+        pageArea_->update(frame_.MeterChanges(meters, page, cards.cardKind));
+        return;
+    }
     auto& [kind, region] = meterRegions_[page == mixer::LevelMeters::Page::Routing ? 1 : 0];
     if (region.isEmpty() || kind != cards.cardKind) {
         kind = cards.cardKind;
@@ -731,8 +738,7 @@ void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page)
                                              : mixer::LevelMeters::MixerMeterRects(cards.cardKind);
         region.setRects(rects.data(), static_cast<int>(rects.size()));
     }
-    if (pageArea_)
-        pageArea_->update(region);
+    pageArea_->update(region);
 }
 
 void PanelWindow::OnSourceTick()

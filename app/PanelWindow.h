@@ -166,7 +166,8 @@ private:
     void OnRefreshTick();
     void RefreshShownPage();
     void OnSourceTick();
-    void UpdateMeters(mixer::LevelMeters::Page page);
+    void UpdateMeters(mixer::LevelMeters::Page page, const mixer::LevelMeters::Values& values,
+                      bool fromPeakMeter2);
     void EnterHiddenMenu();
     void LeaveHiddenMenu();
     void KeepPageAt(QPoint pageOnScreen);

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +83,9 @@ bool IsBusy(const std::string& busyPath)
 
 // Runs one operation on the machine: configures it on first use, saves the
 // state file when the call changed anything, and logs the call under name,
-// its exported symbol.
+// its exported symbol. An operation that takes the machine as const only
+// reads it (the meters, the mute states of every tick): it is neither copied
+// nor compared, and the file is not touched.
 template <typename Operation, typename... Arguments>
 int32_t Call(std::string_view name, Operation operation, Arguments... arguments)
 {
@@ -89,10 +93,17 @@ int32_t Call(std::string_view name, Operation operation, Arguments... arguments)
     std::lock_guard lock(simulator.mutex);
     if (!simulator.configured)
         ConfigureLocked(simulator, OptionsFromEnvironment());
-    const Machine before = simulator.machine;
-    const int32_t result = operation(simulator);
-    if (simulator.machine != before && !simulator.options.statePath.empty())
-        SaveStateFile(simulator.options.statePath, simulator.machine);
+    int32_t result = 0;
+    if constexpr (std::is_invocable_v<Operation, const Simulator&>) {
+        result = operation(std::as_const(simulator));
+    } else if (simulator.options.statePath.empty()) {
+        result = operation(simulator);
+    } else {
+        const Machine before = simulator.machine;
+        result = operation(simulator);
+        if (simulator.machine != before)
+            SaveStateFile(simulator.options.statePath, simulator.machine);
+    }
     if (simulator.options.log) {
         std::string line(name);
         (AppendArgument(line, arguments), ...);
@@ -103,13 +114,20 @@ int32_t Call(std::string_view name, Operation operation, Arguments... arguments)
     return result;
 }
 
-// The same for an operation on the current card.
+// The same for an operation on the current card; one that takes the card as
+// const only reads it.
 template <typename Operation, typename... Arguments>
 int32_t OnCard(std::string_view name, Operation operation, Arguments... arguments)
 {
-    return Call(
-        name, [&](Simulator& simulator) { return operation(simulator.machine.Current()); },
-        arguments...);
+    if constexpr (std::is_invocable_v<Operation, const CardState&>)
+        return Call(
+            name,
+            [&](const Simulator& simulator) { return operation(simulator.machine.Current()); },
+            arguments...);
+    else
+        return Call(
+            name, [&](Simulator& simulator) { return operation(simulator.machine.Current()); },
+            arguments...);
 }
 
 int32_t Flag(int32_t on)
@@ -123,6 +141,11 @@ std::size_t Index(int value)
 }
 
 int32_t& At(PerSide& values, ChannelSide at)
+{
+    return values[Index(at.channel)][Index(at.side)];
+}
+
+int32_t At(const PerSide& values, ChannelSide at)
 {
     return values[Index(at.channel)][Index(at.side)];
 }
@@ -147,7 +170,7 @@ int32_t FillMeters(std::string_view name, int32_t* buffer, int32_t bytes, Conver
     const int32_t count = MeterCount(bytes);
     return OnCard(
         name,
-        [&](CardState& card) {
+        [&](const CardState& card) {
             if (buffer == nullptr)
                 return 0;
             const MeterLevels levels = CardMeterLevels(card, MeterClockSeconds());
@@ -171,7 +194,7 @@ int32_t SetSource(std::string_view name, int output, int32_t source)
 
 int32_t GetSource(std::string_view name, int output)
 {
-    return OnCard(name, [&](CardState& card) { return card.sources[Index(output)]; });
+    return OnCard(name, [&](const CardState& card) { return card.sources[Index(output)]; });
 }
 
 int32_t SetCardFlag(std::string_view name, int32_t CardState::*member, int32_t on)
@@ -187,7 +210,7 @@ int32_t SetCardFlag(std::string_view name, int32_t CardState::*member, int32_t o
 
 int32_t GetCardValue(std::string_view name, int32_t CardState::*member)
 {
-    return OnCard(name, [&](CardState& card) { return card.*member; });
+    return OnCard(name, [&](const CardState& card) { return card.*member; });
 }
 
 int CardCountFromText(const char* text)
@@ -271,7 +294,7 @@ int32_t GetVolume(int32_t channel)
 {
     return OnCard(
         "_GetVolume",
-        [&](CardState& card) {
+        [&](const CardState& card) {
             const auto at = DecodeChannel(channel);
             return at ? At(card.volume, *at) : 0;
         },
@@ -296,7 +319,7 @@ int32_t GetPan(int32_t channel)
 {
     return OnCard(
         "_GetPan",
-        [&](CardState& card) {
+        [&](const CardState& card) {
             const auto at = DecodeStripChannel(channel);
             return at ? At(card.pan, *at) : 0;
         },
@@ -326,7 +349,7 @@ int32_t GetMuteState(int32_t channel)
 {
     return OnCard(
         "_GetMuteState",
-        [&](CardState& card) {
+        [&](const CardState& card) {
             if (channel == kMasterBothCode)
                 return card.masterBothMute;
             const auto at = DecodeChannel(channel);
@@ -353,7 +376,7 @@ int32_t GetSoloState(int32_t channel)
 {
     return OnCard(
         "_GetSoloState",
-        [&](CardState& card) {
+        [&](const CardState& card) {
             const auto at = DecodeStripChannel(channel);
             return at ? At(card.solo, *at) : 0;
         },
@@ -469,7 +492,7 @@ int32_t WFGetSpdifOutSrc()
 
 int32_t WFUpdate()
 {
-    return OnCard("_WFUpdate", [](CardState&) { return 1; });
+    return OnCard("_WFUpdate", [](const CardState&) { return 1; });
 }
 
 int32_t WFSetDARear(int32_t on)
@@ -484,7 +507,7 @@ int32_t WFSetSPDIF(int32_t on)
 
 int32_t WFGetTotalCardNumber()
 {
-    return Call("_WFGetTotalCardNumber", [](Simulator& simulator) {
+    return Call("_WFGetTotalCardNumber", [](const Simulator& simulator) {
         return static_cast<int32_t>(simulator.machine.cards.size());
     });
 }
@@ -525,7 +548,7 @@ int32_t iCodecSampleRate(int32_t purpose)
 {
     return OnCard(
         "_iCodecSampleRate",
-        [](CardState& card) {
+        [](const CardState& card) {
             return card.clockSource == kClockInternal ? card.internalRate : kSpdifInputRate;
         },
         purpose);
@@ -534,7 +557,7 @@ int32_t iCodecSampleRate(int32_t purpose)
 int32_t iSpdifSampleRate(int32_t purpose)
 {
     return OnCard(
-        "_iSpdifSampleRate", [](CardState&) { return kSpdifInputRate; }, purpose);
+        "_iSpdifSampleRate", [](const CardState&) { return kSpdifInputRate; }, purpose);
 }
 
 int32_t SetInternalClkSampleRate(int32_t hertz)
@@ -575,7 +598,7 @@ int32_t GetASIOLatencyList(int32_t* list, int32_t count)
     const int32_t filled = std::clamp(count, 0, static_cast<int32_t>(kAsioLatencyList.size()));
     return OnCard(
         "_GetASIOLatencyList",
-        [&](CardState&) {
+        [&](const CardState&) {
             if (list == nullptr)
                 return 0;
             std::copy_n(kAsioLatencyList.begin(), filled, list);
@@ -630,19 +653,19 @@ int32_t WriteGPIO(int32_t value, int32_t mask)
 
 int32_t IRP_MJ_CLOSE()
 {
-    return Call("_IRP_MJ_CLOSE", [](Simulator&) { return 1; });
+    return Call("_IRP_MJ_CLOSE", [](const Simulator&) { return 1; });
 }
 
 int32_t DLLGetVer()
 {
-    return Call("DLLGetVer", [](Simulator&) { return kLibraryVersion; });
+    return Call("DLLGetVer", [](const Simulator&) { return kLibraryVersion; });
 }
 
 int32_t GetDriverVersion(int32_t* major, int32_t* minor, int32_t* build)
 {
     return Call(
         "_GetDriverVersion",
-        [&](Simulator&) {
+        [&](const Simulator&) {
             int32_t* parts[] = {major, minor, build};
             for (std::size_t i = 0; i < kDriverVersion.size(); ++i) {
                 if (parts[i] != nullptr)

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPair>
 #include <QString>
@@ -205,23 +206,64 @@ struct DirectPixels
     }
 };
 
-std::optional<DirectPixels> DirectPixelsOf(const QPainter& surface)
+// The pixels of the image a painter draws into, when it moves by whole pixels only.
+std::optional<DirectPixels> PixelsOfImage(const QPainter& surface, const QImage& image)
 {
-    const QPaintDevice* device = surface.device();
-    if (!surface.isActive() || surface.hasClipping() || surface.opacity() != 1.0 ||
-        device == nullptr || device->devType() != QInternal::Image)
-        return std::nullopt;
-    const auto* image = static_cast<const QImage*>(device);
     const QTransform& transform = surface.deviceTransform();
-    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0 ||
-        transform.type() > QTransform::TxTranslate ||
+    if (image.devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate ||
         transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
         return std::nullopt;
     const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
     // constBits, so the image is not detached from the painter's buffer.
-    return DirectPixels{const_cast<uchar*>(image->constBits()), image->bytesPerLine(), offset,
-                        QRect(-offset, image->size())};
+    return DirectPixels{const_cast<uchar*>(image.constBits()), image.bytesPerLine(), offset,
+                        QRect(-offset, image.size())};
+}
+
+bool Unclipped(const QPainter& surface)
+{
+    return surface.isActive() && !surface.hasClipping() && surface.opacity() == 1.0;
+}
+
+std::optional<DirectPixels> DirectPixelsOf(const QPainter& surface)
+{
+    const QPaintDevice* device = surface.device();
+    if (!Unclipped(surface) || device == nullptr || device->devType() != QInternal::Image)
+        return std::nullopt;
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->format() != QImage::Format_RGB32)
+        return std::nullopt;
+    return PixelsOfImage(surface, *image);
+}
+
+// A widget's paint into its window's raster buffer: that buffer, and the
+// paint's region in it (the painter draws nowhere else).
+struct WindowPixels
+{
+    DirectPixels pixels;
+    QRegion region; // in the buffer's coordinates
+    bool alpha;     // ARGB32: a copied pixel is made opaque, as the painter's copy makes it
+};
+
+std::optional<WindowPixels> WindowPixelsOf(const QPainter& surface)
+{
+    const QPaintDevice* device = surface.device();
+    const QPaintEngine* engine = surface.paintEngine();
+    if (!Unclipped(surface) || device == nullptr || device->devType() != QInternal::Widget ||
+        engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return std::nullopt;
+    const QPaintDevice* buffer = engine->paintDevice();
+    if (buffer == nullptr || buffer->devType() != QInternal::Image)
+        return std::nullopt;
+    const auto* image = static_cast<const QImage*>(buffer);
+    const bool alpha = image->format() == QImage::Format_ARGB32_Premultiplied;
+    const QRegion region = engine->systemClip();
+    if ((!alpha && image->format() != QImage::Format_RGB32) || region.isEmpty())
+        return std::nullopt;
+    const std::optional<DirectPixels> pixels = PixelsOfImage(surface, *image);
+    if (!pixels)
+        return std::nullopt;
+    return WindowPixels{*pixels, region, alpha};
 }
 
 // The plain copy behind every helper, nearest neighbour when the sizes differ.
@@ -435,6 +477,60 @@ bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int numbe
                      int w, int h)
 {
     return DrawBitmapResource(surface, palette, number, x, y, w, h, 0, 0, w, h);
+}
+
+void CopyPictureRect(QPainter& surface, const QImage& picture, const QRect& rect)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    if (ratio == 1.0 && DirectPixelsOf(surface)) {
+        DrawDeviceBitmap(surface, picture, rect.x(), rect.y(), rect.width(), rect.height(),
+                         rect.x(), rect.y());
+        return;
+    }
+    const QPainter::CompositionMode previous = surface.compositionMode();
+    surface.setCompositionMode(QPainter::CompositionMode_Source);
+    surface.drawImage(QPointF(rect.topLeft()), picture,
+                      QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    surface.setCompositionMode(previous);
+}
+
+void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& area)
+{
+    const std::optional<WindowPixels> window =
+        picture.format() == QImage::Format_RGB32 && picture.devicePixelRatio() == 1.0
+            ? WindowPixelsOf(surface)
+            : std::nullopt;
+    if (window) {
+        const DirectPixels& out = window->pixels;
+        const QPoint offset = out.offset;
+        const QRect source = picture.rect().translated(offset) & out.visible.translated(offset);
+        for (const QRect& rect : area.translated(offset) & window->region) {
+            const QRect part = rect & source;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y - offset.y())) +
+                                 (part.left() - offset.x());
+                QRgb* to = out.Row(y - offset.y()) + (part.left() - offset.x());
+                if (window->alpha)
+                    std::transform(in, in + part.width(), to,
+                                   [](QRgb pixel) { return pixel | 0xFF000000u; });
+                else
+                    std::copy_n(in, part.width(), to);
+            }
+        }
+        return;
+    }
+    // Rectangle by rectangle, each under a clip of its own: a copy under a
+    // clip of many rectangles costs the painter far more than the pixels.
+    if (area.rectCount() <= 1 || surface.hasClipping()) {
+        for (const QRect& rect : area)
+            CopyPictureRect(surface, picture, rect);
+        return;
+    }
+    for (const QRect& rect : area) {
+        surface.setClipRect(rect, Qt::ReplaceClip);
+        CopyPictureRect(surface, picture, rect);
+    }
+    surface.setClipping(false);
 }
 
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QStringView>
 #include <cstdint>
@@ -95,5 +96,16 @@ bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, i
 // Fills the rectangles with a solid colour, as QPainter::fillRect does for
 // each, without the painter's cost per call where the surface allows it.
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour);
+
+// Copies a rectangle of a picture to the same place on the surface (both in
+// the surface's logical coordinates), as a plain copy.
+void CopyPictureRect(QPainter& surface, const QImage& picture, const QRect& rect);
+
+// The same for every rectangle of an area. Where the painter paints a widget
+// into its window's raster buffer (RGB32, or opaque ARGB32) at whole pixels,
+// the pixels go straight into that buffer, within the paint's own region:
+// the painter's cost per rectangle would exceed that of the pixels of a
+// meter tick's many small ones.
+void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& area);
 
 } // namespace controls

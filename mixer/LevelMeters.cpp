@@ -109,32 +109,57 @@ int LevelMeters::BarLit(Page page, int cardKind, int bar) const
 void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
                            int cardKind, int bar) const
 {
+    PaintBar(surface, palette, page, cardKind, bar, BarRect(page, cardKind, bar));
+}
+
+void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
+                           int cardKind, int bar, const QRect& part) const
+{
+    const QRect whole = BarRect(page, cardKind, bar);
+    // Every picture of a bar lies on the whole bar: its last row on the bar's
+    // last row (source rows count from the bitmap's bottom), its first column
+    // on the bar's first column. A piece is that picture's part in the piece.
+    const auto piece = [&](int picture, const QRect& lies) {
+        const QRect r = lies & part;
+        // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
+        if (!r.isEmpty())
+            controls::DrawBitmapResource(surface, palette, picture, r.x(), r.y(), r.width(),
+                                         r.height(), r.x() - whole.x(),
+                                         whole.y() + whole.height() - r.y() - r.height(),
+                                         r.width(), r.height());
+    };
     const int h = BarLit(page, cardKind, bar);
     const auto index = static_cast<std::size_t>(bar);
     if (page == Page::Mixer) {
+        // Lit from the bottom.
         const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
-        constexpr int length = geometry::kMixerMeterLength;
-        // Source rows count from the bitmap's bottom: the unlit part lies h rows up.
-        // A zero size would stand for the whole bitmap, so an empty part is not drawn.
-        if (h < length)
-            controls::DrawBitmapResource(surface, palette, b.unlit, b.x, geometry::kMixerMeterTop,
-                                         b.width, length - h, 0, h, b.width, length - h);
-        if (h > 0)
-            controls::DrawBitmapSized(surface, palette, b.lit, b.x, geometry::kMixerMeterBottom - h,
-                                      b.width, h);
+        piece(b.unlit, whole.adjusted(0, 0, 0, -h));
+        piece(b.lit, whole.adjusted(0, whole.height() - h, 0, 0));
         return;
     }
+    // Lit from the left; a full bar shows a picture of its own.
     const geometry::MeterBar& b =
         geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))[index];
-    constexpr int height = geometry::kRoutingMeterHeight;
     if (h == b.length) {
-        controls::DrawBitmapSized(surface, palette, b.full, b.at.x, b.at.y, h, height);
+        piece(b.full, whole);
         return;
     }
-    controls::DrawBitmapResource(surface, palette, b.unlit, b.at.x + h, b.at.y, b.length - h,
-                                 height, h, 0, b.length - h, height);
-    if (h > 0)
-        controls::DrawBitmapSized(surface, palette, b.lit, b.at.x, b.at.y, h, height);
+    piece(b.unlit, whole.adjusted(h, 0, 0, 0));
+    piece(b.lit, whole.adjusted(0, 0, h - whole.width(), 0));
+}
+
+QRect LevelMeters::BarChange(Page page, int cardKind, int bar, int fromLit, int toLit)
+{
+    const QRect whole = BarRect(page, cardKind, bar);
+    if (fromLit == toLit)
+        return {};
+    const int low = std::min(fromLit, toLit);
+    const int high = std::max(fromLit, toLit);
+    if (page == Page::Mixer)
+        return {whole.x(), whole.y() + whole.height() - high, whole.width(), high - low};
+    if (high == whole.width())
+        return whole;
+    return {whole.x() + low, whole.y(), high - low, whole.height()};
 }
 
 std::array<int, 2> LevelMeters::TakeLampPictures(int cardKind)

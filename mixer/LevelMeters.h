@@ -51,6 +51,14 @@ public:
     int BarLit(Page page, int cardKind, int bar) const;
     void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
                   int bar) const;
+    // Only part of the bar (a rectangle within it), as the whole bar shows it.
+    void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
+                  int bar, const QRect& part) const;
+    // Where a bar lit fromLit long differs from one lit toLit long: the rows
+    // (the routing page's columns) between the two, or the whole bar when a
+    // routing bar becomes full or stops being full (its full picture differs
+    // from the lit one); empty when they are equal.
+    static QRect BarChange(Page page, int cardKind, int bar, int fromLit, int toLit);
     // The pictures the two activity lamps (card kind 6) show at this paint, 0
     // for a lamp not drawn: a lamp is drawn only when its value differs from
     // the one it last showed, which taking the pictures records.

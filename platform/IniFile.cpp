@@ -17,7 +17,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-QByteArray Trimmed(const QByteArray& text)
+QByteArrayView Trimmed(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -25,7 +25,7 @@ QByteArray Trimmed(const QByteArray& text)
         ++begin;
     while (end > begin && IsBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
 char AsciiLower(char c)
@@ -33,47 +33,48 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(const QByteArray& a, const QByteArray& b)
+std::string_view View(QByteArrayView bytes)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
+    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Where a section or key appears twice, the first one counts.
+template <typename Index> void KeepFirst(Index& index, QByteArrayView name, int at)
+{
+    if (!index.contains(View(name)))
+        index.emplace(std::string(View(name)), at);
 }
 
 // The name of a section line "[name]" (text after the last "]" is ignored),
 // or nothing when the line does not open a section.
-std::optional<QByteArray> SectionName(const QByteArray& line)
+std::optional<QByteArrayView> SectionName(QByteArrayView line)
 {
-    const QByteArray text = Trimmed(line);
+    const QByteArrayView text = Trimmed(line);
     if (!text.startsWith('['))
         return std::nullopt;
     const qsizetype close = text.lastIndexOf(']');
     if (close < 1)
         return std::nullopt;
-    return Trimmed(text.mid(1, close - 1));
+    return Trimmed(text.sliced(1, close - 1));
 }
 
 struct KeyLine
 {
-    QByteArray name;
-    QByteArray value;
+    QByteArrayView name;
+    QByteArrayView value;
 };
 
 // A "name=value" line; comments, section lines and lines without a name or an
 // equals sign are not key lines.
-std::optional<KeyLine> ParseKeyLine(const QByteArray& line)
+std::optional<KeyLine> ParseKeyLine(QByteArrayView line)
 {
-    const QByteArray text = Trimmed(line);
+    const QByteArrayView text = Trimmed(line);
     if (text.isEmpty() || text.startsWith(';') || SectionName(text))
         return std::nullopt;
     const qsizetype equals = text.indexOf('=');
     if (equals < 0)
         return std::nullopt;
-    KeyLine key{Trimmed(text.left(equals)), Trimmed(text.mid(equals + 1))};
+    KeyLine key{Trimmed(text.first(equals)), Trimmed(text.sliced(equals + 1))};
     if (key.name.isEmpty())
         return std::nullopt;
     return key;
@@ -136,6 +137,22 @@ int ParseProfileInt(const QByteArray& text)
     return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
 }
 
+std::size_t IniFile::NameHash::operator()(std::string_view name) const
+{
+    // FNV-1a over the lower-cased bytes.
+    std::size_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool IniFile::SameName::operator()(std::string_view a, std::string_view b) const
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
 IniFile::IniFile(QString path) : path_(std::move(path))
 {
     QFile file(path_);
@@ -143,52 +160,77 @@ IniFile::IniFile(QString path) : path_(std::move(path))
         return;
     existed_ = true;
     const QByteArray contents = file.readAll();
+    // The two line ends, shared by every line that has them.
+    static const QByteArray lf("\n"), crLf("\r\n");
+    QList<Line> lines;
     qsizetype start = 0;
     while (start < contents.size()) {
         const qsizetype newline = contents.indexOf('\n', start);
         if (newline < 0) {
-            lines_.append(Line{contents.mid(start), QByteArray()});
+            lines.append(Line{contents.mid(start), QByteArray()});
             break;
         }
-        qsizetype end = newline;
-        if (end > start && contents[end - 1] == '\r')
-            --end;
-        lines_.append(Line{contents.mid(start, end - start), contents.mid(end, newline + 1 - end)});
+        const bool cr = newline > start && contents[newline - 1] == '\r';
+        const qsizetype end = cr ? newline - 1 : newline;
+        lines.append(Line{contents.mid(start, end - start), cr ? crLf : lf});
         start = newline + 1;
     }
+    Index(std::move(lines));
 }
 
-int IniFile::FindSection(const QByteArray& section) const
+void IniFile::Index(QList<Line> lines)
 {
-    for (int i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionName(lines_[i].text);
-        if (name && SameName(*name, section))
-            return i;
+    blocks_ = {Block{}};
+    sections_.clear();
+    for (Line& line : lines) {
+        if (const auto name = SectionName(line.text)) {
+            blocks_.append(Block{});
+            KeepFirst(sections_, *name, static_cast<int>(blocks_.size() - 1));
+        } else if (const auto key = ParseKeyLine(line.text)) {
+            Block& block = blocks_.back();
+            KeepFirst(block.keys, key->name, static_cast<int>(block.lines.size()));
+        }
+        Block& block = blocks_.back();
+        if (!Trimmed(line.text).isEmpty())
+            block.lastFilled = static_cast<int>(block.lines.size());
+        block.lines.append(std::move(line));
     }
-    return -1;
 }
 
-int IniFile::FindKey(int sectionLine, const QByteArray& key) const
+void IniFile::Classify(int blockIndex, int at)
 {
-    for (int i = sectionLine + 1; i < lines_.size(); ++i) {
-        if (SectionName(lines_[i].text))
-            return -1;
-        const auto line = ParseKeyLine(lines_[i].text);
-        if (line && SameName(line->name, key))
-            return i;
+    Block& block = blocks_[blockIndex];
+    const QByteArray& text = block.lines[at].text;
+    if (SectionName(text)) {
+        // A written name or value made the line open a section of its own:
+        // the sections after it are not where they were.
+        QList<Line> lines;
+        for (Block& each : blocks_)
+            lines.append(std::move(each.lines));
+        Index(std::move(lines));
+        return;
     }
-    return -1;
+    // Added after every key of its block: an earlier line of the same name stays first.
+    if (const auto key = ParseKeyLine(text))
+        KeepFirst(block.keys, key->name, at);
+}
+
+const IniFile::Line* IniFile::FindLine(QByteArrayView section, QByteArrayView key) const
+{
+    const auto block = sections_.find(View(section));
+    if (block == sections_.end())
+        return nullptr;
+    const Block& lines = blocks_[block->second];
+    const auto line = lines.keys.find(View(key));
+    return line == lines.keys.end() ? nullptr : &lines.lines[line->second];
 }
 
 std::optional<QByteArray> IniFile::Find(const QString& section, const QString& key) const
 {
-    const int sectionLine = FindSection(section.toUtf8());
-    if (sectionLine < 0)
+    const Line* line = FindLine(section.toUtf8(), key.toUtf8());
+    if (line == nullptr)
         return std::nullopt;
-    const int keyLine = FindKey(sectionLine, key.toUtf8());
-    if (keyLine < 0)
-        return std::nullopt;
-    return ParseKeyLine(lines_[keyLine].text)->value;
+    return ParseKeyLine(line->text)->value.toByteArray();
 }
 
 int IniFile::ReadInt(const QString& section, const QString& key, int defaultValue) const
@@ -216,8 +258,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 
 QByteArray IniFile::NewLineEnding() const
 {
-    if (!lines_.isEmpty() && lines_.front().ending == "\r\n")
-        return "\r\n";
+    for (const Block& block : blocks_) {
+        if (!block.lines.isEmpty())
+            return block.lines.front().ending == "\r\n" ? "\r\n" : "\n";
+    }
     return "\n";
 }
 
@@ -228,45 +272,65 @@ void IniFile::Write(const QString& section, const QString& key, const QByteArray
     const QByteArray text = OneLine(value);
     const QByteArray ending = NewLineEnding();
 
-    const int sectionLine = FindSection(sectionName);
-    if (sectionLine >= 0) {
-        const int keyLine = FindKey(sectionLine, keyName);
-        if (keyLine >= 0) {
+    if (const auto found = sections_.find(View(sectionName)); found != sections_.end()) {
+        const int blockIndex = found->second;
+        Block& block = blocks_[blockIndex];
+        if (const auto keyLine = block.keys.find(View(keyName)); keyLine != block.keys.end()) {
+            const int at = keyLine->second;
+            QByteArray& line = block.lines[at].text;
             // The file's own spelling of the key stays.
-            lines_[keyLine].text = ParseKeyLine(lines_[keyLine].text)->name + '=' + text;
+            const QByteArrayView name = ParseKeyLine(line)->name;
+            const qsizetype length = name.size() + 1 + text.size();
+            if (line.size() == length && line.startsWith(name) && line[name.size()] == '=' &&
+                line.endsWith(text))
+                return; // the line reads so already
+            QByteArray rewritten;
+            rewritten.reserve(length);
+            rewritten.append(name).append('=').append(text);
+            line = std::move(rewritten);
+            Classify(blockIndex, at);
             return;
         }
-        int last = sectionLine;
-        for (int i = sectionLine + 1; i < lines_.size() && !SectionName(lines_[i].text); ++i) {
-            if (!Trimmed(lines_[i].text).isEmpty())
-                last = i;
-        }
-        if (lines_[last].ending.isEmpty())
-            lines_[last].ending = ending;
-        lines_.insert(last + 1, Line{keyName + '=' + text, ending});
+        Line& last = block.lines[block.lastFilled];
+        if (last.ending.isEmpty())
+            last.ending = ending;
+        const int at = block.lastFilled + 1;
+        block.lines.insert(at, Line{keyName + '=' + text, ending});
+        block.lastFilled = at;
+        Classify(blockIndex, at);
         return;
     }
 
-    if (!lines_.isEmpty()) {
-        if (lines_.back().ending.isEmpty())
-            lines_.back().ending = ending;
-        if (!Trimmed(lines_.back().text).isEmpty())
-            lines_.append(Line{QByteArray(), ending});
+    // Only the first block can be empty, and then the whole file is.
+    if (Block& tail = blocks_.back(); !tail.lines.isEmpty()) {
+        Line& last = tail.lines.back();
+        if (last.ending.isEmpty())
+            last.ending = ending;
+        if (!Trimmed(last.text).isEmpty())
+            tail.lines.append(Line{QByteArray(), ending});
     }
-    lines_.append(Line{'[' + sectionName + ']', ending});
-    lines_.append(Line{keyName + '=' + text, ending});
+    Block added;
+    added.lines = {Line{'[' + sectionName + ']', ending}, Line{keyName + '=' + text, ending}};
+    added.lastFilled = 1;
+    blocks_.append(std::move(added));
+    const int blockIndex = static_cast<int>(blocks_.size() - 1);
+    KeepFirst(sections_, *SectionName(blocks_.back().lines.front().text), blockIndex);
+    Classify(blockIndex, 1);
 }
 
 QByteArray IniFile::Contents() const
 {
     QByteArray contents;
     qsizetype size = 0;
-    for (const Line& line : lines_)
-        size += line.text.size() + line.ending.size();
+    for (const Block& block : blocks_)
+        for (const Line& line : block.lines)
+            size += line.text.size() + line.ending.size();
     contents.reserve(size);
-    for (const Line& line : lines_) {
-        contents += line.text;
-        contents += line.ending;
+    for (const Block& block : blocks_) {
+        for (const Line& line : block.lines) {
+            contents += line.text;
+            contents += line.ending;
+        }
     }
     return contents;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
@@ -51,14 +55,42 @@ private:
         QByteArray text;   // without the line end
         QByteArray ending; // "\n", "\r\n" or empty for a last line without one
     };
-    int FindSection(const QByteArray& section) const;
-    int FindKey(int sectionLine, const QByteArray& key) const;
+    // Names match without regard to ASCII case; the index keeps each name as
+    // the file spells it and looks up any spelling without making a copy.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct SameName
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    // Name -> where its first section (block) or key (line) is.
+    using NameIndex = std::unordered_map<std::string, int, NameHash, SameName>;
+    // The lines from one section line up to the next (the first block: the
+    // lines before any section), with where its keys are, so a read or a
+    // write finds its line without going through the file: a settings file
+    // of four cards has hundreds of keys.
+    struct Block
+    {
+        QList<Line> lines;
+        NameIndex keys;
+        int lastFilled = 0; // the last line that is not blank
+    };
+    // Builds the blocks and their indexes from the lines, in order.
+    void Index(QList<Line> lines);
+    const Line* FindLine(QByteArrayView section, QByteArrayView key) const;
+    // Takes a line just added at index `at` of the block into the indexes.
+    void Classify(int blockIndex, int at);
     void Write(const QString& section, const QString& key, const QByteArray& value);
     QByteArray NewLineEnding() const;
 
     QString path_;
     bool existed_ = false;
-    QList<Line> lines_;
+    QList<Block> blocks_{Block{}};
+    NameIndex sections_;
 };
 
 // The points of a save, in order: the first part of the contents is in the

@@ -85,24 +85,33 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
     surface.setPen(previousPen);
 }
 
-const QRegion& CurveItem::Region() const
+const std::vector<QRect>& CurveItem::Pixels() const
 {
-    if (!regionBuilt_ || regionStart_ != start || regionEnd_ != end) {
-        QRegion region;
-        for (const QPolygon& strip : CurveStrips(start, end))
-            region = region.united(QRegion(strip, Qt::WindingFill));
-        region_ = region;
-        regionStart_ = start;
-        regionEnd_ = end;
-        regionBuilt_ = true;
+    if (!pixelsBuilt_ || pixelsStart_ != start || pixelsEnd_ != end) {
+        pixels_.clear();
+        bounds_ = QRect();
+        for (const QPolygon& strip : CurveStrips(start, end)) {
+            const QRegion region(strip, Qt::WindingFill);
+            pixels_.insert(pixels_.end(), region.begin(), region.end());
+            bounds_ |= region.boundingRect();
+        }
+        pixelsStart_ = start;
+        pixelsEnd_ = end;
+        pixelsBuilt_ = true;
     }
-    return region_;
+    return pixels_;
+}
+
+QRect CurveItem::Bounds() const
+{
+    Pixels();
+    return bounds_;
 }
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 {
-    const QRegion& region = Region();
-    controls::FillRects(surface, region.begin(), region.end(), ColorFromProfile(colour));
+    const std::vector<QRect>& pixels = Pixels();
+    controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(), ColorFromProfile(colour));
 }
 
 int CurveList::Add(QPoint start, QPoint end, QPainter* windowSurface)

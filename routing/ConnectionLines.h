@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPolygon>
-#include <QRegion>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -77,9 +77,8 @@ public:
     // the colour: no outline, no antialiasing.
     void Draw(QPainter& surface, uint32_t colour) const;
 
-    // The union of the strips. It depends on the two ends alone, so it is
-    // kept and built again only when an end has moved since.
-    const QRegion& Region() const;
+    // Where the curve is drawn; empty for no pixels.
+    QRect Bounds() const;
 
     int id = 0;
     bool visible = true;
@@ -87,10 +86,17 @@ public:
     QPoint end;
 
 private:
-    mutable QRegion region_;
-    mutable QPoint regionStart_;
-    mutable QPoint regionEnd_;
-    mutable bool regionBuilt_ = false;
+    // The pixels of every strip, strip by strip: filling each fills their
+    // union, without the cost of merging them, which a curve that follows
+    // the pointer would pay at every move. They depend on the two ends
+    // alone, so they are kept and built again only when an end has moved.
+    const std::vector<QRect>& Pixels() const;
+
+    mutable std::vector<QRect> pixels_;
+    mutable QRect bounds_;
+    mutable QPoint pixelsStart_;
+    mutable QPoint pixelsEnd_;
+    mutable bool pixelsBuilt_ = false;
 };
 
 // The rubber curve's list: the items in the order they were added, with ids

@@ -538,7 +538,7 @@ void RoutingPage::ReadPictureState(QSize size)
     const card::CardContext& cards = ctx_.cards;
     RoutingModel& model = ctx_.model;
     const int c = cards.currentCard;
-    PictureState& state = state_;
+    BackgroundState& state = state_.background;
     state.size = size;
     state.cardKind = cards.cardKind;
     state.boxlessEdition = cards.boxlessEdition;
@@ -550,7 +550,7 @@ void RoutingPage::ReadPictureState(QSize size)
     state.adatSelected = model.adatSelected;
     state.adatSpdif = model.adatSpdif;
     state.adatButtonRect = ctx_.adatButtonRect;
-    state.lineColors = ctx_.lineColors;
+    state_.lineColors = ctx_.lineColors;
 
     // The clock display follows the card at every paint.
     model.shownClockSource = ctx_.ctl.iClockSource();
@@ -570,14 +570,19 @@ void RoutingPage::ReadPictureState(QSize size)
     if (master == nullptr || !master->IsPlaced())
         rows[Outpu2B] = 0;
     model.PruneLinks();
-    state.rows = rows;
+    state_.rows = rows;
 }
 
 const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
 {
     ReadPictureState(size);
-    return picture_.Update(state_, size, ratio, [this, palette](QPainter& surface, const PictureState& state) {
-        DrawPicture(surface, palette, state);
+    const QImage& background = background_.Update(
+        state_.background, size, ratio, [palette](QPainter& surface, const BackgroundState& state) {
+            DrawBackground(surface, palette, state);
+        });
+    return picture_.Update(state_, size, ratio, [this, &background](QPainter& surface, const PictureState& state) {
+        controls::CopyPictureRect(surface, background, QRect(QPoint(0, 0), state.background.size));
+        DrawLinks(surface, state);
     });
 }
 
@@ -589,12 +594,13 @@ uint64_t RoutingPage::PictureGeneration() const
 void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
 {
     ReadPictureState(pageArea_.size());
-    DrawPicture(surface, palette, state_);
+    DrawBackground(surface, palette, state_.background);
+    DrawLinks(surface, state_);
     PaintRubber(surface, palette);
 }
 
-void RoutingPage::DrawPicture(QPainter& surface, const controls::LogicalPalette* palette,
-                              const PictureState& state)
+void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
+                                 const BackgroundState& state)
 {
     const bool kind6 = state.cardKind == 6;
     const QRect page(QPoint(0, 0), state.size);
@@ -623,7 +629,6 @@ void RoutingPage::DrawPicture(QPainter& surface, const controls::LogicalPalette*
 
     DrawClock(surface, palette, state);
     DrawHighlights(surface, palette, state);
-    DrawLinks(surface, state);
 }
 
 void RoutingPage::PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const
@@ -631,8 +636,8 @@ void RoutingPage::PaintRubber(QPainter& surface, const controls::LogicalPalette*
     if (rubberStart != rubberEnd)
         DrawStraightLine(surface, rubberStart, rubberEnd, kRubberColour);
     curveList.DrawAll(surface);
-    if (state_.boxlessEdition)
-        DrawAdatButtons(surface, palette, state_, true);
+    if (state_.background.boxlessEdition)
+        DrawAdatButtons(surface, palette, state_.background, true);
 }
 
 QRect RoutingPage::RubberBounds() const
@@ -643,12 +648,12 @@ QRect RoutingPage::RubberBounds() const
         bounds = QRect(rubberStart, rubberEnd).normalized().adjusted(-2, -2, 2, 2);
     for (const CurveItem& item : curveList.Items())
         if (item.visible)
-            bounds |= item.Region().boundingRect();
+            bounds |= item.Bounds();
     return bounds;
 }
 
 void RoutingPage::DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
-                                  const PictureState& state, bool skipPressed)
+                                  const BackgroundState& state, bool skipPressed)
 {
     const std::array<std::pair<int, int>, 3> buttons{{
         {state.adatInternal ? 387 : 386, 4723},
@@ -662,7 +667,8 @@ void RoutingPage::DrawAdatButtons(QPainter& surface, const controls::LogicalPale
     }
 }
 
-void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state)
+void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
+                            const BackgroundState& state)
 {
     const bool kind6 = state.cardKind == 6;
     const bool adat = state.boxlessEdition;
@@ -688,7 +694,7 @@ void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* p
 }
 
 void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
-                                 const PictureState& state)
+                                 const BackgroundState& state)
 {
     const int pressed = state.pressedItem;
     const auto layout = geometry::LayoutForCardKind(state.cardKind);
@@ -758,7 +764,7 @@ void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalet
 
 void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
 {
-    const auto layout = geometry::LayoutForCardKind(state.cardKind);
+    const auto layout = geometry::LayoutForCardKind(state.background.cardKind);
     const RouteRows& rows = state.rows;
     const auto colour = [&state](int index) {
         return static_cast<uint32_t>(state.lineColors[static_cast<std::size_t>(index)]);
@@ -772,7 +778,7 @@ void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
     const auto placedBox = [&state](int link) -> const BoxView* {
         if (link <= kLinkBase || link > kLinkBase + geometry::kBoxSlots)
             return nullptr;
-        const BoxView& box = state.boxes[static_cast<std::size_t>(link - kLinkBase - 1)];
+        const BoxView& box = state.background.boxes[static_cast<std::size_t>(link - kLinkBase - 1)];
         return box.IsPlaced() ? &box : nullptr;
     };
     // Each curve row keeps its own curve, whose strips follow its two ends.
@@ -793,7 +799,7 @@ void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
     line(jack::Output56, Outpu3, kOutPut3);
     line(jack::Output78, Outpu4, kOutPut4);
 
-    if (state.boxlessEdition)
+    if (state.background.boxlessEdition)
         return;
     struct InputLink
     {
@@ -819,8 +825,8 @@ void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
     }
 }
 
-void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state,
-                          const BoxView& box)
+void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
+                          const BackgroundState& state, const BoxView& box)
 {
     const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
     const Point origin = geometry::BoxOrigin(box.boxRow);

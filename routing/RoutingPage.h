@@ -87,9 +87,9 @@ public:
     void BoxMenu(BoxWindow& box, QPoint globalPosition);
     std::function<void(geometry::Point)> moveWindow;
 
-    // Everything the page draws below the rubber line and curve, as the
-    // paint's model steps found it; the page's picture is drawn from it alone.
-    struct PictureState
+    // Everything the page draws below its links, as the paint's model steps
+    // found it; the page's background picture is drawn from it alone.
+    struct BackgroundState
     {
         QSize size;
         int cardKind = 0;
@@ -106,6 +106,13 @@ public:
         int clockSource = 0;
         int sampleRate = 0;
         bool rateLocked = false;
+        friend bool operator==(const BackgroundState&, const BackgroundState&) = default;
+    };
+    // Everything the page draws below the rubber line and curve: the
+    // background and the links over it.
+    struct PictureState
+    {
+        BackgroundState background;
         RouteRows rows{}; // with the dangling links dropped
         std::array<int, 12> lineColors{};
         friend bool operator==(const PictureState&, const PictureState&) = default;
@@ -145,14 +152,15 @@ private:
     void MoveRubberCurve(QPoint to);
     void EndRubberCurve();
     void ReadPictureState(QSize size);
-    void DrawPicture(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state);
+    static void DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
+                               const BackgroundState& state);
     static void DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
-                                const PictureState& state, bool skipPressed);
-    static void DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state);
+                                const BackgroundState& state, bool skipPressed);
+    static void DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const BackgroundState& state);
     static void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
-                               const PictureState& state);
+                               const BackgroundState& state);
     void DrawLinks(QPainter& surface, const PictureState& state);
-    static void DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const PictureState& state,
+    static void DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const BackgroundState& state,
                         const BoxView& box);
     RouteRows& Rows();
     BoxView& SlotOf(const BoxWindow& box);
@@ -166,6 +174,9 @@ private:
     bool holds_ = false;
     std::unique_ptr<QMenu> boxMenu_;
     PictureState state_;
+    // The background is kept apart, so a routing edit or a colour draws only
+    // the links again, over a copy of it.
+    controls::CachedPicture<BackgroundState> background_;
     controls::CachedPicture<PictureState> picture_;
     // The curves of Output 3/4 and the seven input rows, each kept with its strips.
     std::array<CurveItem, 8> linkCurves_;

@@ -125,10 +125,10 @@ void SettingsFile::LoadSettings(const QString& path)
     IniFile chosenFile(chosen);
     const bool isSettingsFile = chosenFile.ReadInt(L(keys::kInner), keys::RowKey(routing::SpdifOut, 0),
                                                    keys::kMissingProbe) != keys::kMissingProbe;
-    const QString fallback = utilDir + L(kLastSettingName);
     if (!isSettingsFile)
         profile::Write(profile_, profile::kLastSettingFilePath, utilDir);
-    const IniFile file(isSettingsFile ? chosen : fallback);
+    // A settings file is read once; anything else gives way to the one in the util folder.
+    const IniFile file = isSettingsFile ? std::move(chosenFile) : IniFile(utilDir + L(kLastSettingName));
 
     const auto& buttons = mixer::MixerButtonTable();
     int soloIndex = 0;
