@@ -47,9 +47,13 @@ bool PanelFrame::Dirty(const QRect& rect) const
 void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& layers)
 {
     const QImage& picture = *layers.picture;
-    const bool full = frame_.size() != picture.size() ||
-                      frame_.devicePixelRatio() != picture.devicePixelRatio() ||
-                      shownPicture_ != &picture || shownGeneration_ != layers.pictureGeneration;
+    const bool samePicture = frame_.size() == picture.size() &&
+                             frame_.devicePixelRatio() == picture.devicePixelRatio() &&
+                             shownPicture_ == &picture;
+    // The picture's next generation, with the places where it changed.
+    const bool stepped = samePicture && layers.pictureChanges != nullptr &&
+                         layers.pictureGeneration == shownGeneration_ + 1;
+    const bool full = !samePicture || (shownGeneration_ != layers.pictureGeneration && !stepped);
     if (frame_.size() != picture.size())
         frame_ = QImage(picture.size(), QImage::Format_RGB32);
     frame_.setDevicePixelRatio(picture.devicePixelRatio());
@@ -66,7 +70,11 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
             controls::CopyPictureRect(frame, picture, page);
             dirty_.push_back(page);
         } else {
-            // Wherever something no longer shows, the page's picture comes back.
+            // Wherever something no longer shows, or the picture changed, the
+            // page's picture comes back.
+            if (stepped)
+                for (const QRect& rect : *layers.pictureChanges)
+                    Restore(frame, picture, rect);
             if (!SameRubber(layers.rubber)) {
                 Restore(frame, picture, shownRubber_);
                 if (layers.rubber)

@@ -44,6 +44,9 @@ public:
     {
         const QImage* picture = nullptr; // the page's own picture
         uint64_t pictureGeneration = 0;
+        // Where the picture changed from the generation before, when the
+        // page knows; else a new generation is a new picture.
+        const std::vector<QRect>* pictureChanges = nullptr;
         const routing::RoutingPage* rubber = nullptr; // the Wirefield page
         const mixer::LevelMeters* meters = nullptr;   // null while no bars show
         mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;

@@ -851,6 +851,7 @@ void PanelWindow::PaintWindow(QPainter& target, const QRegion& area)
     if (currentPage == page::Wirefield && routingPage_) {
         layers.picture = &routingPage_->Picture(size, ratio, palette);
         layers.pictureGeneration = routingPage_->PictureGeneration();
+        layers.pictureChanges = &routingPage_->PictureChanges();
         layers.rubber = routingPage_.get();
         if (metersShown) {
             layers.meters = &meters;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace controls {
 namespace {
@@ -195,8 +196,8 @@ QRect VisibleArea(const QPainter& surface)
 // painter's cost per call, which the many small copies of a page add up to.
 struct DirectPixels
 {
-    uchar* bits; // the painter draws into these very pixels
-    qsizetype stride;
+    uchar* bits = nullptr; // the painter draws into these very pixels
+    qsizetype stride = 0;
     QPoint offset; // logical to image coordinates
     QRect visible; // the image in logical coordinates
 
@@ -266,13 +267,29 @@ std::optional<WindowPixels> WindowPixelsOf(const QPainter& surface)
     return WindowPixels{*pixels, region, alpha};
 }
 
+// Copies rows of pixels from one image to another. Rows that lie back to back
+// in both (whole rows of images of one width) go as one block: row by row,
+// such a copy runs markedly slower than the pixels need.
+void CopyRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width,
+              int rows)
+{
+    const qsizetype bytes = qsizetype(width) * qsizetype(sizeof(QRgb));
+    if (fromStride == bytes && toStride == bytes) {
+        std::memcpy(to, from, std::size_t(bytes * rows));
+        return;
+    }
+    for (int j = 0; j < rows; ++j)
+        std::memcpy(to + j * toStride, from + j * fromStride, std::size_t(bytes));
+}
+
 // The plain copy behind every helper, nearest neighbour when the sizes differ.
 bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, const Axis& down)
 {
     if (!surface.isActive())
         return false;
-    const std::optional<DirectPixels> direct =
-        image.format() == QImage::Format_RGB32 ? DirectPixelsOf(surface) : std::nullopt;
+    std::optional<DirectPixels> direct;
+    if (image.format() == QImage::Format_RGB32)
+        direct = DirectPixelsOf(surface);
     const QRect visible = direct ? direct->visible : VisibleArea(surface);
     if (visible.isEmpty())
         return false;
@@ -288,18 +305,22 @@ bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, cons
     const int height = static_cast<int>(rows.Count());
     const bool sameSize = across.destSize == across.sourceSize && down.destSize == down.sourceSize;
     if (direct) {
+        const DirectPixels& pixels = *direct;
         const int firstColumn = static_cast<int>(across.SourceOf(columns.first));
         const uchar* source = image.constBits();
         const qsizetype sourceStride = image.bytesPerLine();
+        if (sameSize) {
+            CopyRows(source + down.SourceOf(rows.first) * sourceStride + firstColumn * 4, sourceStride,
+                     reinterpret_cast<uchar*>(pixels.Row(at.y()) + at.x()), pixels.stride, width,
+                     height);
+            return true;
+        }
         for (int j = 0; j < height; ++j) {
             const auto* in = reinterpret_cast<const QRgb*>(source + down.SourceOf(rows.first + j) *
                                                                         sourceStride);
-            QRgb* out = direct->Row(at.y() + j) + at.x();
-            if (sameSize)
-                std::copy_n(in + firstColumn, width, out);
-            else
-                for (int i = 0; i < width; ++i)
-                    out[i] = in[across.SourceOf(columns.first + i)];
+            QRgb* out = pixels.Row(at.y() + j) + at.x();
+            for (int i = 0; i < width; ++i)
+                out[i] = in[across.SourceOf(columns.first + i)];
         }
         return true;
     }
@@ -505,16 +526,19 @@ void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& ar
         const QPoint offset = out.offset;
         const QRect source = picture.rect().translated(offset) & out.visible.translated(offset);
         for (const QRect& rect : area.translated(offset) & window->region) {
-            const QRect part = rect & source;
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y - offset.y())) +
-                                 (part.left() - offset.x());
-                QRgb* to = out.Row(y - offset.y()) + (part.left() - offset.x());
-                if (window->alpha)
-                    std::transform(in, in + part.width(), to,
-                                   [](QRgb pixel) { return pixel | 0xFF000000u; });
-                else
-                    std::copy_n(in, part.width(), to);
+            const QRect part = (rect & source).translated(-offset);
+            if (part.isEmpty())
+                continue;
+            const uchar* in = picture.constScanLine(part.top()) + part.left() * 4;
+            uchar* to = reinterpret_cast<uchar*>(out.Row(part.top()) + part.left());
+            if (!window->alpha) {
+                CopyRows(in, picture.bytesPerLine(), to, out.stride, part.width(), part.height());
+                continue;
+            }
+            for (int j = 0; j < part.height(); ++j) {
+                const auto* from = reinterpret_cast<const QRgb*>(in + j * picture.bytesPerLine());
+                std::transform(from, from + part.width(), reinterpret_cast<QRgb*>(to + j * out.stride),
+                               [](QRgb pixel) { return pixel | 0xFF000000u; });
             }
         }
         return;

@@ -4,9 +4,11 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QRegion>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace routing {
 
@@ -70,6 +72,103 @@ std::array<QPolygon, kCurveSegments> CurveStrips(QPoint start, QPoint end)
     return strips;
 }
 
+namespace {
+
+// One edge of a polygon as the region's scan conversion steps it: from its
+// upper end down to the row above its lower end, x by Bresenham's steps.
+struct ScanEdge
+{
+    int top = 0;    // first row
+    int bottom = 0; // first row below it
+    int winding = 0;
+    int x = 0; // on the current row
+    int m = 0;
+    int m1 = 0;
+    int incr1 = 0;
+    int incr2 = 0;
+    int d = 0;
+
+    ScanEdge() = default;
+    ScanEdge(QPoint from, QPoint to)
+    {
+        const bool down = from.y() < to.y();
+        const QPoint upper = down ? from : to;
+        const QPoint lower = down ? to : from;
+        top = upper.y();
+        bottom = lower.y();
+        winding = down ? 1 : -1;
+        const int dy = bottom - top;
+        const int dx = lower.x() - upper.x();
+        x = upper.x();
+        m = dx / dy;
+        if (dx < 0) {
+            m1 = m - 1;
+            incr1 = -2 * dx + 2 * dy * m1;
+            incr2 = -2 * dx + 2 * dy * m;
+            d = 2 * m * dy - 2 * dx - 2 * dy;
+        } else {
+            m1 = m + 1;
+            incr1 = 2 * dx - 2 * dy * m1;
+            incr2 = 2 * dx - 2 * dy * m;
+            d = -2 * m * dy + 2 * dx;
+        }
+    }
+
+    void Step()
+    {
+        if (m1 > 0 ? d > 0 : d >= 0) {
+            x += m1;
+            d += incr1;
+        } else {
+            x += m;
+            d += incr2;
+        }
+    }
+};
+
+} // namespace
+
+void AddPolygonPixels(const QPolygon& polygon, std::vector<QRect>& pixels)
+{
+    if (polygon.size() < 3)
+        return;
+    // Level edges take no part; every other one covers its rows top .. bottom - 1.
+    QVarLengthArray<ScanEdge, 8> edges;
+    QPoint previous = polygon.back();
+    int first = std::numeric_limits<int>::max();
+    int last = std::numeric_limits<int>::min();
+    for (const QPoint& point : polygon) {
+        if (point.y() != previous.y()) {
+            edges.append(ScanEdge(previous, point));
+            first = std::min(first, edges.back().top);
+            last = std::max(last, edges.back().bottom);
+        }
+        previous = point;
+    }
+    QVarLengthArray<std::pair<int, int>, 8> crossings; // x, winding
+    for (int y = first; y < last; ++y) {
+        crossings.clear();
+        for (ScanEdge& edge : edges) {
+            if (y < edge.top || y >= edge.bottom)
+                continue;
+            crossings.append({edge.x, edge.winding});
+            edge.Step();
+        }
+        std::sort(crossings.begin(), crossings.end());
+        // A pixel is inside where the edges at or left of it wind other than 0.
+        int winding = 0;
+        int from = 0;
+        for (const auto& [x, turn] : crossings) {
+            const int before = winding;
+            winding += turn;
+            if (before == 0 && winding != 0)
+                from = x;
+            else if (before != 0 && winding == 0 && x > from)
+                pixels.emplace_back(from, y, x - from, 1);
+        }
+    }
+}
+
 void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t colour)
 {
     const QPen previousPen = surface.pen();
@@ -85,16 +184,83 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
     surface.setPen(previousPen);
 }
 
+namespace {
+
+// The line's pen lies within this of its ends; its pixels within 2.
+QRect PenBounds(QPoint first, QPoint second)
+{
+    return QRect(first, second).normalized().adjusted(-3, -3, 3, 3);
+}
+
+} // namespace
+
+QRect LineItem::Bounds() const
+{
+    return QRect(first, second).normalized().adjusted(-2, -2, 2, 2);
+}
+
+bool LineItem::FitsOn(QSize surface) const
+{
+    return QRect(QPoint(0, 0), surface).contains(PenBounds(first, second));
+}
+
+void LineItem::Draw(QPainter& surface, uint32_t colour) const
+{
+    DrawStraightLine(surface, first, second, colour);
+}
+
+void LineItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const
+{
+    std::vector<QRect> part;
+    for (const QRect& run : Pixels())
+        if (const QRect inside = run & within; !inside.isEmpty())
+            part.push_back(inside);
+    controls::FillRects(surface, part.data(), part.data() + part.size(), ColorFromProfile(colour));
+}
+
+const std::vector<QRect>& LineItem::Pixels() const
+{
+    if (pixelsBuilt_ && pixelsFirst_ == first && pixelsSecond_ == second)
+        return pixels_;
+    pixels_.clear();
+    // Drawn in white on black, moved by whole pixels only.
+    const QRect pen = PenBounds(first, second);
+    QImage scratch(pen.size(), QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    {
+        QPainter painter(&scratch);
+        painter.translate(-pen.topLeft());
+        DrawStraightLine(painter, first, second, 0xFFFFFF);
+    }
+    const QRgb ink = qRgb(255, 255, 255);
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (row[x] != ink) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < scratch.width() && row[x] == ink)
+                ++x;
+            pixels_.emplace_back(pen.x() + from, pen.y() + y, x - from, 1);
+        }
+    }
+    pixelsFirst_ = first;
+    pixelsSecond_ = second;
+    pixelsBuilt_ = true;
+    return pixels_;
+}
+
 const std::vector<QRect>& CurveItem::Pixels() const
 {
     if (!pixelsBuilt_ || pixelsStart_ != start || pixelsEnd_ != end) {
         pixels_.clear();
         bounds_ = QRect();
-        for (const QPolygon& strip : CurveStrips(start, end)) {
-            const QRegion region(strip, Qt::WindingFill);
-            pixels_.insert(pixels_.end(), region.begin(), region.end());
-            bounds_ |= region.boundingRect();
-        }
+        for (const QPolygon& strip : CurveStrips(start, end))
+            AddPolygonPixels(strip, pixels_);
+        for (const QRect& row : pixels_)
+            bounds_ |= row;
         pixelsStart_ = start;
         pixelsEnd_ = end;
         pixelsBuilt_ = true;
@@ -112,6 +278,15 @@ void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 {
     const std::vector<QRect>& pixels = Pixels();
     controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(), ColorFromProfile(colour));
+}
+
+void CurveItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const
+{
+    std::vector<QRect> part;
+    for (const QRect& row : Pixels())
+        if (const QRect inside = row & within; !inside.isEmpty())
+            part.push_back(inside);
+    controls::FillRects(surface, part.data(), part.data() + part.size(), ColorFromProfile(colour));
 }
 
 int CurveList::Add(QPoint start, QPoint end, QPainter* windowSurface)

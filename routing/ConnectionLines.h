@@ -60,9 +60,47 @@ std::array<QPointF, kCurveSegments + 1> CurvePoints(QPoint start, QPoint end);
 // for a rising one. Coordinates are the curve points truncated toward zero.
 std::array<QPolygon, kCurveSegments> CurveStrips(QPoint start, QPoint end);
 
+// Adds the pixels of a polygon filled by the non-zero winding rule, without
+// antialiasing, to `pixels`: the pixels QRegion(polygon, Qt::WindingFill)
+// holds, as one rectangle a row and a span, found without the cost of
+// building the region (a curve following the pointer has 16 strips to fill
+// at every move).
+void AddPolygonPixels(const QPolygon& polygon, std::vector<QRect>& pixels);
+
 // A solid line 2 pixels wide from first to second, without the end pixel
 // and without antialiasing. The painter's pen and hints are put back.
 void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t colour);
+
+// A straight line kept with the pixels DrawStraightLine gives it, so that
+// any part of it can be drawn alone, exactly as the whole line draws it there
+// (a painter clipped to that part would draw some of its pixels otherwise).
+// Its pixels are found by drawing it once on a surface of its own, which
+// gives the same pixels as a surface that holds the line and its pen whole:
+// a line that runs off the page is drawn clipped there.
+class LineItem
+{
+public:
+    LineItem() = default;
+    LineItem(QPoint firstPoint, QPoint secondPoint) : first(firstPoint), second(secondPoint) {}
+
+    // Where the line is drawn: within 2 pixels of its ends.
+    QRect Bounds() const;
+    // Whether a surface of that size holds the line and its pen whole.
+    bool FitsOn(QSize surface) const;
+    void Draw(QPainter& surface, uint32_t colour) const;
+    void Draw(QPainter& surface, uint32_t colour, const QRect& within) const;
+
+    QPoint first;
+    QPoint second;
+
+private:
+    const std::vector<QRect>& Pixels() const;
+
+    mutable std::vector<QRect> pixels_;
+    mutable QPoint pixelsFirst_;
+    mutable QPoint pixelsSecond_;
+    mutable bool pixelsBuilt_ = false;
+};
 
 class CurveItem
 {
@@ -76,6 +114,8 @@ public:
     // Fills the union of the strips (each by the non-zero winding rule) with
     // the colour: no outline, no antialiasing.
     void Draw(QPainter& surface, uint32_t colour) const;
+    // Only its pixels within a rectangle.
+    void Draw(QPainter& surface, uint32_t colour, const QRect& within) const;
 
     // Where the curve is drawn; empty for no pixels.
     QRect Bounds() const;

@@ -170,6 +170,7 @@ BoxWindow::BoxWindow(RoutingPage& page, int card, int slot, QWidget* parent)
     : QWidget(parent), page_(page), card_(card), slot_(slot)
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    setUpdatesEnabled(false);
     setObjectName(QStringLiteral("BOX"));
     hide();
 }
@@ -580,22 +581,68 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
         state_.background, size, ratio, [palette](QPainter& surface, const BackgroundState& state) {
             DrawBackground(surface, palette, state);
         });
-    return picture_.Update(state_, size, ratio, [this, &background](QPainter& surface, const PictureState& state) {
-        controls::CopyPictureRect(surface, background, QRect(QPoint(0, 0), state.background.size));
-        DrawLinks(surface, state);
-    });
+    const Links links = LinksOf(state_);
+    const bool changed = picture_.size() != background.size() ||
+                         picture_.devicePixelRatio() != ratio ||
+                         pictureBackground_ != background_.Generation();
+    if (!changed && links == drawnLinks_)
+        return picture_;
+    // A line's part is drawn exactly as the whole line draws it there only
+    // in whole pixels and while the page holds the line whole.
+    const bool whole = changed || ratio != 1.0 ||
+                       std::any_of(links.begin(), links.end(), [this, size](const Link& link) {
+                           return link.kind == Link::Kind::Line && !LineOf(link).FitsOn(size);
+                       });
+    if (picture_.size() != background.size())
+        picture_ = QImage(background.size(), QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    QPainter surface(&picture_);
+    pictureChanges_.clear();
+    if (whole) {
+        const QRect page(QPoint(0, 0), size);
+        controls::CopyPictureRect(surface, background, page);
+        DrawLinks(surface, links);
+        pictureChanges_.push_back(page);
+    } else {
+        // Where a link left or arrived the background comes back, and every
+        // link that passes there is drawn again there, in their order.
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (links[i] == drawnLinks_[i])
+                continue;
+            for (const QRect& rect : {drawnBounds_[i], LinkBounds(links[i])})
+                if (!rect.isEmpty())
+                    pictureChanges_.push_back(rect);
+        }
+        for (const QRect& rect : pictureChanges_) {
+            controls::CopyPictureRect(surface, background, rect);
+            for (const Link& link : links)
+                if (LinkBounds(link).intersects(rect))
+                    DrawLink(surface, link, &rect);
+        }
+    }
+    drawnLinks_ = links;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        drawnBounds_[i] = LinkBounds(links[i]);
+    pictureBackground_ = background_.Generation();
+    ++pictureGeneration_;
+    return picture_;
 }
 
 uint64_t RoutingPage::PictureGeneration() const
 {
-    return picture_.Generation();
+    return pictureGeneration_;
+}
+
+const std::vector<QRect>& RoutingPage::PictureChanges() const
+{
+    return pictureChanges_;
 }
 
 void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
 {
     ReadPictureState(pageArea_.size());
     DrawBackground(surface, palette, state_.background);
-    DrawLinks(surface, state_);
+    DrawLinks(surface, LinksOf(state_));
     PaintRubber(surface, palette);
 }
 
@@ -762,18 +809,19 @@ void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalet
     }
 }
 
-void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
+RoutingPage::Links RoutingPage::LinksOf(const PictureState& state)
 {
+    Links links{};
     const auto layout = geometry::LayoutForCardKind(state.background.cardKind);
     const RouteRows& rows = state.rows;
     const auto colour = [&state](int index) {
         return static_cast<uint32_t>(state.lineColors[static_cast<std::size_t>(index)]);
     };
-    const auto line = [&](int port, int row, int colourIndex) {
+    const auto line = [&](std::size_t slot, int port, int row, int colourIndex) {
         const int source = rows[static_cast<std::size_t>(row)];
         if (source != 0)
-            DrawStraightLine(surface, ToQt(CardJackCentre(layout, port)), ToQt(CardJackCentre(layout, source)),
-                             colour(colourIndex));
+            links[slot] = {Link::Kind::Line, static_cast<int>(slot), ToQt(CardJackCentre(layout, port)),
+                           ToQt(CardJackCentre(layout, source)), colour(colourIndex)};
     };
     const auto placedBox = [&state](int link) -> const BoxView* {
         if (link <= kLinkBase || link > kLinkBase + geometry::kBoxSlots)
@@ -781,26 +829,24 @@ void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
         const BoxView& box = state.background.boxes[static_cast<std::size_t>(link - kLinkBase - 1)];
         return box.IsPlaced() ? &box : nullptr;
     };
-    // Each curve row keeps its own curve, whose strips follow its two ends.
-    const auto curve = [&](std::size_t curveRow, int port, const BoxView& box, int jackIndex, int colourIndex) {
+    const auto curve = [&](std::size_t slot, int curveRow, int port, const BoxView& box, int jackIndex,
+                           int colourIndex) {
         const Rect& rect = jackIndex < 4 ? box.jacks.audio[static_cast<std::size_t>(jackIndex)] : box.jacks.midi;
-        CurveItem& item = linkCurves_[curveRow];
-        item.start = ToQt(CardJackCentre(layout, port));
-        item.end = ToQt(rect.Centre());
-        item.Draw(surface, colour(colourIndex));
+        links[slot] = {Link::Kind::Curve, curveRow, ToQt(CardJackCentre(layout, port)), ToQt(rect.Centre()),
+                       colour(colourIndex)};
     };
 
-    line(jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
-    line(jack::Output12, Outpu1, kOutPut1);
+    line(0, jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
+    line(1, jack::Output12, Outpu1, kOutPut1);
     if (const BoxView* master = rows[Outpu2B] != 0 ? placedBox(rows[Outpu2B]) : nullptr)
-        curve(0, jack::Output34, *master, 1, kBoxIn2);
+        curve(2, 0, jack::Output34, *master, 1, kBoxIn2);
     else
-        line(jack::Output34, Outpu2, kOutPut2);
-    line(jack::Output56, Outpu3, kOutPut3);
-    line(jack::Output78, Outpu4, kOutPut4);
+        line(2, jack::Output34, Outpu2, kOutPut2);
+    line(3, jack::Output56, Outpu3, kOutPut3);
+    line(4, jack::Output78, Outpu4, kOutPut4);
 
     if (state.background.boxlessEdition)
-        return;
+        return links;
     struct InputLink
     {
         int row;
@@ -821,8 +867,65 @@ void RoutingPage::DrawLinks(QPainter& surface, const PictureState& state)
         const InputLink& input = kInputs[k];
         const int link = rows[static_cast<std::size_t>(input.row)];
         if (const BoxView* box = link != 0 ? placedBox(link) : nullptr)
-            curve(k + 1, input.port, *box, input.jackIndex, input.colourIndex);
+            curve(5 + k, static_cast<int>(k) + 1, input.port, *box, input.jackIndex, input.colourIndex);
     }
+    return links;
+}
+
+LineItem& RoutingPage::LineOf(const Link& link) const
+{
+    LineItem& item = linkLines_[static_cast<std::size_t>(link.item)];
+    item.first = link.from;
+    item.second = link.to;
+    return item;
+}
+
+CurveItem& RoutingPage::CurveOf(const Link& link) const
+{
+    // Each curve row keeps its own curve, whose strips follow its two ends.
+    CurveItem& item = linkCurves_[static_cast<std::size_t>(link.item)];
+    item.start = link.from;
+    item.end = link.to;
+    return item;
+}
+
+QRect RoutingPage::LinkBounds(const Link& link) const
+{
+    switch (link.kind) {
+    case Link::Kind::None:
+        break;
+    case Link::Kind::Line:
+        return LineOf(link).Bounds();
+    case Link::Kind::Curve:
+        return CurveOf(link).Bounds();
+    }
+    return {};
+}
+
+void RoutingPage::DrawLink(QPainter& surface, const Link& link, const QRect* within) const
+{
+    switch (link.kind) {
+    case Link::Kind::None:
+        break;
+    case Link::Kind::Line:
+        if (within)
+            LineOf(link).Draw(surface, link.colour, *within);
+        else
+            LineOf(link).Draw(surface, link.colour);
+        break;
+    case Link::Kind::Curve:
+        if (within)
+            CurveOf(link).Draw(surface, link.colour, *within);
+        else
+            CurveOf(link).Draw(surface, link.colour);
+        break;
+    }
+}
+
+void RoutingPage::DrawLinks(QPainter& surface, const Links& links) const
+{
+    for (const Link& link : links)
+        DrawLink(surface, link, nullptr);
 }
 
 void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette,

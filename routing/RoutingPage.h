@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -122,10 +123,13 @@ public:
     // lock read from the card and stored as shown, links to emptied slots
     // dropped), then the page below the rubber line and curve: background,
     // card, boxes, clock and rate, highlights, links. That picture is kept
-    // and drawn again only when what it shows differs.
+    // and drawn again only when what it shows differs: wholly when the
+    // background differs, else only where links left or arrived.
     const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
     // Counts the picture's redraws.
     uint64_t PictureGeneration() const;
+    // Where the last redraw changed the picture.
+    const std::vector<QRect>& PictureChanges() const;
     const PictureState& Shown() const { return state_; }
     // Over the picture: the rubber line, the rubber curve and, in the ADAT
     // edition, its buttons once more.
@@ -159,7 +163,32 @@ private:
     static void DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const BackgroundState& state);
     static void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
                                const BackgroundState& state);
-    void DrawLinks(QPainter& surface, const PictureState& state);
+    // One link as the page draws it: a line or a curve between two points.
+    struct Link
+    {
+        enum class Kind
+        {
+            None,
+            Line,
+            Curve,
+        };
+        Kind kind = Kind::None;
+        int item = 0; // the line or curve kept for it
+        QPoint from;
+        QPoint to;
+        uint32_t colour = 0;
+        friend bool operator==(const Link&, const Link&) = default;
+    };
+    // The five output rows (Output 3/4 as a line or the master's curve),
+    // then the seven input rows, in the order they are drawn.
+    using Links = std::array<Link, 12>;
+    static Links LinksOf(const PictureState& state);
+    LineItem& LineOf(const Link& link) const;
+    CurveItem& CurveOf(const Link& link) const;
+    QRect LinkBounds(const Link& link) const;
+    // The whole link, or only its part within a rectangle.
+    void DrawLink(QPainter& surface, const Link& link, const QRect* within) const;
+    void DrawLinks(QPainter& surface, const Links& links) const;
     static void DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const BackgroundState& state,
                         const BoxView& box);
     RouteRows& Rows();
@@ -175,11 +204,18 @@ private:
     std::unique_ptr<QMenu> boxMenu_;
     PictureState state_;
     // The background is kept apart, so a routing edit or a colour draws only
-    // the links again, over a copy of it.
+    // links again, over the background where they left or arrived.
     controls::CachedPicture<BackgroundState> background_;
-    controls::CachedPicture<PictureState> picture_;
-    // The curves of Output 3/4 and the seven input rows, each kept with its strips.
-    std::array<CurveItem, 8> linkCurves_;
+    QImage picture_;
+    uint64_t pictureGeneration_ = 0;
+    uint64_t pictureBackground_ = 0; // the background's generation the picture holds
+    Links drawnLinks_{};
+    std::array<QRect, 12> drawnBounds_{};
+    std::vector<QRect> pictureChanges_;
+    // The lines of the five output rows and the curves of Output 3/4 and the
+    // seven input rows, each kept with its pixels.
+    mutable std::array<LineItem, 5> linkLines_;
+    mutable std::array<CurveItem, 8> linkCurves_;
 };
 
 } // namespace routing

@@ -109,6 +109,33 @@ private slots:
                    drag(w, JackCentre(w, jack::Output12), JackCentre(w, jack::WaveOut12));
                })
             << true;
+        QTest::newRow("two routing edits between paints")
+            << 0 << wirefield << Change([drag](PanelWindow& w, const MidPaint&) {
+                   drag(w, JackCentre(w, jack::Output12), JackCentre(w, jack::WaveOut12));
+                   drag(w, JackCentre(w, jack::Output56), JackCentre(w, jack::Input12Source));
+               })
+            << true;
+        QTest::newRow("links moved across the others")
+            << 0 << wirefield << Change([](PanelWindow& w, const MidPaint& midPaint) {
+                   RouteRows& rows = w.routing.routeTable[0];
+                   rows[Outpu3] = jack::Input12Source;
+                   rows[SpdifOut] = jack::Input78Source;
+                   w.Redraw();
+                   midPaint(w);
+                   rows[Inpu2] = LinkCode(4);
+                   rows[Outpu1] = jack::SpdifInSource;
+                   w.Redraw();
+               })
+            << true;
+        QTest::newRow("links taken away")
+            << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
+                   RouteRows& rows = w.routing.routeTable[0];
+                   rows[Outpu4] = 0;
+                   rows[Inpu3] = 0;
+                   rows[Outpu2B] = 0;
+                   w.Redraw();
+               })
+            << true;
         QTest::newRow("box link dragged")
             << 0 << wirefield << Change([drag](PanelWindow& w, const MidPaint&) {
                    w.routing.routeTable[0][Inpu3] = 0;

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QRegion>
 #include <QTest>
 #include <cmath>
 
@@ -347,6 +349,56 @@ private slots:
         QVERIFY(inside > 0);
     }
 
+    // The pixels found row by row are those the region of the polygon holds:
+    // every strip a segment of up to 40 pixels either way can give, the
+    // strips of curves across the page, and polygons of any shape.
+    void polygonPixelsAreTheRegionsPixels_data()
+    {
+        QTest::addColumn<QList<QPolygon>>("polygons");
+        QList<QPolygon> strips;
+        for (int dx = -40; dx <= 40; ++dx)
+            for (int dy = -40; dy <= 40; ++dy)
+                for (const int lean : {-2, 2}) {
+                    const QPoint q0(7, -3);
+                    const QPoint q1 = q0 + QPoint(dx, dy);
+                    strips << QPolygon({q0, q1, q1 + QPoint(lean, -2), q0 + QPoint(lean, -2)});
+                }
+        QTest::newRow("every short strip") << strips;
+        QList<QPolygon> curves;
+        for (int x = -30; x <= 700; x += 73)
+            for (int y = -20; y <= 420; y += 61)
+                for (const QPolygon& strip : routing::CurveStrips(QPoint(129, 305), QPoint(x, y)))
+                    curves << strip;
+        QTest::newRow("strips of curves") << curves;
+        QList<QPolygon> shapes;
+        QRandomGenerator random(7);
+        for (int i = 0; i < 3000; ++i) {
+            QPolygon polygon;
+            for (int k = 3 + random.bounded(6); k > 0; --k)
+                polygon << QPoint(random.bounded(-60, 61), random.bounded(-60, 61));
+            shapes << polygon;
+        }
+        shapes << QPolygon({QPoint(1, 1), QPoint(9, 1), QPoint(9, 1)}) // no area
+               << QPolygon({QPoint(0, 0), QPoint(10, 0), QPoint(10, 10), QPoint(0, 10)});
+        QTest::newRow("any shape") << shapes;
+    }
+    void polygonPixelsAreTheRegionsPixels()
+    {
+        QFETCH(QList<QPolygon>, polygons);
+        for (const QPolygon& polygon : polygons) {
+            std::vector<QRect> rows;
+            routing::AddPolygonPixels(polygon, rows);
+            QRegion pixels;
+            for (const QRect& row : rows)
+                pixels += row;
+            QVERIFY2((pixels ^ QRegion(polygon, Qt::WindingFill)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 points from (%2, %3)")
+                                    .arg(polygon.size())
+                                    .arg(polygon.first().x())
+                                    .arg(polygon.first().y())));
+        }
+    }
+
     void stripsLeanByTheirDirection_data()
     {
         QTest::addColumn<QPoint>("start");
@@ -435,6 +487,68 @@ private slots:
         QCOMPARE(image.pixel(second), kPaper);
         const QPoint middle = (first + second) / 2;
         QCOMPARE(image.pixel(middle), qRgb(255, 0, 0));
+    }
+
+    // What a kept picture restores after a line rests on this.
+    void straightLineStaysWithinTwoPixelsOfItsEnds()
+    {
+        const QPoint first(100, 100);
+        for (int dx = -30; dx <= 30; dx += 3) {
+            for (int dy = -30; dy <= 30; dy += 3) {
+                const QPoint second = first + QPoint(dx, dy);
+                QImage image = Paper(200, 200);
+                {
+                    QPainter painter(&image);
+                    routing::DrawStraightLine(painter, first, second, 255);
+                }
+                const QRect bounds = QRect(first, second).normalized().adjusted(-2, -2, 2, 2);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (!bounds.contains(x, y))
+                            QVERIFY2(image.pixel(x, y) == kPaper,
+                                     qPrintable(QStringLiteral("to (%1, %2): (%3, %4)")
+                                                    .arg(second.x())
+                                                    .arg(second.y())
+                                                    .arg(x)
+                                                    .arg(y)));
+            }
+        }
+    }
+
+    // A kept line draws any part of itself as the whole line draws it there.
+    void partOfALineIsTheWholeLineThere()
+    {
+        QRandomGenerator random(11);
+        for (int i = 0; i < 400; ++i) {
+            const QPoint first(random.bounded(5, 195), random.bounded(5, 195));
+            const QPoint second = i % 2 == 0 ? QPoint(random.bounded(5, 195), random.bounded(5, 195))
+                                             : first + QPoint(random.bounded(-9, 10), random.bounded(-9, 10));
+            const routing::LineItem line(first, second);
+            QVERIFY(line.FitsOn(QSize(200, 200)));
+            QImage whole = Paper(200, 200);
+            {
+                QPainter painter(&whole);
+                line.Draw(painter, 255);
+            }
+            const QRect within(random.bounded(0, 200), random.bounded(0, 200), random.bounded(1, 90),
+                               random.bounded(1, 90));
+            QImage part = Paper(200, 200);
+            {
+                QPainter painter(&part);
+                line.Draw(painter, 255, within);
+            }
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 200; ++x)
+                    QVERIFY2(part.pixel(x, y) == (within.contains(x, y) ? whole.pixel(x, y) : kPaper),
+                             qPrintable(QStringLiteral("(%1, %2)-(%3, %4) at (%5, %6)")
+                                            .arg(first.x())
+                                            .arg(first.y())
+                                            .arg(second.x())
+                                            .arg(second.y())
+                                            .arg(x)
+                                            .arg(y)));
+        }
+        QVERIFY(!routing::LineItem(QPoint(1, 100), QPoint(100, 100)).FitsOn(QSize(200, 200)));
     }
 
     void straightLinePutsThePenBack()
