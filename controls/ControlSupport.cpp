@@ -4,18 +4,27 @@
 #include "resources/BitmapResource.h"
 #include "resources/ResourceIds.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+#include <optional>
 #include <QWidget>
 
 namespace controls {
 
 QCursor HandCursor()
 {
-    const QImage image = LoadCursorImage(res::kHandCursor);
-    if (image.isNull())
-        return QCursor(Qt::PointingHandCursor);
-    const QPoint hotSpot = res::CursorHotSpot(res::kHandCursor);
-    return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+    // Made once and shared: every fader and button of the pages shows it,
+    // and a cursor made from a picture converts the picture each time. It is
+    // let go when the application ends, before the platform its picture needs.
+    static std::optional<QCursor> cursor;
+    if (!cursor) {
+        const QImage image = LoadCursorImage(res::kHandCursor);
+        const QPoint hotSpot = res::CursorHotSpot(res::kHandCursor);
+        cursor = image.isNull() ? QCursor(Qt::PointingHandCursor)
+                                : QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+        qAddPostRoutine([] { cursor.reset(); });
+    }
+    return *cursor;
 }
 
 bool HoldsFocus(const QWidget* control)

@@ -18,8 +18,8 @@ constexpr QRect RectFromLtrb(int left, int top, int right, int bottom)
 
 // The pointing-hand cursor of the slider, the toggle button and the drop-down
 // selector: cursor resource 245 with its hot spot at the fingertip, or the
-// platform's pointing hand where the skin has no such cursor. Each call
-// makes a new cursor, so a control loads it once and keeps it.
+// platform's pointing hand where the skin has no such cursor. Made once;
+// every call gives the same cursor.
 QCursor HandCursor();
 
 // Whether the control holds the keyboard focus of its window. A press gives

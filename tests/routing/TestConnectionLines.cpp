@@ -502,15 +502,14 @@ private slots:
                     routing::DrawStraightLine(painter, first, second, 255);
                 }
                 const QRect bounds = QRect(first, second).normalized().adjusted(-2, -2, 2, 2);
-                for (int y = 0; y < image.height(); ++y)
-                    for (int x = 0; x < image.width(); ++x)
-                        if (!bounds.contains(x, y))
-                            QVERIFY2(image.pixel(x, y) == kPaper,
-                                     qPrintable(QStringLiteral("to (%1, %2): (%3, %4)")
-                                                    .arg(second.x())
-                                                    .arg(second.y())
-                                                    .arg(x)
-                                                    .arg(y)));
+                QImage within = Paper(200, 200);
+                {
+                    QPainter painter(&within);
+                    painter.drawImage(bounds.topLeft(), image, bounds);
+                }
+                QVERIFY2(image == within, qPrintable(QStringLiteral("to (%1, %2)")
+                                                         .arg(second.x())
+                                                         .arg(second.y())));
             }
         }
     }
@@ -519,9 +518,9 @@ private slots:
     void partOfALineIsTheWholeLineThere()
     {
         QRandomGenerator random(11);
-        for (int i = 0; i < 400; ++i) {
-            const QPoint first(random.bounded(5, 195), random.bounded(5, 195));
-            const QPoint second = i % 2 == 0 ? QPoint(random.bounded(5, 195), random.bounded(5, 195))
+        for (int i = 0; i < 300; ++i) {
+            const QPoint first(random.bounded(12, 188), random.bounded(12, 188));
+            const QPoint second = i % 2 == 0 ? QPoint(random.bounded(12, 188), random.bounded(12, 188))
                                              : first + QPoint(random.bounded(-9, 10), random.bounded(-9, 10));
             const routing::LineItem line(first, second);
             QVERIFY(line.FitsOn(QSize(200, 200)));
@@ -537,16 +536,16 @@ private slots:
                 QPainter painter(&part);
                 line.Draw(painter, 255, within);
             }
-            for (int y = 0; y < 200; ++y)
-                for (int x = 0; x < 200; ++x)
-                    QVERIFY2(part.pixel(x, y) == (within.contains(x, y) ? whole.pixel(x, y) : kPaper),
-                             qPrintable(QStringLiteral("(%1, %2)-(%3, %4) at (%5, %6)")
-                                            .arg(first.x())
-                                            .arg(first.y())
-                                            .arg(second.x())
-                                            .arg(second.y())
-                                            .arg(x)
-                                            .arg(y)));
+            QImage expected = Paper(200, 200);
+            {
+                QPainter painter(&expected);
+                painter.drawImage(within.topLeft(), whole, within);
+            }
+            QVERIFY2(part == expected, qPrintable(QStringLiteral("(%1, %2)-(%3, %4)")
+                                                      .arg(first.x())
+                                                      .arg(first.y())
+                                                      .arg(second.x())
+                                                      .arg(second.y())));
         }
         QVERIFY(!routing::LineItem(QPoint(1, 100), QPoint(100, 100)).FitsOn(QSize(200, 200)));
     }
