@@ -7,8 +7,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* kCommandProperty = "quillonCommand";
-
 using res::menus::MenuItem;
 
 QString ItemText(const MenuItem& item)
@@ -34,7 +32,7 @@ void AddItems(QWidget& owner, std::span<const MenuItem> items, const MenuBuilder
         }
         case MenuItem::Kind::Command: {
             auto* action = new QAction(ItemText(item), &owner);
-            action->setProperty(kCommandProperty, item.id);
+            MenuBuilder::SetCommand(*action, item.id);
             action->setEnabled(!item.grey);
             const int id = item.id;
             QObject::connect(action, &QAction::triggered, &owner, [run, id] { run(id); });
@@ -59,7 +57,12 @@ void MenuBuilder::Fill(QMenuBar& bar, std::span<const MenuItem> items, const Run
 
 int MenuBuilder::CommandOf(const QAction* action)
 {
-    return action ? action->property(kCommandProperty).toInt() : 0;
+    return action ? action->data().toInt() : 0;
+}
+
+void MenuBuilder::SetCommand(QAction& action, int commandId)
+{
+    action.setData(commandId);
 }
 
 QList<QAction*> MenuBuilder::Find(const QList<QAction*>& actions, int commandId)

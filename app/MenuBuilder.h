@@ -24,6 +24,9 @@ public:
 
     // The command id an action carries; 0 for separators and submenus.
     static int CommandOf(const QAction* action);
+    // Gives an action its command id, kept in the action's own data: the
+    // menus are searched by it often, and a named property is found by name.
+    static void SetCommand(QAction& action, int commandId);
 
     // Every action below the menu (submenus included) that carries the id.
     static QList<QAction*> Find(const QList<QAction*>& actions, int commandId);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 
 namespace app {
 namespace {
@@ -25,8 +26,8 @@ bool PanelFrame::SameRubber(const routing::RoutingPage* rubber) const
     const auto& curves = rubber->curveList.Items();
     return rubber->rubberStart == shownLineStart_ && rubber->rubberEnd == shownLineEnd_ &&
            std::equal(curves.begin(), curves.end(), shownCurves_.begin(), shownCurves_.end(),
-                      [](const routing::CurveItem& a, const routing::CurveItem& b) {
-                          return a.start == b.start && a.end == b.end && a.visible == b.visible;
+                      [](const routing::CurveItem& a, const ShownCurve& b) {
+                          return ShownCurve{a.start, a.end, a.visible} == b;
                       });
 }
 
@@ -65,38 +66,44 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
                          layers.cardKind != shownCardKind_);
     const int bars = layers.meters ? LevelMeters::BarCount(layers.meterPage, layers.cardKind) : 0;
     {
-        QPainter frame(&frame_);
+        // Made only when something is drawn: most ticks draw a few bars or nothing.
+        std::optional<QPainter> painter;
+        const auto frame = [&]() -> QPainter& {
+            if (!painter)
+                painter.emplace(&frame_);
+            return *painter;
+        };
         if (full) {
-            controls::CopyPictureRect(frame, picture, page);
+            controls::CopyPictureRect(frame(), picture, page);
             dirty_.push_back(page);
         } else {
             // Wherever something no longer shows, or the picture changed, the
             // page's picture comes back.
             if (stepped)
                 for (const QRect& rect : *layers.pictureChanges)
-                    Restore(frame, picture, rect);
+                    Restore(frame(), picture, rect);
             if (!SameRubber(layers.rubber)) {
-                Restore(frame, picture, shownRubber_);
+                Restore(frame(), picture, shownRubber_);
                 if (layers.rubber)
                     dirty_.push_back(layers.rubber->RubberBounds());
             }
             if (metersMoved)
                 for (int bar = 0; bar < static_cast<int>(shownLit_.size()); ++bar)
-                    Restore(frame, picture,
+                    Restore(frame(), picture,
                             LevelMeters::BarRect(shownMeterPage_, shownCardKind_, bar));
             for (int lamp = 0; lamp < 2; ++lamp)
                 if (shownLamps_[static_cast<std::size_t>(lamp)] != 0 &&
                     layers.lamps[static_cast<std::size_t>(lamp)] == 0)
-                    Restore(frame, picture, LevelMeters::LampRect(lamp));
+                    Restore(frame(), picture, LevelMeters::LampRect(lamp));
             for (std::size_t i = 0; i < layers.header.size(); ++i)
                 if (layers.header[i] != shownHeader_[i])
-                    Restore(frame, picture, Extent(shownHeader_[i]));
+                    Restore(frame(), picture, Extent(shownHeader_[i]));
         }
 
         // The rubber lies over the whole page picture: drawn again wherever
         // the picture came back, and what lies over it is drawn again after.
         if (!dirty_.empty() && layers.rubber) {
-            layers.rubber->PaintRubber(frame, layers.palette);
+            layers.rubber->PaintRubber(frame(), layers.palette);
             dirty_.push_back(layers.rubber->RubberBounds());
         }
 
@@ -107,12 +114,13 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
         for (int bar = 0; bar < bars; ++bar) {
             const int lit = layers.meters->BarLit(layers.meterPage, layers.cardKind, bar);
             int& shown = shownLit_[static_cast<std::size_t>(bar)];
-            if (shown < 0 || Dirty(LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar)))
-                layers.meters->PaintBar(frame, layers.palette, layers.meterPage, layers.cardKind,
+            if (shown < 0 || (!dirty_.empty() &&
+                              Dirty(LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar))))
+                layers.meters->PaintBar(frame(), layers.palette, layers.meterPage, layers.cardKind,
                                         bar);
             else if (lit != shown)
                 layers.meters->PaintBar(
-                    frame, layers.palette, layers.meterPage, layers.cardKind, bar,
+                    frame(), layers.palette, layers.meterPage, layers.cardKind, bar,
                     LevelMeters::BarChange(layers.meterPage, layers.cardKind, bar, shown, lit));
             shown = lit;
         }
@@ -121,12 +129,13 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
             const QRect rect = LevelMeters::LampRect(lamp);
             if (lampPicture != 0 &&
                 (lampPicture != shownLamps_[static_cast<std::size_t>(lamp)] || Dirty(rect)))
-                controls::DrawBitmapAt(frame, layers.palette, lampPicture, rect.x(), rect.y());
+                controls::DrawBitmapAt(frame(), layers.palette, lampPicture, rect.x(), rect.y());
         }
         for (std::size_t i = 0; i < layers.header.size(); ++i) {
             const HeaderPicture& button = layers.header[i];
-            if (button.picture != 0 && (button != shownHeader_[i] || Dirty(Extent(button))))
-                controls::DrawBitmapAt(frame, layers.palette, button.picture, button.at.x(),
+            if (button.picture != 0 &&
+                (button != shownHeader_[i] || (!dirty_.empty() && Dirty(Extent(button)))))
+                controls::DrawBitmapAt(frame(), layers.palette, button.picture, button.at.x(),
                                        button.at.y());
         }
     }
@@ -136,8 +145,9 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
     if (layers.rubber) {
         shownLineStart_ = layers.rubber->rubberStart;
         shownLineEnd_ = layers.rubber->rubberEnd;
-        const auto& curves = layers.rubber->curveList.Items();
-        shownCurves_.assign(curves.begin(), curves.end());
+        shownCurves_.clear();
+        for (const routing::CurveItem& curve : layers.rubber->curveList.Items())
+            shownCurves_.push_back({curve.start, curve.end, curve.visible});
         shownRubber_ = layers.rubber->RubberBounds();
     } else {
         shownLineStart_ = shownLineEnd_ = QPoint();

@@ -79,7 +79,14 @@ private:
     uint64_t shownGeneration_ = 0;
     QPoint shownLineStart_;
     QPoint shownLineEnd_;
-    std::vector<routing::CurveItem> shownCurves_;
+    struct ShownCurve
+    {
+        QPoint start;
+        QPoint end;
+        bool visible = true;
+        friend bool operator==(const ShownCurve&, const ShownCurve&) = default;
+    };
+    std::vector<ShownCurve> shownCurves_;
     QRect shownRubber_;
     bool shownMeters_ = false;
     mixer::LevelMeters::Page shownMeterPage_ = mixer::LevelMeters::Page::Mixer;

@@ -232,7 +232,7 @@ void PanelMenus::ReplaceRemoveInputs(QMenu& owner, const QList<RemoveItem>& item
     for (const RemoveItem& item : items) {
         const int id = kFirstRemoveItem + item.row;
         QAction* action = submenu->addAction(QStringLiteral("&%1 %2").arg(item.row).arg(item.kindName));
-        action->setProperty("quillonCommand", id);
+        MenuBuilder::SetCommand(*action, id);
         connect(action, &QAction::triggered, this, [this, id] { run_(id); });
     }
     QAction* replacement = submenu->menuAction();

@@ -716,8 +716,8 @@ void PanelWindow::RefreshShownPage()
     }
 }
 
-void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page, const mixer::LevelMeters::Values& values,
-                               bool fromPeakMeter2)
+void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page,
+                               const mixer::LevelMeters::Values& values, bool fromPeakMeter2)
 {
     // Only the bars are painted again, not the page under them: every bar
     // when the values follow none (the bars were cleared), else only the bars
@@ -727,7 +727,12 @@ void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page, const mixer::Level
     if (!pageArea_)
         return;
     if (!first) {
-        pageArea_->update(frame_.MeterChanges(meters, page, cards.cardKind));
+        QRegion changes = frame_.MeterChanges(meters, page, cards.cardKind);
+        // The Wirefield page's paint reads the clock, rate and lock from the
+        // card, so a tick paints there whether a bar changed or not.
+        if (page == mixer::LevelMeters::Page::Routing && routingPage_)
+            changes += routingPage_->ClockBounds();
+        pageArea_->update(changes);
         return;
     }
     auto& [kind, region] = meterRegions_[page == mixer::LevelMeters::Page::Routing ? 1 : 0];

@@ -230,7 +230,10 @@ bool BenchPanel::Tick()
         return false;
     QTimerEvent tick(refreshTimer_->timerId());
     QCoreApplication::sendEvent(refreshTimer_, &tick);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // All posted events, as the event loop delivers them after a timer: a
+    // delivery of one type only leaves the delivered entries in the queue,
+    // so the queue, and the time of every later tick, would grow tick by tick.
+    QCoreApplication::sendPostedEvents();
     return true;
 }
 

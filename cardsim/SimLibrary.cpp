@@ -13,10 +13,10 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
+#include <utility>
 
 namespace quillonsim {
 

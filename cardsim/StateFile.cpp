@@ -175,11 +175,39 @@ void ReadCardLine(CardState& card, std::string_view key,
     }
 }
 
+// The state's text, built in one string: the state is written again after
+// every change, and a routing sent to the card changes it a score of times.
+class StateWriter
+{
+public:
+    StateWriter& operator<<(std::string_view text)
+    {
+        text_ += text;
+        return *this;
+    }
+    StateWriter& operator<<(char c)
+    {
+        text_ += c;
+        return *this;
+    }
+    StateWriter& operator<<(int32_t value)
+    {
+        std::array<char, 12> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        text_.append(digits.data(), end);
+        return *this;
+    }
+    std::string str() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
 } // namespace
 
 std::string StateText(const Machine& machine)
 {
-    std::ostringstream out;
+    StateWriter out;
     out << kStateHeader << '\n';
     out << "current " << machine.currentCard << '\n';
     for (std::size_t n = 0; n < machine.cards.size(); ++n) {

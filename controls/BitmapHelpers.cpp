@@ -310,9 +310,9 @@ bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, cons
         const uchar* source = image.constBits();
         const qsizetype sourceStride = image.bytesPerLine();
         if (sameSize) {
-            CopyRows(source + down.SourceOf(rows.first) * sourceStride + firstColumn * 4, sourceStride,
-                     reinterpret_cast<uchar*>(pixels.Row(at.y()) + at.x()), pixels.stride, width,
-                     height);
+            CopyRows(source + down.SourceOf(rows.first) * sourceStride + firstColumn * 4,
+                     sourceStride, reinterpret_cast<uchar*>(pixels.Row(at.y()) + at.x()),
+                     pixels.stride, width, height);
             return true;
         }
         for (int j = 0; j < height; ++j) {
@@ -537,7 +537,8 @@ void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& ar
             }
             for (int j = 0; j < part.height(); ++j) {
                 const auto* from = reinterpret_cast<const QRgb*>(in + j * picture.bytesPerLine());
-                std::transform(from, from + part.width(), reinterpret_cast<QRgb*>(to + j * out.stride),
+                std::transform(from, from + part.width(),
+                               reinterpret_cast<QRgb*>(to + j * out.stride),
                                [](QRgb pixel) { return pixel | 0xFF000000u; });
             }
         }

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
-#include <optional>
 #include <QWidget>
+#include <optional>
 
 namespace controls {
 

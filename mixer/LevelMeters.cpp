@@ -123,10 +123,9 @@ void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* pa
         const QRect r = lies & part;
         // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
         if (!r.isEmpty())
-            controls::DrawBitmapResource(surface, palette, picture, r.x(), r.y(), r.width(),
-                                         r.height(), r.x() - whole.x(),
-                                         whole.y() + whole.height() - r.y() - r.height(),
-                                         r.width(), r.height());
+            controls::DrawBitmapResource(
+                surface, palette, picture, r.x(), r.y(), r.width(), r.height(), r.x() - whole.x(),
+                whole.y() + whole.height() - r.y() - r.height(), r.width(), r.height());
     };
     const int h = BarLit(page, cardKind, bar);
     const auto index = static_cast<std::size_t>(bar);

@@ -52,8 +52,8 @@ public:
     void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
                   int bar) const;
     // Only part of the bar (a rectangle within it), as the whole bar shows it.
-    void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
-                  int bar, const QRect& part) const;
+    void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
+                  int cardKind, int bar, const QRect& part) const;
     // Where a bar lit fromLit long differs from one lit toLit long: the rows
     // (the routing page's columns) between the two, or the whole bar when a
     // routing bar becomes full or stops being full (its full picture differs

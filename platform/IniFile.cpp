@@ -148,9 +148,9 @@ std::size_t IniFile::NameHash::operator()(std::string_view name) const
 
 bool IniFile::SameName::operator()(std::string_view a, std::string_view b) const
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
 }
 
 IniFile::IniFile(QString path) : path_(std::move(path))

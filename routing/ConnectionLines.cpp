@@ -186,6 +186,17 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
 
 namespace {
 
+// The pixels of a kept line or curve that lie within a rectangle.
+void FillWithin(QPainter& surface, const std::vector<QRect>& pixels, const QRect& within,
+                uint32_t colour)
+{
+    std::vector<QRect> part;
+    for (const QRect& run : pixels)
+        if (const QRect inside = run & within; !inside.isEmpty())
+            part.push_back(inside);
+    controls::FillRects(surface, part.data(), part.data() + part.size(), ColorFromProfile(colour));
+}
+
 // The line's pen lies within this of its ends; its pixels within 2.
 QRect PenBounds(QPoint first, QPoint second)
 {
@@ -211,11 +222,7 @@ void LineItem::Draw(QPainter& surface, uint32_t colour) const
 
 void LineItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const
 {
-    std::vector<QRect> part;
-    for (const QRect& run : Pixels())
-        if (const QRect inside = run & within; !inside.isEmpty())
-            part.push_back(inside);
-    controls::FillRects(surface, part.data(), part.data() + part.size(), ColorFromProfile(colour));
+    FillWithin(surface, Pixels(), within, colour);
 }
 
 const std::vector<QRect>& LineItem::Pixels() const
@@ -277,16 +284,13 @@ QRect CurveItem::Bounds() const
 void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 {
     const std::vector<QRect>& pixels = Pixels();
-    controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(), ColorFromProfile(colour));
+    controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(),
+                        ColorFromProfile(colour));
 }
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const
 {
-    std::vector<QRect> part;
-    for (const QRect& row : Pixels())
-        if (const QRect inside = row & within; !inside.isEmpty())
-            part.push_back(inside);
-    controls::FillRects(surface, part.data(), part.data() + part.size(), ColorFromProfile(colour));
+    FillWithin(surface, Pixels(), within, colour);
 }
 
 int CurveList::Add(QPoint start, QPoint end, QPainter* windowSurface)

@@ -56,6 +56,13 @@ constexpr std::array<ButtonCodes, 7> kButtons{{
 constexpr Rect kResetRect{340, 66, 399, 86};
 constexpr Rect kDefaultRect{397, 68, 474, 86};
 
+// The clock display's top-left corner: the clock source; the lock label and
+// the rate lie 20 rows below.
+QPoint ClockCorner(int cardKind)
+{
+    return cardKind == 6 ? QPoint(539, 88) : QPoint(55, 97);
+}
+
 std::optional<ButtonCodes> ButtonOf(int code)
 {
     for (const ButtonCodes& codes : kButtons)
@@ -719,7 +726,7 @@ void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* p
 {
     const bool kind6 = state.cardKind == 6;
     const bool adat = state.boxlessEdition;
-    const QPoint corner = kind6 ? QPoint(539, 88) : QPoint(55, 97);
+    const QPoint corner = ClockCorner(state.cardKind);
     if (state.clockSource == 1 && !adat)
         controls::DrawBitmapAt(surface, palette, kind6 ? 540 : 170, corner.x(), corner.y());
     else if (state.clockSource == 2 && !adat)
@@ -738,6 +745,22 @@ void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* p
         controls::DrawBitmapResource(surface, palette, glyphs, corner.x() + 76 + 6 * i, corner.y() + 20, 6, 8,
                                      6 * d, 0, 6, 8);
     }
+}
+
+QRect RoutingPage::ClockBounds() const
+{
+    auto& [kind, bounds] = clockBounds_;
+    if (kind == ctx_.cards.cardKind)
+        return bounds;
+    kind = ctx_.cards.cardKind;
+    const bool kind6 = kind == 6;
+    const QPoint corner = ClockCorner(kind);
+    bounds = QRect(corner + QPoint(76, 20), QSize(5 * 6, 8));
+    for (const int source : {kind6 ? 540 : 170, kind6 ? 541 : 169})
+        bounds |= QRect(corner, controls::BitmapResourceSize(source));
+    for (const int label : {kind6 ? 555 : 554, kind6 ? 539 : 176})
+        bounds |= QRect(corner + QPoint(6, 20), controls::BitmapResourceSize(label));
+    return bounds;
 }
 
 void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
@@ -820,8 +843,9 @@ RoutingPage::Links RoutingPage::LinksOf(const PictureState& state)
     const auto line = [&](std::size_t slot, int port, int row, int colourIndex) {
         const int source = rows[static_cast<std::size_t>(row)];
         if (source != 0)
-            links[slot] = {Link::Kind::Line, static_cast<int>(slot), ToQt(CardJackCentre(layout, port)),
-                           ToQt(CardJackCentre(layout, source)), colour(colourIndex)};
+            links[slot] = {Link::Kind::Line, static_cast<int>(slot),
+                           ToQt(CardJackCentre(layout, port)), ToQt(CardJackCentre(layout, source)),
+                           colour(colourIndex)};
     };
     const auto placedBox = [&state](int link) -> const BoxView* {
         if (link <= kLinkBase || link > kLinkBase + geometry::kBoxSlots)
@@ -829,11 +853,11 @@ RoutingPage::Links RoutingPage::LinksOf(const PictureState& state)
         const BoxView& box = state.background.boxes[static_cast<std::size_t>(link - kLinkBase - 1)];
         return box.IsPlaced() ? &box : nullptr;
     };
-    const auto curve = [&](std::size_t slot, int curveRow, int port, const BoxView& box, int jackIndex,
-                           int colourIndex) {
+    const auto curve = [&](std::size_t slot, int curveRow, int port, const BoxView& box,
+                           int jackIndex, int colourIndex) {
         const Rect& rect = jackIndex < 4 ? box.jacks.audio[static_cast<std::size_t>(jackIndex)] : box.jacks.midi;
-        links[slot] = {Link::Kind::Curve, curveRow, ToQt(CardJackCentre(layout, port)), ToQt(rect.Centre()),
-                       colour(colourIndex)};
+        links[slot] = {Link::Kind::Curve, curveRow, ToQt(CardJackCentre(layout, port)),
+                       ToQt(rect.Centre()), colour(colourIndex)};
     };
 
     line(0, jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
@@ -867,7 +891,8 @@ RoutingPage::Links RoutingPage::LinksOf(const PictureState& state)
         const InputLink& input = kInputs[k];
         const int link = rows[static_cast<std::size_t>(input.row)];
         if (const BoxView* box = link != 0 ? placedBox(link) : nullptr)
-            curve(5 + k, static_cast<int>(k) + 1, input.port, *box, input.jackIndex, input.colourIndex);
+            curve(5 + k, static_cast<int>(k) + 1, input.port, *box, input.jackIndex,
+                  input.colourIndex);
     }
     return links;
 }

@@ -13,11 +13,11 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
-
 #include <array>
-#include <vector>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QMenu;
 
@@ -136,6 +136,9 @@ public:
     void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const;
     // Where the rubber line and curve lie; empty without them.
     QRect RubberBounds() const;
+    // Where the clock source, lock and rate that every paint reads from the
+    // card show.
+    QRect ClockBounds() const;
     // The whole page drawn afresh onto a surface that keeps nothing.
     void Paint(QPainter& surface, const controls::LogicalPalette* palette);
 
@@ -160,7 +163,8 @@ private:
                                const BackgroundState& state);
     static void DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
                                 const BackgroundState& state, bool skipPressed);
-    static void DrawClock(QPainter& surface, const controls::LogicalPalette* palette, const BackgroundState& state);
+    static void DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
+                          const BackgroundState& state);
     static void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
                                const BackgroundState& state);
     // One link as the page draws it: a line or a curve between two points.
@@ -189,8 +193,8 @@ private:
     // The whole link, or only its part within a rectangle.
     void DrawLink(QPainter& surface, const Link& link, const QRect* within) const;
     void DrawLinks(QPainter& surface, const Links& links) const;
-    static void DrawBox(QPainter& surface, const controls::LogicalPalette* palette, const BackgroundState& state,
-                        const BoxView& box);
+    static void DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
+                        const BackgroundState& state, const BoxView& box);
     RouteRows& Rows();
     BoxView& SlotOf(const BoxWindow& box);
 
@@ -212,6 +216,7 @@ private:
     Links drawnLinks_{};
     std::array<QRect, 12> drawnBounds_{};
     std::vector<QRect> pictureChanges_;
+    mutable std::pair<int, QRect> clockBounds_{-1, QRect()}; // by card kind
     // The lines of the five output rows and the curves of Output 3/4 and the
     // seven input rows, each kept with its pixels.
     mutable std::array<LineItem, 5> linkLines_;

@@ -123,12 +123,14 @@ void SettingsFile::LoadSettings(const QString& path)
     WaitCursor wait;
     const QString chosen = ChooseFile(path);
     IniFile chosenFile(chosen);
-    const bool isSettingsFile = chosenFile.ReadInt(L(keys::kInner), keys::RowKey(routing::SpdifOut, 0),
-                                                   keys::kMissingProbe) != keys::kMissingProbe;
+    const bool isSettingsFile =
+        chosenFile.ReadInt(L(keys::kInner), keys::RowKey(routing::SpdifOut, 0),
+                           keys::kMissingProbe) != keys::kMissingProbe;
     if (!isSettingsFile)
         profile::Write(profile_, profile::kLastSettingFilePath, utilDir);
     // A settings file is read once; anything else gives way to the one in the util folder.
-    const IniFile file = isSettingsFile ? std::move(chosenFile) : IniFile(utilDir + L(kLastSettingName));
+    const IniFile file =
+        isSettingsFile ? std::move(chosenFile) : IniFile(utilDir + L(kLastSettingName));
 
     const auto& buttons = mixer::MixerButtonTable();
     int soloIndex = 0;

@@ -26,7 +26,8 @@ inline QString Router(int card) { return Numbered("Router", card); }
 inline const char* RowSection(int row) { return row <= routing::Outpu4 ? kInner : kExternel; }
 inline QString RowKey(int row, int card)
 {
-    return QLatin1String(routing::kRowNames[static_cast<std::size_t>(row)]) + Numbered("_Card", card);
+    return QLatin1String(routing::kRowNames[static_cast<std::size_t>(row)]) +
+           Numbered("_Card", card);
 }
 inline QString CodecSampleRate(int card) { return Numbered("CodecSampleRate_Card", card); }
 inline QString SpdifSampleRate(int card) { return Numbered("SpdifSampleRate_Card", card); }

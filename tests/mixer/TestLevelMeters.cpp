@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <cstdlib>
 #include <limits>
 
 using namespace mixer;
@@ -339,6 +340,73 @@ private slots:
         QVERIFY(Untouched(page, leftLamp));
         page = paint(6);
         QVERIFY(Shows(page, leftLamp.topLeft(), dark, dark.rect()));
+    }
+
+    // A bar drawn for one value and then only where it changed shows what a
+    // bar drawn whole for the new value shows, pixel for pixel.
+    void aChangedPartBringsTheBarUpToDate_data()
+    {
+        QTest::addColumn<bool>("routing");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("peakMeter2");
+        QTest::newRow("mixer master, rising") << false << 0 << 0 << -40 << -3 << false;
+        QTest::newRow("mixer strip, falling") << false << 0 << 7 << -2 << -30 << false;
+        QTest::newRow("mixer, from silence") << false << 0 << 3 << -48 << -20 << false;
+        QTest::newRow("mixer, to full") << false << 0 << 12 << -10 << 0 << false;
+        QTest::newRow("mixer, range 144") << false << 0 << 5 << 40 << 200 << true;
+        QTest::newRow("mixer, kind 6") << false << 6 << 9 << -25 << -26 << false;
+        QTest::newRow("routing, rising") << true << 0 << 3 << -36 << -12 << false;
+        QTest::newRow("routing, falling") << true << 0 << 8 << -6 << -47 << false;
+        QTest::newRow("routing, to full") << true << 0 << 1 << -20 << 0 << false;
+        QTest::newRow("routing, from full") << true << 0 << 1 << 0 << -20 << false;
+        QTest::newRow("routing, kind 6") << true << 6 << 14 << -30 << -8 << false;
+        QTest::newRow("routing, kind 4") << true << 4 << 2 << -9 << -40 << false;
+    }
+    void aChangedPartBringsTheBarUpToDate()
+    {
+        QFETCH(bool, routing);
+        QFETCH(int, kind);
+        QFETCH(int, bar);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, peakMeter2);
+        const LevelMeters::Page page =
+            routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
+        const QRect rect = LevelMeters::BarRect(page, kind, bar);
+        LevelMeters before;
+        before.SetValues(Filled(from), peakMeter2);
+        LevelMeters after;
+        after.SetValues(Filled(to), peakMeter2);
+        const int fromLit = before.BarLit(page, kind, bar);
+        const int toLit = after.BarLit(page, kind, bar);
+        QVERIFY(fromLit != toLit);
+
+        QImage kept = Page();
+        QImage whole = Page();
+        {
+            QPainter painter(&kept);
+            before.PaintBar(painter, nullptr, page, kind, bar);
+            const QRect change = LevelMeters::BarChange(page, kind, bar, fromLit, toLit);
+            QVERIFY(rect.contains(change));
+            after.PaintBar(painter, nullptr, page, kind, bar, change);
+        }
+        {
+            QPainter painter(&whole);
+            after.PaintBar(painter, nullptr, page, kind, bar);
+        }
+        QVERIFY(!Untouched(whole, rect));
+        QVERIFY(kept == whole);
+        // Only the rows (columns) between the two lengths change, unless a
+        // routing bar turns full or stops being full.
+        const bool full = routing && (fromLit == rect.width() || toLit == rect.width());
+        const QRect change = LevelMeters::BarChange(page, kind, bar, fromLit, toLit);
+        QCOMPARE(change == rect, full);
+        QCOMPARE(routing ? change.width() : change.height(),
+                 full ? rect.width() : std::abs(toLit - fromLit));
+        QVERIFY(LevelMeters::BarChange(page, kind, bar, toLit, toLit).isEmpty());
     }
 
     void nothingIsDrawnWithoutValues()

@@ -507,9 +507,8 @@ private slots:
                     QPainter painter(&within);
                     painter.drawImage(bounds.topLeft(), image, bounds);
                 }
-                QVERIFY2(image == within, qPrintable(QStringLiteral("to (%1, %2)")
-                                                         .arg(second.x())
-                                                         .arg(second.y())));
+                QVERIFY2(image == within,
+                         qPrintable(QStringLiteral("to (%1, %2)").arg(second.x()).arg(second.y())));
             }
         }
     }
@@ -520,8 +519,9 @@ private slots:
         QRandomGenerator random(11);
         for (int i = 0; i < 300; ++i) {
             const QPoint first(random.bounded(12, 188), random.bounded(12, 188));
-            const QPoint second = i % 2 == 0 ? QPoint(random.bounded(12, 188), random.bounded(12, 188))
-                                             : first + QPoint(random.bounded(-9, 10), random.bounded(-9, 10));
+            const QPoint second =
+                i % 2 == 0 ? QPoint(random.bounded(12, 188), random.bounded(12, 188))
+                           : first + QPoint(random.bounded(-9, 10), random.bounded(-9, 10));
             const routing::LineItem line(first, second);
             QVERIFY(line.FitsOn(QSize(200, 200)));
             QImage whole = Paper(200, 200);
@@ -529,8 +529,8 @@ private slots:
                 QPainter painter(&whole);
                 line.Draw(painter, 255);
             }
-            const QRect within(random.bounded(0, 200), random.bounded(0, 200), random.bounded(1, 90),
-                               random.bounded(1, 90));
+            const QRect within(random.bounded(0, 200), random.bounded(0, 200),
+                               random.bounded(1, 90), random.bounded(1, 90));
             QImage part = Paper(200, 200);
             {
                 QPainter painter(&part);
