@@ -47,6 +47,7 @@ bool PanelFrame::Dirty(const QRect& rect) const
 
 void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& layers)
 {
+    tickPainter_.reset();
     const QImage& picture = *layers.picture;
     const bool samePicture = frame_.size() == picture.size() &&
                              frame_.devicePixelRatio() == picture.devicePixelRatio() &&
@@ -170,13 +171,56 @@ QRegion PanelFrame::MeterChanges(const LevelMeters& meters, LevelMeters::Page pa
     QRegion changes;
     for (int bar = 0; bar < LevelMeters::BarCount(page, cardKind); ++bar) {
         const auto i = static_cast<std::size_t>(bar);
-        if (!shown || i >= shownLit_.size() || shownLit_[i] != meters.BarLit(page, cardKind, bar))
+        if (!shown || i >= shownLit_.size() || shownLit_[i] < 0)
             changes += LevelMeters::BarRect(page, cardKind, bar);
+        else
+            changes += LevelMeters::BarChange(page, cardKind, bar, shownLit_[i],
+                                              meters.BarLit(page, cardKind, bar));
     }
     if (page == LevelMeters::Page::Routing && cardKind == 6)
         for (int lamp = 0; lamp < 2; ++lamp)
             changes += LevelMeters::LampRect(lamp);
     return changes;
+}
+
+bool PanelFrame::ShowsMeters(LevelMeters::Page page, int cardKind) const
+{
+    return shownMeters_ && shownMeterPage_ == page && shownCardKind_ == cardKind &&
+           !frame_.isNull() && frame_.devicePixelRatio() == 1.0 &&
+           shownLit_.size() == static_cast<std::size_t>(LevelMeters::BarCount(page, cardKind)) &&
+           std::none_of(shownLit_.begin(), shownLit_.end(), [](int lit) { return lit < 0; });
+}
+
+const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters, LevelMeters::Page page,
+                                     int cardKind, const std::array<int, 2>& lamps,
+                                     const controls::LogicalPalette* palette)
+{
+    tickChanges_.clear();
+    const auto frame = [this]() -> QPainter& {
+        if (!tickPainter_)
+            tickPainter_.emplace(&frame_);
+        return *tickPainter_;
+    };
+    for (int bar = 0; bar < static_cast<int>(shownLit_.size()); ++bar) {
+        int& shown = shownLit_[static_cast<std::size_t>(bar)];
+        const int lit = meters.BarLit(page, cardKind, bar);
+        if (lit == shown)
+            continue;
+        const QRect change = LevelMeters::BarChange(page, cardKind, bar, shown, lit);
+        meters.PaintBar(frame(), palette, page, cardKind, bar, change);
+        tickChanges_.push_back(change);
+        shown = lit;
+    }
+    for (int lamp = 0; lamp < 2; ++lamp) {
+        const int picture = lamps[static_cast<std::size_t>(lamp)];
+        if (picture == 0)
+            continue;
+        const QRect rect = LevelMeters::LampRect(lamp);
+        controls::DrawBitmapAt(frame(), palette, picture, rect.x(), rect.y());
+        shownLamps_[static_cast<std::size_t>(lamp)] = picture;
+        tickChanges_.push_back(rect);
+    }
+    return tickChanges_;
 }
 
 } // namespace app

@@ -5,14 +5,14 @@
 #include "routing/ConnectionLines.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
-
-class QPainter;
 
 namespace routing {
 class RoutingPage;
@@ -61,12 +61,24 @@ public:
 
     const QImage& Image() const { return frame_; }
 
-    // Where the meters' bars differ from what the frame shows of them: every
-    // bar whose lit length changed (a paint then draws only the part that
-    // changed), every bar when the frame shows none of that page's; the
-    // activity lamps (card kind 6) always.
+    // Where the meters' bars differ from what the frame shows of them: the
+    // part of every bar whose lit length changed, every bar when the frame
+    // shows none of that page's; the activity lamps (card kind 6) always.
     QRegion MeterChanges(const mixer::LevelMeters& meters, mixer::LevelMeters::Page page,
                          int cardKind) const;
+
+    // Whether the frame shows the bars of that page and card kind at one
+    // pixel per pixel, so that a refresh tick can bring them up to date in
+    // it between paints.
+    bool ShowsMeters(mixer::LevelMeters::Page page, int cardKind) const;
+    // A refresh tick between paints (only while ShowsMeters): draws in the
+    // frame the part of every bar whose lit length changed and the lamps
+    // whose pictures are given (0: that lamp is not drawn), and returns
+    // where the frame changed (rectangles that do not overlap). A later
+    // paint finds them drawn.
+    const std::vector<QRect>& DrawMeterChanges(const mixer::LevelMeters& meters, mixer::LevelMeters::Page page,
+                             int cardKind, const std::array<int, 2>& lamps,
+                             const controls::LogicalPalette* palette);
 
 private:
     bool SameRubber(const routing::RoutingPage* rubber) const;
@@ -96,6 +108,11 @@ private:
     HeaderPictures shownHeader_{};
     // The places drawn afresh at this paint, whose layers above are drawn again.
     std::vector<QRect> dirty_;
+    // Ticks between paints draw the bars with it: opened by the first of
+    // them and kept until the next paint, as opening a painter costs more
+    // than the few rows a tick draws.
+    std::optional<QPainter> tickPainter_;
+    std::vector<QRect> tickChanges_;
 };
 
 } // namespace app

@@ -719,20 +719,27 @@ void PanelWindow::RefreshShownPage()
 void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page,
                                const mixer::LevelMeters::Values& values, bool fromPeakMeter2)
 {
-    // Only the bars are painted again, not the page under them: every bar
-    // when the values follow none (the bars were cleared), else only the bars
-    // whose lit length changed, and of those only the part that changed.
+    // Only the bars are drawn again, not the page under them: every bar
+    // when the values follow none (the bars were cleared), else only the
+    // part of each bar whose lit length changed. Where the window shows on an
+    // X server, a tick draws them between paints and puts them straight on
+    // the screen, as the page's paint is not needed for them; elsewhere it
+    // asks for a paint of those parts.
     const bool first = !meters.HasValues();
     meters.SetValues(values, fromPeakMeter2);
     if (!pageArea_)
         return;
     if (!first) {
-        QRegion changes = frame_.MeterChanges(meters, page, cards.cardKind);
-        // The Wirefield page's paint reads the clock, rate and lock from the
-        // card, so a tick paints there whether a bar changed or not.
-        if (page == mixer::LevelMeters::Page::Routing && routingPage_)
-            changes += routingPage_->ClockBounds();
-        pageArea_->update(changes);
+        if (frame_.ShowsMeters(page, cards.cardKind) && screen_.Available(*pageArea_)) {
+            const std::array<int, 2> lamps = page == mixer::LevelMeters::Page::Routing
+                                                 ? meters.TakeLampPictures(cards.cardKind)
+                                                 : std::array<int, 2>{};
+            const std::vector<QRect>& drawn = frame_.DrawMeterChanges(
+                meters, page, cards.cardKind, lamps, windowPalette ? &*windowPalette : nullptr);
+            screen_.Copy(*pageArea_, frame_.Image(), drawn);
+            return;
+        }
+        pageArea_->update(frame_.MeterChanges(meters, page, cards.cardKind));
         return;
     }
     auto& [kind, region] = meterRegions_[page == mixer::LevelMeters::Page::Routing ? 1 : 0];

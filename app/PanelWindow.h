@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DirectScreenCopy.h"
 #include "app/PanelFrame.h"
 #include "app/PanelMenus.h"
 #include "app/StartupRules.h"
@@ -199,6 +200,8 @@ private:
     QTimer sourceTimer_;
     // The back buffer of every paint, kept with what it shows.
     PanelFrame frame_;
+    // The meters' changes between paints go straight to the screen through it.
+    DirectScreenCopy screen_;
     controls::CachedPicture<QSize> blankPicture_;
     // Where the mixer page's bars and the routing page's lie, by card kind.
     std::array<std::pair<int, QRegion>, 2> meterRegions_;

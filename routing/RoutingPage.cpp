@@ -747,22 +747,6 @@ void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* p
     }
 }
 
-QRect RoutingPage::ClockBounds() const
-{
-    auto& [kind, bounds] = clockBounds_;
-    if (kind == ctx_.cards.cardKind)
-        return bounds;
-    kind = ctx_.cards.cardKind;
-    const bool kind6 = kind == 6;
-    const QPoint corner = ClockCorner(kind);
-    bounds = QRect(corner + QPoint(76, 20), QSize(5 * 6, 8));
-    for (const int source : {kind6 ? 540 : 170, kind6 ? 541 : 169})
-        bounds |= QRect(corner, controls::BitmapResourceSize(source));
-    for (const int label : {kind6 ? 555 : 554, kind6 ? 539 : 176})
-        bounds |= QRect(corner + QPoint(6, 20), controls::BitmapResourceSize(label));
-    return bounds;
-}
-
 void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
                                  const BackgroundState& state)
 {

@@ -136,9 +136,6 @@ public:
     void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const;
     // Where the rubber line and curve lie; empty without them.
     QRect RubberBounds() const;
-    // Where the clock source, lock and rate that every paint reads from the
-    // card show.
-    QRect ClockBounds() const;
     // The whole page drawn afresh onto a surface that keeps nothing.
     void Paint(QPainter& surface, const controls::LogicalPalette* palette);
 
@@ -216,7 +213,6 @@ private:
     Links drawnLinks_{};
     std::array<QRect, 12> drawnBounds_{};
     std::vector<QRect> pictureChanges_;
-    mutable std::pair<int, QRect> clockBounds_{-1, QRect()}; // by card kind
     // The lines of the five output rows and the curves of Output 3/4 and the
     // seven input rows, each kept with its pixels.
     mutable std::array<LineItem, 5> linkLines_;

@@ -1,6 +1,7 @@
-// The kept frame in a real window: a refresh tick asks for the bars whose
-// lit length changed, and the window's own buffer then shows what a frame
-// painted afresh shows, pixel for pixel.
+// The kept frame at a refresh tick: in a real window a tick asks for the
+// bars whose lit length changed, and the window's own buffer then shows what
+// a frame painted afresh shows, pixel for pixel; between paints the frame
+// draws the same change in its own image, only where the bars changed.
 
 #include "app/PanelFrame.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 using app::PanelFrame;
 using mixer::LevelMeters;
@@ -136,6 +138,64 @@ private slots:
         PanelFrame::Layers noMeters = area->layers;
         noMeters.meters = nullptr;
         QVERIFY(fresh != FreshPaint(noMeters));
+    }
+    void aTickBetweenPaintsDrawsWhatAFreshPaintShows_data() { aTickBringsTheWindowUpToDate_data(); }
+    void aTickBetweenPaintsDrawsWhatAFreshPaintShows()
+    {
+        QFETCH(bool, routing);
+        QFETCH(int, kind);
+        QFETCH(LevelMeters::Values, after);
+        QFETCH(int, changedBars);
+        const LevelMeters::Page page = routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
+        const LevelMeters::Page otherPage =
+            routing ? LevelMeters::Page::Mixer : LevelMeters::Page::Routing;
+        const QImage picture = Picture();
+        LevelMeters meters;
+        meters.SetValues(Levels(-10), false);
+        PanelFrame::Layers layers;
+        layers.picture = &picture;
+        layers.meters = &meters;
+        layers.meterPage = page;
+        layers.cardKind = kind;
+        if (routing)
+            layers.lamps = meters.TakeLampPictures(kind);
+
+        PanelFrame frame;
+        QVERIFY(!frame.ShowsMeters(page, kind));
+        QImage window(kPage, QImage::Format_RGB32);
+        {
+            QPainter painter(&window);
+            frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)), layers);
+        }
+        QVERIFY(frame.ShowsMeters(page, kind));
+        QVERIFY(!frame.ShowsMeters(otherPage, kind));
+        QVERIFY(!frame.ShowsMeters(page, kind == 6 ? 0 : 6));
+        const QImage before = frame.Image().copy();
+
+        meters.SetValues(after, false);
+        layers.lamps = routing ? meters.TakeLampPictures(kind) : std::array<int, 2>{};
+        const std::vector<QRect> drawn =
+            frame.DrawMeterChanges(meters, page, kind, layers.lamps, nullptr);
+        QVERIFY(frame.Image() == FreshPaint(layers));
+        int changed = 0;
+        for (int bar = 0; bar < LevelMeters::BarCount(page, kind); ++bar)
+            if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& rect) {
+                    return rect.intersects(LevelMeters::BarRect(page, kind, bar));
+                }))
+                ++changed;
+        QCOMPARE(changed, changedBars);
+        QRegion where;
+        for (const QRect& rect : drawn) {
+            QVERIFY(!where.intersects(rect));
+            where += rect;
+        }
+        for (int y = 0; y < kPage.height(); ++y)
+            for (int x = 0; x < kPage.width(); ++x)
+                if (frame.Image().pixel(x, y) != before.pixel(x, y))
+                    QVERIFY2(where.contains(QPoint(x, y)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        // A tick with nothing new draws nothing.
+        QVERIFY(frame.DrawMeterChanges(meters, page, kind, {}, nullptr).empty());
     }
 };
 

@@ -54,6 +54,7 @@ private slots:
     void saveOntoFolderFails();
     void failedSaveKeepsPreviousFile();
     void saveStagesKeepTheTargetWhole();
+    void writesKeepTheIndexInStepWithTheText();
 };
 
 void TestIniFile::find_data()
@@ -402,6 +403,42 @@ void TestIniFile::saveStagesKeepTheTargetWhole()
     QCOMPARE(g_stages[0].target, old);
     QCOMPARE(g_stages[1].target, old);
     QCOMPARE(g_stages[2].target, ini.Contents());
+}
+
+// The index a file keeps while it is written to finds what a fresh read of
+// the text it would save finds, after every write of a long mixed sequence:
+// names in other cases, keys of duplicate sections, keys before any section,
+// new sections and keys, blank lines and comments where keys get appended, and
+// a key and value that make their line open a section.
+void TestIniFile::writesKeepTheIndexInStepWithTheText()
+{
+    const QByteArray start("k=0\r\n[S]\r\na=1\r\n\r\n; note\r\n[T]\r\nb=2\r\n[s]\r\na=3\r\nc=4\r\n"
+                           "[ U ] tail\r\n\r\n");
+    IniFile ini(testsupport::WriteFile(IniPath("index.ini"), start));
+    const QStringList sections{"S", "s", "T", "t", "U", "V", "w", ""};
+    // "[w" with a value holding "]" makes a line that opens a section.
+    const QStringList keys{"a", "A", "b", "c", "C", "k", "new", "NEW", "[w"};
+    quint32 seed = 12345;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 16) % quint32(bound));
+    };
+    for (int step = 0; step < 300; ++step) {
+        const QString section = sections[next(int(sections.size()))];
+        const QString key = keys[next(int(keys.size()))];
+        if (next(2) == 0)
+            ini.WriteInt(section, key, step);
+        else
+            ini.WriteString(section, key, QString::fromLatin1(step % 7 == 0 ? "]%1" : "v%1").arg(step));
+        const IniFile fresh(testsupport::WriteFile(IniPath("fresh.ini"), ini.Contents()));
+        for (const QString& s : sections)
+            for (const QString& k : keys)
+                QVERIFY2(ini.Find(s, k) == fresh.Find(s, k),
+                         qPrintable(QStringLiteral("step %1, [%2] %3").arg(step).arg(s, k)));
+    }
+    // Lines the writes did not touch keep their CRLF endings.
+    QVERIFY(ini.Contents().startsWith("k="));
+    QVERIFY(ini.Contents().contains("\r\n; note\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,0 +1,201 @@
+#include "app/DirectScreenCopy.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace app {
+
+namespace {
+
+xcb_connection_t* X11Connection()
+{
+    const auto* x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+struct FreeReply
+{
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+// The visual's pixels are an RGB32 image's: true colour, 8 bits for each of
+// red, green and blue where the image keeps them.
+bool LikeRgb32(const xcb_setup_t* setup, uint32_t root, uint8_t depth, xcb_visualid_t visual)
+{
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    bool formatFits = false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem != 0;
+         xcb_format_next(&format))
+        if (format.data->depth == depth)
+            formatFits = format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
+    if (!formatFits)
+        return false;
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem != 0; xcb_screen_next(&screen)) {
+        if (screen.data->root != root)
+            continue;
+        for (auto depths = xcb_screen_allowed_depths_iterator(screen.data); depths.rem != 0;
+             xcb_depth_next(&depths)) {
+            if (depths.data->depth != depth)
+                continue;
+            for (auto type = xcb_depth_visuals_iterator(depths.data); type.rem != 0;
+                 xcb_visualtype_next(&type))
+                if (type.data->visual_id == visual)
+                    return type.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                           type.data->red_mask == 0xFF0000u && type.data->green_mask == 0xFF00u &&
+                           type.data->blue_mask == 0xFFu;
+        }
+    }
+    return false;
+}
+
+// Adds to covers the places (in the widget's coordinates) of the widgets
+// among children, from the one given on, that are shown within the window
+// and lie over bounds; children of the widget's ancestor at offset from it.
+void AddCovers(std::vector<QRect>& covers, const QObjectList& children,
+               QObjectList::const_iterator from, const QRect& bounds, QPoint offset)
+{
+    for (auto it = from; it != children.end(); ++it) {
+        if (!(*it)->isWidgetType())
+            continue;
+        const auto* child = static_cast<const QWidget*>(*it);
+        const QRect place = child->geometry().translated(-offset);
+        if (!child->isWindow() && child->isVisible() && place.intersects(bounds))
+            covers.push_back(place);
+    }
+}
+
+} // namespace
+
+DirectScreenCopy::~DirectScreenCopy()
+{
+    if (gc_ != 0 && connection_ != nullptr && X11Connection() == connection_) {
+        xcb_free_gc(connection_, gc_);
+        xcb_flush(connection_);
+    }
+}
+
+bool DirectScreenCopy::Prepare(uint32_t window)
+{
+    // The application keeps one connection to the server for its life.
+    if (connection_ != nullptr && window == window_)
+        return depth_ != 0;
+    if (connection_ == nullptr && noServer_)
+        return false;
+    xcb_connection_t* connection = connection_ != nullptr ? connection_ : X11Connection();
+    noServer_ = connection == nullptr;
+    if (connection == nullptr)
+        return false;
+    if (gc_ != 0 && connection == connection_)
+        xcb_free_gc(connection_, gc_);
+    connection_ = connection;
+    window_ = window;
+    gc_ = 0;
+    depth_ = 0;
+    // Asked once for each window the panel shows in.
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!geometry || !attributes ||
+        !LikeRgb32(xcb_get_setup(connection), geometry->root, geometry->depth, attributes->visual))
+        return false;
+    depth_ = geometry->depth;
+    gc_ = xcb_generate_id(connection);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(connection, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    return true;
+}
+
+bool DirectScreenCopy::Available(const QWidget& widget)
+{
+    const QWidget* top = widget.window();
+    const QWindow* handle = top != nullptr ? top->windowHandle() : nullptr;
+    if (handle == nullptr || !handle->isExposed() || !widget.isVisible() ||
+        widget.devicePixelRatioF() != 1.0)
+        return false;
+    return Prepare(static_cast<uint32_t>(top->internalWinId()));
+}
+
+void DirectScreenCopy::Copy(const QWidget& widget, const QImage& image,
+                            std::span<const QRect> rects)
+{
+    if (connection_ == nullptr || depth_ == 0 || image.format() != QImage::Format_RGB32)
+        return;
+    // Only what the widget shows itself: within its parents and the image,
+    // under none of its children or of the widgets stacked above it. Checked
+    // rectangle by rectangle, as widgets rarely lie there.
+    QRect within = widget.rect() & image.rect();
+    for (const QWidget* w = &widget; !w->isWindow() && w->parentWidget() != nullptr;
+         w = w->parentWidget())
+        within &= QRect(widget.mapFrom(w->parentWidget(), QPoint()), w->parentWidget()->size());
+    QRect bounds;
+    for (const QRect& rect : rects)
+        bounds |= rect & within;
+    if (bounds.isEmpty())
+        return;
+    covers_.clear();
+    AddCovers(covers_, widget.children(), widget.children().begin(), bounds, QPoint());
+    for (const QWidget* below = &widget; !below->isWindow() && below->parentWidget() != nullptr;
+         below = below->parentWidget()) {
+        const QObjectList& siblings = below->parentWidget()->children();
+        const auto self = std::find(siblings.begin(), siblings.end(), below);
+        if (self != siblings.end())
+            AddCovers(covers_, siblings, self + 1, bounds,
+                      widget.mapTo(below->parentWidget(), QPoint()));
+    }
+
+    const QPoint offset = widget.mapTo(widget.window(), QPoint(0, 0));
+    for (const QRect& rect : rects) {
+        const QRect part = rect & within;
+        if (part.isEmpty())
+            continue;
+        if (std::none_of(covers_.begin(), covers_.end(),
+                         [&part](const QRect& cover) { return cover.intersects(part); })) {
+            Put(image, part, offset);
+            continue;
+        }
+        QRegion shown(part);
+        for (const QRect& cover : covers_)
+            shown -= cover;
+        for (const QRect& piece : shown)
+            Put(image, piece, offset);
+    }
+    xcb_flush(connection_);
+}
+
+void DirectScreenCopy::Put(const QImage& image, const QRect& rect, QPoint offset)
+{
+    // A request carries at most this many bytes of pixels after its 24-byte head.
+    const std::size_t requestBytes =
+        std::size_t(xcb_get_maximum_request_length(connection_)) * 4 - 24;
+    const int width = rect.width();
+    const int rowsPerRequest =
+        std::max(1, int(requestBytes / (std::size_t(width) * sizeof(uint32_t))));
+    for (int top = rect.top(); top <= rect.bottom(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, rect.bottom() + 1 - top);
+        pixels_.resize(std::size_t(width) * std::size_t(rows));
+        for (int j = 0; j < rows; ++j)
+            std::memcpy(pixels_.data() + std::size_t(j) * std::size_t(width),
+                        image.constScanLine(top + j) + std::size_t(rect.left()) * 4,
+                        std::size_t(width) * 4);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(rows),
+                      static_cast<int16_t>(rect.left() + offset.x()),
+                      static_cast<int16_t>(top + offset.y()), 0, depth_,
+                      static_cast<uint32_t>(pixels_.size() * sizeof(uint32_t)),
+                      reinterpret_cast<const uint8_t*>(pixels_.data()));
+    }
+}
+
+} // namespace app

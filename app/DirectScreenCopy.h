@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QWidget;
+struct xcb_connection_t;
+
+namespace app {
+
+// Puts parts of an image straight onto a widget's pixels on the X server,
+// outside Qt's paint cycle, as the level meters are drawn at every refresh
+// tick. A paint through Qt's backing store waits for a round trip to the
+// server before it starts and costs several times what a few bars cost; a
+// put is one request per rectangle and no reply.
+//
+// What Qt's backing store holds of those pixels is left as it was: when the
+// server asks the window to show again (an uncovered window), it shows them
+// until the next tick draws the bars again, as the bars of the card maker's
+// panel, drawn straight to the window, showed the background until then.
+class DirectScreenCopy
+{
+public:
+    DirectScreenCopy() = default;
+    ~DirectScreenCopy();
+    DirectScreenCopy(const DirectScreenCopy&) = delete;
+    DirectScreenCopy& operator=(const DirectScreenCopy&) = delete;
+
+    // Whether Copy can show an RGB32 image at one pixel per pixel on the
+    // widget now: on the X11 platform, with the widget shown on an exposed
+    // window whose pixels are laid out as the image's (32 bits a pixel,
+    // 8 bits a colour, least significant byte first).
+    bool Available(const QWidget& widget);
+
+    // Puts the image's pixels within the rectangles (in the widget's
+    // coordinates, the image lying at the widget's top-left corner) on the
+    // part of the widget that no other widget covers. Only after Available
+    // said yes.
+    void Copy(const QWidget& widget, const QImage& image, std::span<const QRect> rects);
+
+private:
+    bool Prepare(uint32_t window);
+    void Put(const QImage& image, const QRect& rect, QPoint offset);
+
+    xcb_connection_t* connection_ = nullptr;
+    bool noServer_ = false; // the platform is not X11
+    uint32_t window_ = 0;   // the X window the GC was made for
+    uint32_t gc_ = 0;       // 0: none yet
+    uint8_t depth_ = 0;     // the window's depth; 0: not one Copy can draw on
+    // Kept from copy to copy: one request's pixels; the widgets over the bars.
+    std::vector<uint32_t> pixels_;
+    std::vector<QRect> covers_;
+};
+
+} // namespace app

@@ -1,0 +1,215 @@
+// Rectangles of an image put straight on a window's pixels on an X server of
+// the test's own (Xvfb), read back from the server: the image shows inside
+// the rectangles, within the widget and under none of the widgets over it,
+// and nothing else changes.
+
+#include "app/DirectScreenCopy.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+using app::DirectScreenCopy;
+
+namespace {
+
+// The test's own X server, started before the application connects to one.
+class Server
+{
+public:
+    // The display's name, or nothing when Xvfb cannot run here.
+    std::optional<std::string> Start()
+    {
+        int answer[2];
+        if (pipe(answer) != 0)
+            return std::nullopt;
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(answer[0]);
+            const std::string fd = std::to_string(answer[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(answer[1]);
+        std::string number;
+        char c = 0;
+        while (read(answer[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(answer[0]);
+        if (pid_ < 0 || number.empty())
+            return std::nullopt;
+        return ':' + number;
+    }
+    ~Server()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool g_serverRuns = false;
+
+// A widget of one colour.
+class Plain : public QWidget
+{
+public:
+    Plain(QWidget* parent, QColor colour) : QWidget(parent)
+    {
+        setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        setPalette(palette);
+    }
+};
+
+QImage Pattern(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+    return image;
+}
+
+// The window's pixels as the server holds them.
+QImage ServerPixels(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto width = static_cast<uint16_t>(window.width());
+    const auto height = static_cast<uint16_t>(window.height());
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width,
+                                          height, ~0u),
+                            nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    QImage image(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32);
+    return image.copy();
+}
+
+bool Same(QRgb a, QRgb b)
+{
+    return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
+}
+
+} // namespace
+
+class TestDirectScreenCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!g_serverRuns)
+            QSKIP("no X server could be started (Xvfb)");
+    }
+
+    void theImageShowsOnlyWhereTheWidgetShowsItself()
+    {
+        // A page below a 27-pixel strip, as the page area lies below the menu
+        // bar; a child over part of it and a sibling stacked above it.
+        Plain window(nullptr, Qt::gray);
+        window.resize(300, 200);
+        Plain page(&window, Qt::blue);
+        page.setGeometry(0, 27, 300, 173);
+        Plain child(&page, Qt::red);
+        child.setGeometry(40, 40, 30, 30);
+        Plain above(&window, Qt::green);
+        above.setGeometry(200, 60, 40, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+        const QImage before = ServerPixels(window);
+        QVERIFY(!before.isNull());
+
+        DirectScreenCopy screen;
+        QVERIFY(screen.Available(page));
+        const QImage image = Pattern(page.size());
+        // Over the child, over the sibling above, and partly outside the page.
+        const std::vector<QRect> rects{QRect(10, 10, 100, 60), QRect(180, 0, 60, 100),
+                                       QRect(-10, -10, 30, 30), QRect(280, 150, 50, 50)};
+        screen.Copy(page, image, rects);
+        const QImage after = ServerPixels(window);
+        QCOMPARE(after.size(), before.size());
+
+        QRegion shown;
+        for (const QRect& rect : rects)
+            shown += rect.translated(0, 27);
+        shown &= page.geometry();
+        shown -= child.geometry().translated(page.pos());
+        shown -= above.geometry();
+        int imagePixels = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const QPoint at(x, y);
+                if (shown.contains(at)) {
+                    QVERIFY2(Same(after.pixel(at), image.pixel(at - page.pos())),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                    ++imagePixels;
+                } else {
+                    QVERIFY2(Same(after.pixel(at), before.pixel(at)),
+                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+            }
+        QVERIFY(imagePixels > 100 * 60);
+        // The covered places still show the widgets over the page.
+        QVERIFY(Same(after.pixel(QPoint(50, 27 + 50)), qRgb(255, 0, 0)));
+        QVERIFY(Same(after.pixel(QPoint(210, 70)), qRgb(0, 255, 0)));
+    }
+
+    void nothingIsAvailableOnAHiddenWindow()
+    {
+        Plain window(nullptr, Qt::gray);
+        window.resize(100, 100);
+        Plain page(&window, Qt::blue);
+        page.setGeometry(0, 20, 100, 80);
+        DirectScreenCopy screen;
+        QVERIFY(!screen.Available(page));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(screen.Available(page));
+        page.hide();
+        QVERIFY(!screen.Available(page));
+        page.show();
+        window.hide();
+        QVERIFY(!screen.Available(page));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Server server;
+    if (const std::optional<std::string> display = server.Start()) {
+        setenv("DISPLAY", display->c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("XAUTHORITY");
+        g_serverRuns = true;
+    }
+    QApplication application(argc, argv);
+    TestDirectScreenCopy test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestDirectScreenCopy.moc"
