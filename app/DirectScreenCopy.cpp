@@ -1,5 +1,6 @@
 #include "app/DirectScreenCopy.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -57,22 +58,6 @@ bool LikeRgb32(const xcb_setup_t* setup, uint32_t root, uint8_t depth, xcb_visua
         }
     }
     return false;
-}
-
-// Adds to covers the places (in the widget's coordinates) of the widgets
-// among children, from the one given on, that are shown within the window
-// and lie over bounds; children of the widget's ancestor at offset from it.
-void AddCovers(std::vector<QRect>& covers, const QObjectList& children,
-               QObjectList::const_iterator from, const QRect& bounds, QPoint offset)
-{
-    for (auto it = from; it != children.end(); ++it) {
-        if (!(*it)->isWidgetType())
-            continue;
-        const auto* child = static_cast<const QWidget*>(*it);
-        const QRect place = child->geometry().translated(-offset);
-        if (!child->isWindow() && child->isVisible() && place.intersects(bounds))
-            covers.push_back(place);
-    }
 }
 
 } // namespace
@@ -139,39 +124,85 @@ void DirectScreenCopy::Copy(const QWidget& widget, const QImage& image,
     for (const QWidget* w = &widget; !w->isWindow() && w->parentWidget() != nullptr;
          w = w->parentWidget())
         within &= QRect(widget.mapFrom(w->parentWidget(), QPoint()), w->parentWidget()->size());
-    QRect bounds;
-    for (const QRect& rect : rects)
-        bounds |= rect & within;
-    if (bounds.isEmpty())
-        return;
-    covers_.clear();
-    AddCovers(covers_, widget.children(), widget.children().begin(), bounds, QPoint());
-    for (const QWidget* below = &widget; !below->isWindow() && below->parentWidget() != nullptr;
-         below = below->parentWidget()) {
-        const QObjectList& siblings = below->parentWidget()->children();
-        const auto self = std::find(siblings.begin(), siblings.end(), below);
-        if (self != siblings.end())
-            AddCovers(covers_, siblings, self + 1, bounds,
-                      widget.mapTo(below->parentWidget(), QPoint()));
-    }
-
+    const std::vector<QRect>& covers = Covers(widget);
     const QPoint offset = widget.mapTo(widget.window(), QPoint(0, 0));
     for (const QRect& rect : rects) {
         const QRect part = rect & within;
         if (part.isEmpty())
             continue;
-        if (std::none_of(covers_.begin(), covers_.end(),
+        if (std::none_of(covers.begin(), covers.end(),
                          [&part](const QRect& cover) { return cover.intersects(part); })) {
             Put(image, part, offset);
             continue;
         }
         QRegion shown(part);
-        for (const QRect& cover : covers_)
+        for (const QRect& cover : covers)
             shown -= cover;
         for (const QRect& piece : shown)
             Put(image, piece, offset);
     }
     xcb_flush(connection_);
+}
+
+const std::vector<QRect>& DirectScreenCopy::Covers(const QWidget& widget)
+{
+    if (coversValid_ && coversOf_ == &widget)
+        return covers_;
+    coversOf_ = &widget;
+    coversValid_ = true;
+    covers_.clear();
+    // Every widget that could lie over it is watched, shown or not: showing
+    // it changes what it covers.
+    // (Installing a filter again moves it to the front; it stays installed once.)
+    const auto watch = [this](const QWidget& other) {
+        const_cast<QWidget&>(other).installEventFilter(this);
+    };
+    const auto add = [&](const QObjectList& widgets, QObjectList::const_iterator from,
+                         QPoint offset) {
+        for (auto it = from; it != widgets.end(); ++it) {
+            if (!(*it)->isWidgetType())
+                continue;
+            const auto* other = static_cast<const QWidget*>(*it);
+            if (other->isWindow())
+                continue;
+            watch(*other);
+            if (other->isVisible())
+                covers_.push_back(other->geometry().translated(-offset));
+        }
+    };
+    watch(widget);
+    add(widget.children(), widget.children().begin(), QPoint());
+    for (const QWidget* below = &widget; !below->isWindow() && below->parentWidget() != nullptr;
+         below = below->parentWidget()) {
+        const QWidget* parent = below->parentWidget();
+        watch(*parent);
+        const QObjectList& siblings = parent->children();
+        const auto self = std::find(siblings.begin(), siblings.end(), below);
+        if (self != siblings.end())
+            add(siblings, self + 1, widget.mapTo(parent, QPoint()));
+    }
+    return covers_;
+}
+
+bool DirectScreenCopy::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange:
+        coversValid_ = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DirectScreenCopy::Put(const QImage& image, const QRect& rect, QPoint offset)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <cstdint>
 #include <span>
@@ -22,11 +24,17 @@ namespace app {
 // server asks the window to show again (an uncovered window), it shows them
 // until the next tick draws the bars again, as the bars of the card maker's
 // panel, drawn straight to the window, showed the background until then.
-class DirectScreenCopy
+//
+// Which widgets lie over the widget (its children, the widgets stacked above
+// it and above its parents) is kept between ticks and found again only after
+// one of them, or the widget, moved, changed size, showed, hid, came or went:
+// the page's controls are many, and going through them at every tick cost
+// more than the bars.
+class DirectScreenCopy : public QObject
 {
 public:
     DirectScreenCopy() = default;
-    ~DirectScreenCopy();
+    ~DirectScreenCopy() override;
     DirectScreenCopy(const DirectScreenCopy&) = delete;
     DirectScreenCopy& operator=(const DirectScreenCopy&) = delete;
 
@@ -42,18 +50,27 @@ public:
     // said yes.
     void Copy(const QWidget& widget, const QImage& image, std::span<const QRect> rects);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool Prepare(uint32_t window);
     void Put(const QImage& image, const QRect& rect, QPoint offset);
+    // Where the widgets over the widget lie, in its coordinates.
+    const std::vector<QRect>& Covers(const QWidget& widget);
 
     xcb_connection_t* connection_ = nullptr;
     bool noServer_ = false; // the platform is not X11
     uint32_t window_ = 0;   // the X window the GC was made for
     uint32_t gc_ = 0;       // 0: none yet
     uint8_t depth_ = 0;     // the window's depth; 0: not one Copy can draw on
-    // Kept from copy to copy: one request's pixels; the widgets over the bars.
+    // Kept from copy to copy: one request's pixels.
     std::vector<uint32_t> pixels_;
+    // The widgets over coversOf_ and where they lie, valid until one of the
+    // watched widgets changes.
+    QPointer<const QWidget> coversOf_;
     std::vector<QRect> covers_;
+    bool coversValid_ = false;
 };
 
 } // namespace app

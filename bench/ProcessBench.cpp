@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QThread>
@@ -233,18 +234,29 @@ void StartUp(benchmark::State& state, bool panel)
                    "x" + std::to_string(size.height()));
 }
 
-// The process's user and system time, in seconds, from /proc/PID/stat.
+// The CPU time the process's threads have run, in seconds, to the
+// nanosecond: the first field of each /proc/PID/task/TID/schedstat. (The
+// user and system times of /proc/PID/stat count whole clock ticks, 10 ms,
+// a third of what the bound allows in ten seconds.) The panel's threads
+// live as long as it does, so the sum over those alive covers the window.
 std::optional<double> CpuSeconds(pid_t pid)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
         return std::nullopt;
-    const QByteArray text = file.readAll();
-    // Fields 14 and 15, counted after the command name in parentheses (field 2).
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return std::nullopt;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (const QString& thread : threads) {
+        QFile file(tasks.filePath(thread + QStringLiteral("/schedstat")));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bool ok = false;
+        const qlonglong nanoseconds = file.readAll().split(' ').value(0).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        seconds += double(nanoseconds) / 1e9;
+    }
+    return seconds;
 }
 
 int CountLines(const QString& path, const QByteArray& start)
@@ -315,7 +327,6 @@ void IdleCpu(benchmark::State& state)
         }
         state.SetIterationTime(wall);
         state.counters["core_percent"] = 100.0 * (*after - *before) / wall;
-        state.counters["clock_tick_s"] = 1.0 / double(sysconf(_SC_CLK_TCK));
     }
     state.SetLabel("xcb on " + qEnvironmentVariable("DISPLAY").toStdString() +
                    ", Mixer page, meters on");

@@ -179,6 +179,44 @@ private slots:
         QVERIFY(Same(after.pixel(QPoint(210, 70)), qRgb(0, 255, 0)));
     }
 
+    // What lies over the page is kept between copies: a widget that moved,
+    // showed or came after the first copy is still left out of the next.
+    void widgetsThatChangeAfterACopyAreLeftOut()
+    {
+        Plain window(nullptr, Qt::gray);
+        window.resize(300, 200);
+        Plain page(&window, Qt::blue);
+        page.setGeometry(0, 20, 300, 180);
+        Plain moving(&page, Qt::red);
+        moving.setGeometry(10, 10, 20, 20);
+        Plain hidden(&page, Qt::yellow);
+        hidden.setGeometry(100, 10, 20, 20);
+        hidden.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+
+        DirectScreenCopy screen;
+        QVERIFY(screen.Available(page));
+        const QImage image = Pattern(page.size());
+        const std::vector<QRect> rects{QRect(0, 0, 300, 60)};
+        screen.Copy(page, image, rects);
+
+        moving.move(50, 10);
+        hidden.show();
+        Plain late(&window, Qt::green);
+        late.setGeometry(200, 30, 20, 20);
+        late.show();
+        QTest::qWait(200);
+        screen.Copy(page, image, rects);
+        const QImage after = ServerPixels(window);
+        QVERIFY(Same(after.pixel(QPoint(55, 35)), qRgb(255, 0, 0)));   // moved here
+        QVERIFY(Same(after.pixel(QPoint(15, 35)), image.pixel(15, 15))); // moved away
+        QVERIFY(Same(after.pixel(QPoint(105, 35)), qRgb(255, 255, 0))); // shown
+        QVERIFY(Same(after.pixel(QPoint(205, 35)), qRgb(0, 255, 0)));   // came later
+        QVERIFY(Same(after.pixel(QPoint(150, 35)), image.pixel(150, 15)));
+    }
+
     void nothingIsAvailableOnAHiddenWindow()
     {
         Plain window(nullptr, Qt::gray);
