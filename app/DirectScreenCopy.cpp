@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -96,6 +97,8 @@ bool DirectScreenCopy::Prepare(uint32_t window)
         !LikeRgb32(xcb_get_setup(connection), geometry->root, geometry->depth, attributes->visual))
         return false;
     depth_ = geometry->depth;
+    // A request carries at most this many bytes of pixels after its 24-byte head.
+    requestBytes_ = std::size_t(xcb_get_maximum_request_length(connection)) * 4 - 24;
     gc_ = xcb_generate_id(connection);
     const uint32_t noExposures = 0;
     xcb_create_gc(connection, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -104,53 +107,27 @@ bool DirectScreenCopy::Prepare(uint32_t window)
 
 bool DirectScreenCopy::Available(const QWidget& widget)
 {
-    const QWidget* top = widget.window();
-    const QWindow* handle = top != nullptr ? top->windowHandle() : nullptr;
-    if (handle == nullptr || !handle->isExposed() || !widget.isVisible() ||
-        widget.devicePixelRatioF() != 1.0)
-        return false;
-    return Prepare(static_cast<uint32_t>(top->internalWinId()));
+    if (!found_ || target_ != &widget)
+        Find(widget);
+    // A window that is minimised or covered whole is no longer exposed,
+    // which no event to the widgets tells.
+    return ready_ && handle_ && handle_->isExposed();
 }
 
-void DirectScreenCopy::Copy(const QWidget& widget, const QImage& image,
-                            std::span<const QRect> rects)
+void DirectScreenCopy::Find(const QWidget& widget)
 {
-    if (connection_ == nullptr || depth_ == 0 || image.format() != QImage::Format_RGB32)
-        return;
-    // Only what the widget shows itself: within its parents and the image,
-    // under none of its children or of the widgets stacked above it. Checked
-    // rectangle by rectangle, as widgets rarely lie there.
-    QRect within = widget.rect() & image.rect();
+    target_ = &widget;
+    found_ = true;
+    covers_.clear();
+    const QWidget* top = widget.window();
+    handle_ = top != nullptr ? top->windowHandle() : nullptr;
+    ready_ = handle_ && widget.isVisible() && widget.devicePixelRatioF() == 1.0 &&
+             Prepare(static_cast<uint32_t>(top->internalWinId()));
+    within_ = widget.rect();
     for (const QWidget* w = &widget; !w->isWindow() && w->parentWidget() != nullptr;
          w = w->parentWidget())
-        within &= QRect(widget.mapFrom(w->parentWidget(), QPoint()), w->parentWidget()->size());
-    const std::vector<QRect>& covers = Covers(widget);
-    const QPoint offset = widget.mapTo(widget.window(), QPoint(0, 0));
-    for (const QRect& rect : rects) {
-        const QRect part = rect & within;
-        if (part.isEmpty())
-            continue;
-        if (std::none_of(covers.begin(), covers.end(),
-                         [&part](const QRect& cover) { return cover.intersects(part); })) {
-            Put(image, part, offset);
-            continue;
-        }
-        QRegion shown(part);
-        for (const QRect& cover : covers)
-            shown -= cover;
-        for (const QRect& piece : shown)
-            Put(image, piece, offset);
-    }
-    xcb_flush(connection_);
-}
-
-const std::vector<QRect>& DirectScreenCopy::Covers(const QWidget& widget)
-{
-    if (coversValid_ && coversOf_ == &widget)
-        return covers_;
-    coversOf_ = &widget;
-    coversValid_ = true;
-    covers_.clear();
+        within_ &= QRect(widget.mapFrom(w->parentWidget(), QPoint()), w->parentWidget()->size());
+    offset_ = widget.mapTo(top, QPoint(0, 0));
     // Every widget that could lie over it is watched, shown or not: showing
     // it changes what it covers.
     // (Installing a filter again moves it to the front; it stays installed once.)
@@ -181,7 +158,44 @@ const std::vector<QRect>& DirectScreenCopy::Covers(const QWidget& widget)
         if (self != siblings.end())
             add(siblings, self + 1, widget.mapTo(parent, QPoint()));
     }
-    return covers_;
+}
+
+void DirectScreenCopy::Copy(const QWidget& widget, const QImage& image,
+                            std::span<const QRect> rects)
+{
+    if (!found_ || target_ != &widget)
+        Find(widget);
+    if (!ready_ || image.format() != QImage::Format_RGB32)
+        return;
+    // Only what the widget shows itself: within its parents and the image,
+    // under none of its children or of the widgets stacked above it. The
+    // covers are sifted once for all the rectangles, which lie close
+    // together, as widgets rarely lie there.
+    const QRect within = within_ & image.rect();
+    QRect bounds;
+    for (const QRect& rect : rects)
+        bounds |= rect;
+    bounds &= within;
+    near_.clear();
+    for (const QRect& cover : covers_)
+        if (cover.intersects(bounds))
+            near_.push_back(cover);
+    for (const QRect& rect : rects) {
+        const QRect part = rect & within;
+        if (part.isEmpty())
+            continue;
+        if (std::none_of(near_.begin(), near_.end(),
+                         [&part](const QRect& cover) { return cover.intersects(part); })) {
+            Put(image, part);
+            continue;
+        }
+        QRegion shown(part);
+        for (const QRect& cover : near_)
+            shown -= cover;
+        for (const QRect& piece : shown)
+            Put(image, piece);
+    }
+    xcb_flush(connection_);
 }
 
 bool DirectScreenCopy::eventFilter(QObject* watched, QEvent* event)
@@ -197,7 +211,12 @@ bool DirectScreenCopy::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ChildRemoved:
     case QEvent::ZOrderChange:
     case QEvent::ParentChange:
-        coversValid_ = false;
+    case QEvent::WinIdChange:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        found_ = false;
         break;
     default:
         break;
@@ -205,14 +224,11 @@ bool DirectScreenCopy::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void DirectScreenCopy::Put(const QImage& image, const QRect& rect, QPoint offset)
+void DirectScreenCopy::Put(const QImage& image, const QRect& rect)
 {
-    // A request carries at most this many bytes of pixels after its 24-byte head.
-    const std::size_t requestBytes =
-        std::size_t(xcb_get_maximum_request_length(connection_)) * 4 - 24;
     const int width = rect.width();
     const int rowsPerRequest =
-        std::max(1, int(requestBytes / (std::size_t(width) * sizeof(uint32_t))));
+        std::max(1, int(requestBytes_ / (std::size_t(width) * sizeof(uint32_t))));
     for (int top = rect.top(); top <= rect.bottom(); top += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, rect.bottom() + 1 - top);
         pixels_.resize(std::size_t(width) * std::size_t(rows));
@@ -222,8 +238,8 @@ void DirectScreenCopy::Put(const QImage& image, const QRect& rect, QPoint offset
                         std::size_t(width) * 4);
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                       static_cast<uint16_t>(width), static_cast<uint16_t>(rows),
-                      static_cast<int16_t>(rect.left() + offset.x()),
-                      static_cast<int16_t>(top + offset.y()), 0, depth_,
+                      static_cast<int16_t>(rect.left() + offset_.x()),
+                      static_cast<int16_t>(top + offset_.y()), 0, depth_,
                       static_cast<uint32_t>(pixels_.size() * sizeof(uint32_t)),
                       reinterpret_cast<const uint8_t*>(pixels_.data()));
     }

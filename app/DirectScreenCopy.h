@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QWindow>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -25,11 +26,13 @@ namespace app {
 // until the next tick draws the bars again, as the bars of the card maker's
 // panel, drawn straight to the window, showed the background until then.
 //
-// Which widgets lie over the widget (its children, the widgets stacked above
-// it and above its parents) is kept between ticks and found again only after
-// one of them, or the widget, moved, changed size, showed, hid, came or went:
-// the page's controls are many, and going through them at every tick cost
-// more than the bars.
+// What a copy needs of the widget (where it lies in its window, which
+// widgets lie over it: its children, the widgets stacked above it and above
+// its parents, whether it shows at one pixel per pixel) is kept between ticks
+// and found again only after one of those widgets, or the widget or one of
+// its parents, moved, changed size, showed, hid, came, went or changed
+// screen: the page's controls are many, and going through them at every
+// tick cost more than the bars.
 class DirectScreenCopy : public QObject
 {
 public:
@@ -55,22 +58,28 @@ protected:
 
 private:
     bool Prepare(uint32_t window);
-    void Put(const QImage& image, const QRect& rect, QPoint offset);
-    // Where the widgets over the widget lie, in its coordinates.
-    const std::vector<QRect>& Covers(const QWidget& widget);
+    // Finds what a copy needs of the widget and watches what can change it.
+    void Find(const QWidget& widget);
+    void Put(const QImage& image, const QRect& rect);
 
     xcb_connection_t* connection_ = nullptr;
-    bool noServer_ = false; // the platform is not X11
-    uint32_t window_ = 0;   // the X window the GC was made for
-    uint32_t gc_ = 0;       // 0: none yet
-    uint8_t depth_ = 0;     // the window's depth; 0: not one Copy can draw on
-    // Kept from copy to copy: one request's pixels.
+    bool noServer_ = false;      // the platform is not X11
+    uint32_t window_ = 0;        // the X window the GC was made for
+    uint32_t gc_ = 0;            // 0: none yet
+    uint8_t depth_ = 0;          // the window's depth; 0: not one Copy can draw on
+    std::size_t requestBytes_ = 0; // the most pixel bytes one request carries
+    // Kept from copy to copy: one request's pixels, the covers near the rectangles.
     std::vector<uint32_t> pixels_;
-    // The widgets over coversOf_ and where they lie, valid until one of the
-    // watched widgets changes.
-    QPointer<const QWidget> coversOf_;
-    std::vector<QRect> covers_;
-    bool coversValid_ = false;
+    std::vector<QRect> near_;
+
+    // What was found of target_, valid until one of the watched widgets changes.
+    QPointer<const QWidget> target_;
+    bool found_ = false;
+    QPointer<QWindow> handle_; // the window it shows in
+    bool ready_ = false;       // shown, at one pixel per pixel, on a window Copy can draw on
+    QRect within_;             // its rectangle within its parents, in its coordinates
+    QPoint offset_;            // its top-left corner in its window
+    std::vector<QRect> covers_; // where the widgets over it lie, in its coordinates
 };
 
 } // namespace app

@@ -47,7 +47,6 @@ bool PanelFrame::Dirty(const QRect& rect) const
 
 void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& layers)
 {
-    tickPainter_.reset();
     const QImage& picture = *layers.picture;
     const bool samePicture = frame_.size() == picture.size() &&
                              frame_.devicePixelRatio() == picture.devicePixelRatio() &&
@@ -191,23 +190,30 @@ bool PanelFrame::ShowsMeters(LevelMeters::Page page, int cardKind) const
            std::none_of(shownLit_.begin(), shownLit_.end(), [](int lit) { return lit < 0; });
 }
 
-const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters, LevelMeters::Page page,
-                                     int cardKind, const std::array<int, 2>& lamps,
-                                     const controls::LogicalPalette* palette)
+const QImage& PanelFrame::TickPicture(int number)
+{
+    const auto kept = std::find_if(tickPictures_.begin(), tickPictures_.end(),
+                                   [number](const auto& entry) { return entry.first == number; });
+    if (kept != tickPictures_.end())
+        return kept->second;
+    return tickPictures_.emplace_back(number, controls::LoadBitmapResource(number)).second;
+}
+
+const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters,
+                                                       LevelMeters::Page page, int cardKind,
+                                                       const std::array<int, 2>& lamps)
 {
     tickChanges_.clear();
-    const auto frame = [this]() -> QPainter& {
-        if (!tickPainter_)
-            tickPainter_.emplace(&frame_);
-        return *tickPainter_;
-    };
     for (int bar = 0; bar < static_cast<int>(shownLit_.size()); ++bar) {
         int& shown = shownLit_[static_cast<std::size_t>(bar)];
         const int lit = meters.BarLit(page, cardKind, bar);
         if (lit == shown)
             continue;
         const QRect change = LevelMeters::BarChange(page, cardKind, bar, shown, lit);
-        meters.PaintBar(frame(), palette, page, cardKind, bar, change);
+        for (const LevelMeters::BarPiece& piece : meters.BarPieces(page, cardKind, bar, change))
+            if (!piece.dest.isEmpty())
+                controls::CopyBitmapPart(frame_, piece.dest, TickPicture(piece.picture),
+                                         piece.source);
         tickChanges_.push_back(change);
         shown = lit;
     }
@@ -215,8 +221,9 @@ const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters
         const int picture = lamps[static_cast<std::size_t>(lamp)];
         if (picture == 0)
             continue;
-        const QRect rect = LevelMeters::LampRect(lamp);
-        controls::DrawBitmapAt(frame(), palette, picture, rect.x(), rect.y());
+        const QImage& image = TickPicture(picture);
+        const QRect rect(LevelMeters::LampRect(lamp).topLeft(), image.size());
+        controls::CopyBitmapPart(frame_, rect, image, QPoint(0, 0));
         shownLamps_[static_cast<std::size_t>(lamp)] = picture;
         tickChanges_.push_back(rect);
     }

@@ -76,9 +76,9 @@ public:
     // whose pictures are given (0: that lamp is not drawn), and returns
     // where the frame changed (rectangles that do not overlap). A later
     // paint finds them drawn.
-    const std::vector<QRect>& DrawMeterChanges(const mixer::LevelMeters& meters, mixer::LevelMeters::Page page,
-                             int cardKind, const std::array<int, 2>& lamps,
-                             const controls::LogicalPalette* palette);
+    const std::vector<QRect>& DrawMeterChanges(const mixer::LevelMeters& meters,
+                                               mixer::LevelMeters::Page page, int cardKind,
+                                               const std::array<int, 2>& lamps);
 
 private:
     bool SameRubber(const routing::RoutingPage* rubber) const;
@@ -108,10 +108,10 @@ private:
     HeaderPictures shownHeader_{};
     // The places drawn afresh at this paint, whose layers above are drawn again.
     std::vector<QRect> dirty_;
-    // Ticks between paints draw the bars with it: opened by the first of
-    // them and kept until the next paint, as opening a painter costs more
-    // than the few rows a tick draws.
-    std::optional<QPainter> tickPainter_;
+    // The bars' and lamps' bitmaps, loaded by the first tick that draws
+    // them: a tick copies them straight into the frame, without a painter.
+    const QImage& TickPicture(int number);
+    std::vector<std::pair<int, QImage>> tickPictures_;
     std::vector<QRect> tickChanges_;
 };
 

@@ -734,8 +734,8 @@ void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page,
             const std::array<int, 2> lamps = page == mixer::LevelMeters::Page::Routing
                                                  ? meters.TakeLampPictures(cards.cardKind)
                                                  : std::array<int, 2>{};
-            const std::vector<QRect>& drawn = frame_.DrawMeterChanges(
-                meters, page, cards.cardKind, lamps, windowPalette ? &*windowPalette : nullptr);
+            const std::vector<QRect>& drawn =
+                frame_.DrawMeterChanges(meters, page, cards.cardKind, lamps);
             screen_.Copy(*pageArea_, frame_.Image(), drawn);
             return;
         }

@@ -18,7 +18,7 @@ enum class Check
 {
     None,   // reported only
     Ratio,  // measured / floor <= bound
-    AtMost, // measured <= bound, no floor
+    AtMost, // measured <= bound; a floor, when given, is shown beside it
     Equals, // measured == bound, no floor
 };
 
@@ -59,7 +59,7 @@ constexpr Figure kFigures[] = {
     {"Files written by one SaveMixerFile", "File/SaveMixerFile", nullptr, "file_writes", Unit::Count, Check::Equals, 1},
     {"Start-up to the first painted frame", "Process/StartUp/Panel", "Process/StartUp/MinimalWindow", nullptr, Unit::Time, Check::Ratio, 2},
     {"Peak memory (max RSS) of that start-up", "Process/StartUp/Panel", "Process/StartUp/MinimalWindow", "max_rss_kb", Unit::Kilobytes, Check::Ratio, 1.5},
-    {"CPU over 10 s, Mixer page, meters on (% of one core)", "Process/IdleCpu/MixerWithMeters", nullptr, "core_percent", Unit::Percent, Check::AtMost, 0.3},
+    {"CPU over 10 s, Mixer page, meters on (% of one core)", "Process/IdleCpu/MixerWithMeters", "Process/IdleCpu/MinimalTicker", "core_percent", Unit::Percent, Check::AtMost, 0.3},
 };
 // clang-format on
 

@@ -1,7 +1,8 @@
 // Whole processes, started as a user starts them in the program's sandbox:
 // the panel's start-up to its first painted frame and its peak memory,
 // against the smallest Qt widget program of the same window size; and the
-// panel's CPU use over ten seconds on the Mixer page with the meters running.
+// panel's CPU use over ten seconds on the Mixer page with the meters running,
+// against that program waking as often and putting a small image on its window.
 
 #include "bench/BenchMain.h"
 #include "platform/Command.h"
@@ -274,6 +275,28 @@ int CountLines(const QString& path, const QByteArray& start)
 // The Mixer page, as a user opens the panel on it ("/m"), with the meters
 // running: one start with the card's call log on checks that the ticks read
 // the meters and the buttons; the measured start runs without the log.
+// The CPU a started child uses over ten seconds after settling, as a share
+// of one core; false, with the benchmark's error set, when it did not run
+// through them.
+bool MeasureCpu(benchmark::State& state, Child& child)
+{
+    constexpr double kSettle = 2.0;
+    constexpr double kWindow = 10.0;
+    QThread::msleep(static_cast<unsigned long>(kSettle * 1000));
+    const auto from = Clock::now();
+    const std::optional<double> before = CpuSeconds(child.Pid());
+    QThread::msleep(static_cast<unsigned long>(kWindow * 1000));
+    const std::optional<double> after = CpuSeconds(child.Pid());
+    const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+    if (!before || !after) {
+        state.SkipWithError("the program did not run through the ten seconds");
+        return false;
+    }
+    state.SetIterationTime(wall);
+    state.counters["core_percent"] = 100.0 * (*after - *before) / wall;
+    return true;
+}
+
 void IdleCpu(benchmark::State& state)
 {
     if (ChildPlatform() != "xcb") {
@@ -285,8 +308,6 @@ void IdleCpu(benchmark::State& state)
         return;
     }
     const QStringList arguments{QStringLiteral("/m")};
-    constexpr double kSettle = 2.0;
-    constexpr double kWindow = 10.0;
     for (auto _ : state) {
         const QString callLog = Root() + QStringLiteral("/calls.log");
         QFile::remove(callLog);
@@ -314,22 +335,44 @@ void IdleCpu(benchmark::State& state)
             state.SkipWithError("the panel did not start");
             break;
         }
-        QThread::msleep(static_cast<unsigned long>(kSettle * 1000));
-        const auto from = Clock::now();
-        const std::optional<double> before = CpuSeconds(panel.Pid());
-        QThread::msleep(static_cast<unsigned long>(kWindow * 1000));
-        const std::optional<double> after = CpuSeconds(panel.Pid());
-        const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+        if (!MeasureCpu(state, panel))
+            break;
         panel.Signal(SIGTERM);
-        if (!EndedCleanly(panel.Wait()) || !before || !after) {
-            state.SkipWithError("the panel did not run through the ten seconds");
+        if (!EndedCleanly(panel.Wait())) {
+            state.SkipWithError("the panel did not end cleanly on SIGTERM");
             break;
         }
-        state.SetIterationTime(wall);
-        state.counters["core_percent"] = 100.0 * (*after - *before) / wall;
     }
     state.SetLabel("xcb on " + qEnvironmentVariable("DISPLAY").toStdString() +
                    ", Mixer page, meters on");
+}
+
+// The floor of that figure: the minimal window program waking every 90 ms
+// and putting one small image on its window, ending by itself after 13 s.
+void TickerCpu(benchmark::State& state)
+{
+    if (ChildPlatform() != "xcb") {
+        state.SkipWithError("needs an X server (DISPLAY); ./run bench starts Xvfb");
+        return;
+    }
+    const QSize size = PanelWindowSize();
+    const QStringList arguments{QString::number(size.width()), QString::number(size.height()),
+                                QStringLiteral("13")};
+    for (auto _ : state) {
+        Child ticker;
+        if (!ticker.Start(kMinimalWindow, arguments, LogPath("cpu-ticker"))) {
+            state.SkipWithError("the program could not be started");
+            break;
+        }
+        if (!MeasureCpu(state, ticker))
+            break;
+        if (!EndedCleanly(ticker.Wait())) {
+            state.SkipWithError("the ticking window did not end by itself");
+            break;
+        }
+    }
+    state.SetLabel("xcb on " + qEnvironmentVariable("DISPLAY").toStdString() +
+                   ", a 90 ms timer putting a 10 x 3 image");
 }
 
 } // namespace
@@ -353,7 +396,12 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Process/IdleCpu/MixerWithMeters", IdleCpu)
         ->Iterations(1)
-        ->Repetitions(1)
+        ->Repetitions(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("Process/IdleCpu/MinimalTicker", TickerCpu)
+        ->Iterations(1)
+        ->Repetitions(3)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
     return bench::RunBenchmarks(argc, argv);

@@ -558,6 +558,24 @@ void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& ar
     surface.setClipping(false);
 }
 
+bool CopyBitmapPart(QImage& target, const QRect& dest, const QImage& bitmap, QPoint source)
+{
+    if (target.format() != QImage::Format_RGB32 || bitmap.format() != QImage::Format_RGB32 ||
+        target.devicePixelRatio() != 1.0 || bitmap.devicePixelRatio() != 1.0)
+        return false;
+    // Source rows count from the bottom row up.
+    const QPoint shift = dest.topLeft() -
+                         QPoint(source.x(), bitmap.height() - source.y() - dest.height());
+    const QRect shown = dest & target.rect() & bitmap.rect().translated(shift);
+    if (shown.isEmpty())
+        return true;
+    const QRect from = shown.translated(-shift);
+    CopyRows(bitmap.constScanLine(from.top()) + from.left() * 4, bitmap.bytesPerLine(),
+             target.scanLine(shown.top()) + shown.left() * 4, target.bytesPerLine(),
+             shown.width(), shown.height());
+    return true;
+}
+
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour)
 {
     const std::optional<DirectPixels> direct = DirectPixelsOf(surface);

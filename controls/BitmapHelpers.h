@@ -93,6 +93,13 @@ bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int numbe
 bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, int w, int h, int sx,
                       int sy);
 
+// DrawBitmapResource's copy at the same size (dest from source, its
+// lower-left origin as there) of a bitmap already loaded, straight into an
+// RGB32 image at one pixel per pixel, clipped to both, with no painter: a
+// refresh tick's few rows cost less than opening one. Returns false, and
+// copies nothing, when the image or the bitmap is not such an image.
+bool CopyBitmapPart(QImage& target, const QRect& dest, const QImage& bitmap, QPoint source);
+
 // Fills the rectangles with a solid colour, as QPainter::fillRect does for
 // each, without the painter's cost per call where the surface allows it.
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour);

@@ -115,36 +115,43 @@ void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* pa
 void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
                            int cardKind, int bar, const QRect& part) const
 {
+    for (const BarPiece& piece : BarPieces(page, cardKind, bar, part))
+        // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
+        if (!piece.dest.isEmpty())
+            controls::DrawBitmapResource(surface, palette, piece.picture, piece.dest.x(),
+                                         piece.dest.y(), piece.dest.width(), piece.dest.height(),
+                                         piece.source.x(), piece.source.y(), piece.dest.width(),
+                                         piece.dest.height());
+}
+
+std::array<LevelMeters::BarPiece, 2> LevelMeters::BarPieces(Page page, int cardKind, int bar,
+                                                            const QRect& part) const
+{
     const QRect whole = BarRect(page, cardKind, bar);
     // Every picture of a bar lies on the whole bar: its last row on the bar's
     // last row (source rows count from the bitmap's bottom), its first column
     // on the bar's first column. A piece is that picture's part in the piece.
-    const auto piece = [&](int picture, const QRect& lies) {
+    const auto piece = [&](int picture, const QRect& lies) -> BarPiece {
         const QRect r = lies & part;
-        // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
-        if (!r.isEmpty())
-            controls::DrawBitmapResource(
-                surface, palette, picture, r.x(), r.y(), r.width(), r.height(), r.x() - whole.x(),
-                whole.y() + whole.height() - r.y() - r.height(), r.width(), r.height());
+        if (r.isEmpty())
+            return {};
+        return {picture, r, QPoint(r.x() - whole.x(), whole.y() + whole.height() - r.y() - r.height())};
     };
     const int h = BarLit(page, cardKind, bar);
     const auto index = static_cast<std::size_t>(bar);
     if (page == Page::Mixer) {
         // Lit from the bottom.
         const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
-        piece(b.unlit, whole.adjusted(0, 0, 0, -h));
-        piece(b.lit, whole.adjusted(0, whole.height() - h, 0, 0));
-        return;
+        return {piece(b.unlit, whole.adjusted(0, 0, 0, -h)),
+                piece(b.lit, whole.adjusted(0, whole.height() - h, 0, 0))};
     }
     // Lit from the left; a full bar shows a picture of its own.
     const geometry::MeterBar& b =
         geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))[index];
-    if (h == b.length) {
-        piece(b.full, whole);
-        return;
-    }
-    piece(b.unlit, whole.adjusted(h, 0, 0, 0));
-    piece(b.lit, whole.adjusted(0, 0, h - whole.width(), 0));
+    if (h == b.length)
+        return {piece(b.full, whole), BarPiece{}};
+    return {piece(b.unlit, whole.adjusted(h, 0, 0, 0)),
+            piece(b.lit, whole.adjusted(0, 0, h - whole.width(), 0))};
 }
 
 QRect LevelMeters::BarChange(Page page, int cardKind, int bar, int fromLit, int toLit)

@@ -54,6 +54,16 @@ public:
     // Only part of the bar (a rectangle within it), as the whole bar shows it.
     void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
                   int cardKind, int bar, const QRect& part) const;
+    // What that paint copies: each piece, where its dest is not empty, is
+    // the part of a bitmap from source (its lower-left origin, as
+    // controls::DrawBitmapResource counts) at dest's size.
+    struct BarPiece
+    {
+        int picture = 0;
+        QRect dest;
+        QPoint source;
+    };
+    std::array<BarPiece, 2> BarPieces(Page page, int cardKind, int bar, const QRect& part) const;
     // Where a bar lit fromLit long differs from one lit toLit long: the rows
     // (the routing page's columns) between the two, or the whole bar when a
     // routing bar becomes full or stops being full (its full picture differs

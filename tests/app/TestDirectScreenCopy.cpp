@@ -217,6 +217,32 @@ private slots:
         QVERIFY(Same(after.pixel(QPoint(150, 35)), image.pixel(150, 15)));
     }
 
+    // Where the page lies is kept too: after it moved, a copy lands where it is now.
+    void aCopyFollowsThePageWhereItMoved()
+    {
+        Plain window(nullptr, Qt::gray);
+        window.resize(300, 200);
+        Plain page(&window, Qt::blue);
+        page.setGeometry(0, 20, 200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(200);
+
+        DirectScreenCopy screen;
+        QVERIFY(screen.Available(page));
+        const QImage image = Pattern(page.size());
+        const std::vector<QRect> rects{QRect(0, 0, 50, 30)};
+        screen.Copy(page, image, rects);
+        page.move(60, 70);
+        QTest::qWait(200);
+        QVERIFY(screen.Available(page));
+        screen.Copy(page, image, rects);
+        const QImage after = ServerPixels(window);
+        for (const QPoint at : {QPoint(0, 0), QPoint(49, 29), QPoint(20, 10)})
+            QVERIFY2(Same(after.pixel(at + page.pos()), image.pixel(at)),
+                     qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+    }
+
     void nothingIsAvailableOnAHiddenWindow()
     {
         Plain window(nullptr, Qt::gray);

@@ -175,7 +175,7 @@ private slots:
         meters.SetValues(after, false);
         layers.lamps = routing ? meters.TakeLampPictures(kind) : std::array<int, 2>{};
         const std::vector<QRect> drawn =
-            frame.DrawMeterChanges(meters, page, kind, layers.lamps, nullptr);
+            frame.DrawMeterChanges(meters, page, kind, layers.lamps);
         QVERIFY(frame.Image() == FreshPaint(layers));
         int changed = 0;
         for (int bar = 0; bar < LevelMeters::BarCount(page, kind); ++bar)
@@ -195,7 +195,7 @@ private slots:
                     QVERIFY2(where.contains(QPoint(x, y)),
                              qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
         // A tick with nothing new draws nothing.
-        QVERIFY(frame.DrawMeterChanges(meters, page, kind, {}, nullptr).empty());
+        QVERIFY(frame.DrawMeterChanges(meters, page, kind, {}).empty());
     }
 };
 

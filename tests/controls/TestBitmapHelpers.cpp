@@ -167,6 +167,8 @@ private slots:
     void realizeChangesNoColours();
     void directCopyEqualsThePaintersCopy_data();
     void directCopyEqualsThePaintersCopy();
+    void copyBitmapPartEqualsTheSameSizedDraw_data();
+    void copyBitmapPartEqualsTheSameSizedDraw();
 };
 
 void TestBitmapHelpers::palette_data()
@@ -603,4 +605,42 @@ void TestBitmapHelpers::directCopyEqualsThePaintersCopy()
     QImage untouched(direct.size(), QImage::Format_RGB32);
     untouched.fill(kUntouched);
     QCOMPARE(direct != untouched, dest.translated(origin).intersects(direct.rect()));
+}
+
+void TestBitmapHelpers::copyBitmapPartEqualsTheSameSizedDraw_data()
+{
+    QTest::addColumn<QRect>("dest");
+    QTest::addColumn<QPoint>("source"); // lower-left origin
+    QTest::newRow("whole bitmap") << QRect(3, 2, 5, 3) << QPoint(0, 0);
+    QTest::newRow("bottom row") << QRect(0, 0, 5, 1) << QPoint(0, 0);
+    QTest::newRow("top row") << QRect(1, 4, 5, 1) << QPoint(0, 2);
+    QTest::newRow("inner block") << QRect(6, 6, 2, 2) << QPoint(1, 1);
+    QTest::newRow("source past the right and top") << QRect(0, 0, 5, 3) << QPoint(2, 1);
+    QTest::newRow("source below the bottom") << QRect(2, 2, 5, 2) << QPoint(0, -1);
+    QTest::newRow("over the surface's edges") << QRect(-2, -1, 5, 3) << QPoint(0, 0);
+    QTest::newRow("over the far edges") << QRect(17, 14, 5, 3) << QPoint(0, 0);
+    QTest::newRow("off the surface") << QRect(30, 30, 5, 3) << QPoint(0, 0);
+}
+
+void TestBitmapHelpers::copyBitmapPartEqualsTheSameSizedDraw()
+{
+    QFETCH(QRect, dest);
+    QFETCH(QPoint, source);
+    const int number = res::kTestPicture8BitFullTable;
+    QImage drawn = Canvas(20, 16);
+    {
+        QPainter painter(&drawn);
+        controls::DrawBitmapResource(painter, nullptr, number, dest.x(), dest.y(), dest.width(),
+                                     dest.height(), source.x(), source.y(), dest.width(),
+                                     dest.height());
+    }
+    QImage copied = Canvas(20, 16);
+    QVERIFY(controls::CopyBitmapPart(copied, dest, controls::LoadBitmapResource(number), source));
+    QCOMPARE(copied, drawn);
+
+    // Only into an RGB32 image at one pixel per pixel; anything else is left alone.
+    QImage other = Canvas(20, 16).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage otherBefore = other;
+    QVERIFY(!controls::CopyBitmapPart(other, dest, controls::LoadBitmapResource(number), source));
+    QCOMPARE(other, otherBefore);
 }
