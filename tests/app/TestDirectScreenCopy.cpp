@@ -108,6 +108,16 @@ QImage ServerPixels(const QWidget& window)
     return image.copy();
 }
 
+// Shows the window and gives the server time to draw it.
+bool ShowDrawn(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QTest::qWait(200);
+    return true;
+}
+
 bool Same(QRgb a, QRgb b)
 {
     return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
@@ -138,9 +148,7 @@ private slots:
         child.setGeometry(40, 40, 30, 30);
         Plain above(&window, Qt::green);
         above.setGeometry(200, 60, 40, 40);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
+        QVERIFY(ShowDrawn(window));
         const QImage before = ServerPixels(window);
         QVERIFY(!before.isNull());
 
@@ -192,9 +200,7 @@ private slots:
         Plain hidden(&page, Qt::yellow);
         hidden.setGeometry(100, 10, 20, 20);
         hidden.hide();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
+        QVERIFY(ShowDrawn(window));
 
         DirectScreenCopy screen;
         QVERIFY(screen.Available(page));
@@ -224,9 +230,7 @@ private slots:
         window.resize(300, 200);
         Plain page(&window, Qt::blue);
         page.setGeometry(0, 20, 200, 100);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(200);
+        QVERIFY(ShowDrawn(window));
 
         DirectScreenCopy screen;
         QVERIFY(screen.Available(page));
