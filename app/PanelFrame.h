@@ -11,7 +11,7 @@
 #include <QRegion>
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <utility>
 #include <vector>
 
 namespace routing {
