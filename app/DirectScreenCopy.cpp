@@ -23,6 +23,14 @@ xcb_connection_t* X11Connection()
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// Whether two rectangles share a pixel, as QRect::intersects tells, inline:
+// a tick asks it for every changed rectangle against every cover near them.
+bool Overlap(const QRect& a, const QRect& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.left() <= b.right() && b.left() <= a.right() &&
+           a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 struct FreeReply
 {
     void operator()(void* reply) const { std::free(reply); }
@@ -178,14 +186,14 @@ void DirectScreenCopy::Copy(const QWidget& widget, const QImage& image,
     bounds &= within;
     near_.clear();
     for (const QRect& cover : covers_)
-        if (cover.intersects(bounds))
+        if (Overlap(cover, bounds))
             near_.push_back(cover);
     for (const QRect& rect : rects) {
         const QRect part = rect & within;
         if (part.isEmpty())
             continue;
         if (std::none_of(near_.begin(), near_.end(),
-                         [&part](const QRect& cover) { return cover.intersects(part); })) {
+                         [&part](const QRect& cover) { return Overlap(cover, part); })) {
             Put(image, part);
             continue;
         }

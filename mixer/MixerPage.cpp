@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <bitset>
 
 namespace mixer {
 namespace {
@@ -108,6 +109,9 @@ struct MixerPage::Controls
 {
     std::array<QPointer<controls::CSlider>, kFaderTableEntries> faders;
     std::array<QPointer<controls::CToggleButton>, kButtonEntries> buttons;
+    // Which entries have a button, asked for every button at every refresh
+    // tick: one compact word, where the guarded pointers lie one per button.
+    std::bitset<kButtonEntries> hasButton;
     std::array<QPointer<controls::CBitmapButton>, kPresetIds.size()> presets;
     QPointer<controls::CBitmapButton> save;
     QPointer<controls::CDropDownSelector> spdifSelector;
@@ -173,6 +177,7 @@ void MixerPage::BuildMixerStrip(int strip)
         button->Create(&pageArea_, ctx_.target, entry.id);
         controls::AddControlToolTip(toolTip, button, QString::fromLatin1(entry.tooltip));
         controls_->buttons[static_cast<std::size_t>(i)] = button;
+        controls_->hasButton.set(static_cast<std::size_t>(i));
         button->hide();
     }
 
@@ -512,7 +517,9 @@ bool MixerPage::HasFader(int entry) const
 
 bool MixerPage::HasButton(int entry) const
 {
-    return ButtonWindow(entry) != nullptr;
+    // The buttons live as long as the page.
+    return entry >= 0 && entry < kButtonEntries &&
+           controls_->hasButton.test(static_cast<std::size_t>(entry));
 }
 
 void MixerPage::ShowFader(int entry, int value)
