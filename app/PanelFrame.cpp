@@ -190,13 +190,16 @@ bool PanelFrame::ShowsMeters(LevelMeters::Page page, int cardKind) const
            std::none_of(shownLit_.begin(), shownLit_.end(), [](int lit) { return lit < 0; });
 }
 
-const QImage& PanelFrame::TickPicture(int number)
+const PanelFrame::TickPicture& PanelFrame::TickPictureOf(int number)
 {
     const auto kept = std::find_if(tickPictures_.begin(), tickPictures_.end(),
-                                   [number](const auto& entry) { return entry.first == number; });
+                                   [number](const auto& entry) { return entry.number == number; });
     if (kept != tickPictures_.end())
-        return kept->second;
-    return tickPictures_.emplace_back(number, controls::LoadBitmapResource(number)).second;
+        return *kept;
+    QImage image = controls::LoadBitmapResource(number);
+    // The pixels are shared, not moved, when the list grows.
+    const controls::ConstRgb32Pixels pixels = controls::PixelsOf(image);
+    return tickPictures_.emplace_back(TickPicture{number, std::move(image), pixels});
 }
 
 const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters,
@@ -204,6 +207,7 @@ const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters
                                                        const std::array<int, 2>& lamps)
 {
     tickChanges_.clear();
+    const controls::Rgb32Pixels frame = controls::WritablePixels(frame_);
     for (int bar = 0; bar < static_cast<int>(shownLit_.size()); ++bar) {
         int& shown = shownLit_[static_cast<std::size_t>(bar)];
         const int lit = meters.BarLit(page, cardKind, bar);
@@ -212,7 +216,7 @@ const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters
         const QRect change = LevelMeters::BarChange(page, cardKind, bar, shown, lit);
         for (const LevelMeters::BarPiece& piece : meters.BarPieces(page, cardKind, bar, change))
             if (!piece.dest.isEmpty())
-                controls::CopyBitmapPart(frame_, piece.dest, TickPicture(piece.picture),
+                controls::CopyBitmapPart(frame, piece.dest, TickPictureOf(piece.picture).pixels,
                                          piece.source);
         tickChanges_.push_back(change);
         shown = lit;
@@ -221,9 +225,9 @@ const std::vector<QRect>& PanelFrame::DrawMeterChanges(const LevelMeters& meters
         const int picture = lamps[static_cast<std::size_t>(lamp)];
         if (picture == 0)
             continue;
-        const QImage& image = TickPicture(picture);
-        const QRect rect(LevelMeters::LampRect(lamp).topLeft(), image.size());
-        controls::CopyBitmapPart(frame_, rect, image, QPoint(0, 0));
+        const TickPicture& image = TickPictureOf(picture);
+        const QRect rect(LevelMeters::LampRect(lamp).topLeft(), image.image.size());
+        controls::CopyBitmapPart(frame, rect, image.pixels, QPoint(0, 0));
         shownLamps_[static_cast<std::size_t>(lamp)] = picture;
         tickChanges_.push_back(rect);
     }

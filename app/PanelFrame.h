@@ -110,8 +110,14 @@ private:
     std::vector<QRect> dirty_;
     // The bars' and lamps' bitmaps, loaded by the first tick that draws
     // them: a tick copies them straight into the frame, without a painter.
-    const QImage& TickPicture(int number);
-    std::vector<std::pair<int, QImage>> tickPictures_;
+    struct TickPicture
+    {
+        int number;
+        QImage image;
+        controls::ConstRgb32Pixels pixels;
+    };
+    const TickPicture& TickPictureOf(int number);
+    std::vector<TickPicture> tickPictures_;
     std::vector<QRect> tickChanges_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace quillonsim {
@@ -19,6 +20,22 @@ std::size_t Index(int value)
     return static_cast<std::size_t>(value);
 }
 
+// sin(2 pi turns), to within a few millionths, without the maths library:
+// every refresh tick reads the meters, and the library's sine, its tables
+// cold by then, cost more than the rest of the read.
+double Wave(double turns)
+{
+    // Into [-1/2, 1/2] turn, then [-1/4, 1/4], where sin(pi - a) = sin(a).
+    double x = turns - static_cast<double>(static_cast<int64_t>(turns + (turns < 0 ? -0.5 : 0.5)));
+    if (x > 0.25)
+        x = 0.5 - x;
+    else if (x < -0.25)
+        x = -0.5 - x;
+    const double a = 2 * std::numbers::pi * x;
+    const double a2 = a * a;
+    return a * (1 + a2 * (-1.0 / 6 + a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880)))));
+}
+
 } // namespace
 
 double SignalLevel(int channel, int side, double seconds)
@@ -26,8 +43,8 @@ double SignalLevel(int channel, int side, double seconds)
     const double fastPeriod = 2.3 + 0.41 * channel + 0.17 * side;
     const double slowPeriod = 7.1 + 1.3 * channel;
     const double phase = 0.9 * side + channel;
-    const double mix = 0.6 * std::sin(2 * std::numbers::pi * seconds / fastPeriod) +
-                       0.4 * std::sin(2 * std::numbers::pi * seconds / slowPeriod + phase);
+    const double mix = 0.6 * Wave(seconds / fastPeriod) +
+                       0.4 * Wave(seconds / slowPeriod + phase / (2 * std::numbers::pi));
     const double middle = (kSignalLowDb + kSignalHighDb) / 2;
     const double swing = (kSignalHighDb - kSignalLowDb) / 2;
     return middle + swing * mix;

@@ -558,20 +558,41 @@ void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& ar
     surface.setClipping(false);
 }
 
+Rgb32Pixels WritablePixels(QImage& image)
+{
+    if (image.format() != QImage::Format_RGB32 || image.devicePixelRatio() != 1.0)
+        return {};
+    return {image.bits(), image.bytesPerLine(), image.size()};
+}
+
+ConstRgb32Pixels PixelsOf(const QImage& image)
+{
+    if (image.format() != QImage::Format_RGB32 || image.devicePixelRatio() != 1.0)
+        return {};
+    return {image.constBits(), image.bytesPerLine(), image.size()};
+}
+
 bool CopyBitmapPart(QImage& target, const QRect& dest, const QImage& bitmap, QPoint source)
 {
-    if (target.format() != QImage::Format_RGB32 || bitmap.format() != QImage::Format_RGB32 ||
-        target.devicePixelRatio() != 1.0 || bitmap.devicePixelRatio() != 1.0)
+    const ConstRgb32Pixels from = PixelsOf(bitmap);
+    return from.bits != nullptr && CopyBitmapPart(WritablePixels(target), dest, from, source);
+}
+
+bool CopyBitmapPart(const Rgb32Pixels& target, const QRect& dest, const ConstRgb32Pixels& bitmap,
+                    QPoint source)
+{
+    if (target.bits == nullptr || bitmap.bits == nullptr)
         return false;
     // Source rows count from the bottom row up.
     const QPoint shift = dest.topLeft() -
-                         QPoint(source.x(), bitmap.height() - source.y() - dest.height());
-    const QRect shown = dest & target.rect() & bitmap.rect().translated(shift);
+                         QPoint(source.x(), bitmap.size.height() - source.y() - dest.height());
+    const QRect shown =
+        dest & QRect(QPoint(0, 0), target.size) & QRect(shift, bitmap.size);
     if (shown.isEmpty())
         return true;
     const QRect from = shown.translated(-shift);
-    CopyRows(bitmap.constScanLine(from.top()) + from.left() * 4, bitmap.bytesPerLine(),
-             target.scanLine(shown.top()) + shown.left() * 4, target.bytesPerLine(),
+    CopyRows(bitmap.bits + from.top() * bitmap.stride + from.left() * 4, bitmap.stride,
+             target.bits + shown.top() * target.stride + shown.left() * 4, target.stride,
              shown.width(), shown.height());
     return true;
 }

@@ -100,6 +100,27 @@ bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, i
 // copies nothing, when the image or the bitmap is not such an image.
 bool CopyBitmapPart(QImage& target, const QRect& dest, const QImage& bitmap, QPoint source);
 
+// The same between pixels looked up once, for the dozens of pieces a tick
+// copies: each look-up into an image costs more than a piece's few rows.
+// Null (bits null) for an image that is not RGB32 at one pixel per pixel;
+// the pixels stay valid while the image lives unchanged.
+struct Rgb32Pixels
+{
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    QSize size;
+};
+struct ConstRgb32Pixels
+{
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+    QSize size;
+};
+Rgb32Pixels WritablePixels(QImage& image); // detaches the image once, now
+ConstRgb32Pixels PixelsOf(const QImage& image);
+bool CopyBitmapPart(const Rgb32Pixels& target, const QRect& dest, const ConstRgb32Pixels& bitmap,
+                    QPoint source);
+
 // Fills the rectangles with a solid colour, as QPainter::fillRect does for
 // each, without the painter's cost per call where the surface allows it.
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour);

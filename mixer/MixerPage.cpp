@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 
 namespace mixer {
 namespace {
@@ -103,6 +104,13 @@ int SpeakerPicture(bool rear, bool centre)
     return res::kSpeakerPictures[static_cast<std::size_t>((rear ? 1 : 0) + (centre ? 2 : 0))];
 }
 
+std::array<int8_t, kButtonEntries> MakeUnknownStates()
+{
+    std::array<int8_t, kButtonEntries> states{};
+    states.fill(-1);
+    return states;
+}
+
 } // namespace
 
 struct MixerPage::Controls
@@ -112,6 +120,10 @@ struct MixerPage::Controls
     // Which entries have a button, asked for every button at every refresh
     // tick: one compact word, where the guarded pointers lie one per button.
     std::bitset<kButtonEntries> hasButton;
+    // The state each button took at the last ShowButton, -1 when not known
+    // (not shown yet, or clicked since): a tick shows every button, and one
+    // whose state is unchanged is then not looked at.
+    std::array<int8_t, kButtonEntries> shownState = MakeUnknownStates();
     std::array<QPointer<controls::CBitmapButton>, kPresetIds.size()> presets;
     QPointer<controls::CBitmapButton> save;
     QPointer<controls::CDropDownSelector> spdifSelector;
@@ -356,11 +368,16 @@ bool MixerPage::OnControlCommand(platform::Command command)
         ctx_.model.OnPanMoved(id, value);
         return true;
     }
-    if ((group == 30 && (channelStrip || masterStrip)) || (group == 40 && channelStrip)) {
+    // A click flipped the button itself: what it shows is no longer known here.
+    const bool mute = (group == 30 && (channelStrip || masterStrip)) || (group == 40 && channelStrip);
+    const bool solo = (group == 60 || group == 70) && channelStrip;
+    if (mute || solo)
+        controls_->shownState = MakeUnknownStates();
+    if (mute) {
         ctx_.model.OnMutePressed(id, state);
         return true;
     }
-    if ((group == 60 || group == 70) && channelStrip) {
+    if (solo) {
         ctx_.model.OnSoloPressed(id, state);
         return true;
     }
@@ -531,9 +548,17 @@ void MixerPage::ShowFader(int entry, int value)
 
 void MixerPage::ShowButton(int entry, int state)
 {
-    if (entry >= 0 && entry < kButtonEntries)
-        if (controls::CToggleButton* button = controls_->buttons[static_cast<std::size_t>(entry)])
-            button->SetState(state);
+    if (entry < 0 || entry >= kButtonEntries)
+        return;
+    const auto index = static_cast<std::size_t>(entry);
+    int8_t& shown = controls_->shownState[index];
+    if (shown == (state != 0 ? 1 : 0))
+        return;
+    if (controls::CToggleButton* button = controls_->buttons[index]) {
+        button->SetState(state);
+        // An inactive button keeps its state, and is set again next time.
+        shown = static_cast<int8_t>(button->State());
+    }
 }
 
 void MixerPage::SetFaderPositions(int entry, int positions)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 using namespace cardsimtest;
 namespace sim = quillonsim;
@@ -89,6 +90,16 @@ void TestMeters::signalMovesWithinItsRange()
             QVERIFY2(high - low > 10, qPrintable(QString::number(channel)));
         }
     }
+    // The two sines of each channel's programme, at any hour of the clock.
+    for (const double start : {0.0, 3600.0, 1e6})
+        for (double t : Moments()) {
+            t += start;
+            const double mix = 0.6 * std::sin(2 * std::numbers::pi * t / (2.3 + 0.41 * 4 + 0.17)) +
+                               0.4 * std::sin(2 * std::numbers::pi * t / (7.1 + 1.3 * 4) + 0.9 + 4);
+            const double expected = (sim::kSignalLowDb + sim::kSignalHighDb) / 2 +
+                                    (sim::kSignalHighDb - sim::kSignalLowDb) / 2 * mix;
+            QVERIFY2(std::abs(sim::SignalLevel(4, 1, t) - expected) < 1e-3, qPrintable(QString::number(t)));
+        }
 }
 
 void TestMeters::levelFollowsAttenuation()

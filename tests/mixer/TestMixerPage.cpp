@@ -474,6 +474,43 @@ private slots:
         QCOMPARE(panel.area.handled.last(), true);
     }
 
+    // The page remembers what each button shows so that a tick need not look
+    // at them; a click changes a button behind that record.
+    void buttonsShowTheCardAfterClicksAndTicks()
+    {
+        Panel panel(0);
+        panel.model.volBoth = 0;
+        panel.Build();
+        panel.page->Show(true);
+        QVERIFY(panel.ShowActive());
+        const card::CardApi& ctl = panel.card.Api();
+        controls::CToggleButton* mute = panel.Button(3000);
+        ctl.SetMute(kWave1Left, 0);
+        panel.model.RefreshButtons();
+        QCOMPARE(mute->State(), 0);
+
+        // A solo in force locks the mutes: the flipped button is set back.
+        panel.model.m_nSolo = 1;
+        QTest::mouseClick(mute, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(ctl.GetMuteState(kWave1Left), 0);
+        QCOMPARE(mute->State(), 0);
+        panel.model.RefreshButtons();
+        QCOMPARE(mute->State(), 0);
+
+        // Without the lock the click holds, and ticks follow the card both ways.
+        panel.model.m_nSolo = 0;
+        QTest::mouseClick(mute, Qt::LeftButton, {}, QPoint(10, 10));
+        panel.model.RefreshButtons();
+        QCOMPARE(ctl.GetMuteState(kWave1Left), 1);
+        QCOMPARE(mute->State(), 1);
+        ctl.SetMute(kWave1Left, 0);
+        panel.model.RefreshButtons();
+        QCOMPARE(mute->State(), 0);
+        ctl.SetMute(kWave1Left, 1);
+        panel.model.RefreshButtons();
+        QCOMPARE(mute->State(), 1);
+    }
+
     void notificationsReachTheModel_data()
     {
         QTest::addColumn<int>("page");
