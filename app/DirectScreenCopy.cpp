@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 namespace app {
@@ -71,12 +74,74 @@ bool LikeRgb32(const xcb_setup_t* setup, uint32_t root, uint8_t depth, xcb_visua
 
 } // namespace
 
+DirectScreenCopy::DirectScreenCopy(Transport transport) : transport_(transport)
+{
+}
+
 DirectScreenCopy::~DirectScreenCopy()
 {
+    Unshare();
     if (gc_ != 0 && connection_ != nullptr && X11Connection() == connection_) {
         xcb_free_gc(connection_, gc_);
         xcb_flush(connection_);
     }
+}
+
+bool DirectScreenCopy::Share(QSize size)
+{
+    if (segment_ != 0 && size == sharedSize_)
+        return true;
+    Unshare();
+    if (shareRefused_)
+        return false;
+    // Refused for good on any failure: the server, or this system, cannot share.
+    shareRefused_ = true;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
+    if (extension == nullptr || extension->present == 0)
+        return false;
+    // Memory goes to the server by file descriptor from version 1.2 on.
+    const ReplyPtr<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(
+        connection_, xcb_shm_query_version(connection_), nullptr));
+    if (!version || version->major_version < 1 ||
+        (version->major_version == 1 && version->minor_version < 2))
+        return false;
+    const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    const int fd = memfd_create("quillon-meters", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    void* memory = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0)
+        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    const uint32_t segment = xcb_generate_id(connection_);
+    // The library closes the descriptor once it has sent it; asked once, so
+    // a server that cannot attach it (a remote one) is known at once.
+    const ReplyPtr<xcb_generic_error_t> error(xcb_request_check(
+        connection_, xcb_shm_attach_fd_checked(connection_, segment, fd, 1)));
+    if (error) {
+        munmap(memory, bytes);
+        return false;
+    }
+    shareRefused_ = false;
+    segment_ = segment;
+    shared_ = static_cast<uchar*>(memory);
+    sharedSize_ = size;
+    return true;
+}
+
+void DirectScreenCopy::Unshare()
+{
+    if (segment_ == 0)
+        return;
+    if (X11Connection() == connection_)
+        xcb_shm_detach(connection_, segment_);
+    munmap(shared_, std::size_t(sharedSize_.width()) * std::size_t(sharedSize_.height()) * 4);
+    segment_ = 0;
+    shared_ = nullptr;
+    sharedSize_ = {};
 }
 
 bool DirectScreenCopy::Prepare(uint32_t window)
@@ -188,22 +253,67 @@ void DirectScreenCopy::Copy(const QWidget& widget, const QImage& image,
     for (const QRect& cover : covers_)
         if (Overlap(cover, bounds))
             near_.push_back(cover);
+    pieces_.clear();
     for (const QRect& rect : rects) {
         const QRect part = rect & within;
         if (part.isEmpty())
             continue;
         if (std::none_of(near_.begin(), near_.end(),
                          [&part](const QRect& cover) { return Overlap(cover, part); })) {
-            Put(image, part);
+            pieces_.push_back(part);
             continue;
         }
         QRegion shown(part);
         for (const QRect& cover : near_)
             shown -= cover;
-        for (const QRect& piece : shown)
-            Put(image, piece);
+        pieces_.insert(pieces_.end(), shown.begin(), shown.end());
     }
+    PutPieces(image);
     xcb_flush(connection_);
+}
+
+void DirectScreenCopy::PutPieces(const QImage& image)
+{
+    if (pieces_.empty())
+        return;
+    const bool wasShared = sharedUsed_;
+    sharedUsed_ = transport_ == Transport::SharedMemoryWhereAvailable && Share(image.size());
+    if (!sharedUsed_) {
+        if (wasShared) {
+            // The pieces' clip stays on the GC from the last shared copy.
+            const uint32_t noClip = XCB_NONE;
+            xcb_change_gc(connection_, gc_, XCB_GC_CLIP_MASK, &noClip);
+        }
+        for (const QRect& piece : pieces_)
+            Put(image, piece);
+        return;
+    }
+    // The pieces go to their places in the shared image; the server shows
+    // their bounds clipped to them.
+    const std::size_t stride = std::size_t(sharedSize_.width()) * 4;
+    QRect bounds;
+    clip_.clear();
+    for (const QRect& piece : pieces_) {
+        const std::size_t bytes = std::size_t(piece.width()) * 4;
+        for (int y = piece.top(); y <= piece.bottom(); ++y)
+            std::memcpy(shared_ + std::size_t(y) * stride + std::size_t(piece.left()) * 4,
+                        image.constScanLine(y) + std::size_t(piece.left()) * 4, bytes);
+        bounds |= piece;
+        clip_.push_back(xcb_rectangle_t{static_cast<int16_t>(piece.x()),
+                                        static_cast<int16_t>(piece.y()),
+                                        static_cast<uint16_t>(piece.width()),
+                                        static_cast<uint16_t>(piece.height())});
+    }
+    xcb_set_clip_rectangles(connection_, XCB_CLIP_ORDERING_UNSORTED, gc_,
+                            static_cast<int16_t>(offset_.x()), static_cast<int16_t>(offset_.y()),
+                            static_cast<uint32_t>(clip_.size()), clip_.data());
+    xcb_shm_put_image(connection_, window_, gc_, static_cast<uint16_t>(sharedSize_.width()),
+                      static_cast<uint16_t>(sharedSize_.height()),
+                      static_cast<uint16_t>(bounds.x()), static_cast<uint16_t>(bounds.y()),
+                      static_cast<uint16_t>(bounds.width()), static_cast<uint16_t>(bounds.height()),
+                      static_cast<int16_t>(bounds.x() + offset_.x()),
+                      static_cast<int16_t>(bounds.y() + offset_.y()), depth_,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
 }
 
 bool DirectScreenCopy::eventFilter(QObject* watched, QEvent* event)

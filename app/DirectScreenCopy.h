@@ -12,6 +12,7 @@
 
 class QWidget;
 struct xcb_connection_t;
+struct xcb_rectangle_t;
 
 namespace app {
 
@@ -19,7 +20,16 @@ namespace app {
 // outside Qt's paint cycle, as the level meters are drawn at every refresh
 // tick. A paint through Qt's backing store waits for a round trip to the
 // server before it starts and costs several times what a few bars cost; a
-// put is one request per rectangle and no reply.
+// put needs no reply.
+//
+// Where the server shares memory with the panel (MIT-SHM, by file
+// descriptor: a local server), the rectangles' pixels go into a shared image
+// and one request shows them all, clipped to them. Otherwise each rectangle
+// carries its pixels in a request of its own, which costs the panel the
+// copy into the request and the server's socket a few times more bytes.
+// No completion is waited for: when the server reads the shared pixels
+// after a later copy wrote them, it shows newer bars, and the later copy's
+// request shows them again.
 //
 // What Qt's backing store holds of those pixels is left as it was: when the
 // server asks the window to show again (an uncovered window), it shows them
@@ -36,7 +46,12 @@ namespace app {
 class DirectScreenCopy : public QObject
 {
 public:
-    DirectScreenCopy() = default;
+    enum class Transport
+    {
+        SharedMemoryWhereAvailable,
+        Requests, // pixels in the requests only
+    };
+    explicit DirectScreenCopy(Transport transport = Transport::SharedMemoryWhereAvailable);
     ~DirectScreenCopy() override;
     DirectScreenCopy(const DirectScreenCopy&) = delete;
     DirectScreenCopy& operator=(const DirectScreenCopy&) = delete;
@@ -53,6 +68,9 @@ public:
     // said yes.
     void Copy(const QWidget& widget, const QImage& image, std::span<const QRect> rects);
 
+    // Whether the last Copy went through memory shared with the server.
+    bool SharedMemoryUsed() const { return sharedUsed_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,7 +78,12 @@ private:
     bool Prepare(uint32_t window);
     // Finds what a copy needs of the widget and watches what can change it.
     void Find(const QWidget& widget);
+    // One piece of a copy: shown at once, or kept for the shared image's request.
     void Put(const QImage& image, const QRect& rect);
+    void PutPieces(const QImage& image);
+    // The shared image, made as large as the image; false where the server cannot share it.
+    bool Share(QSize size);
+    void Unshare();
 
     xcb_connection_t* connection_ = nullptr;
     bool noServer_ = false;      // the platform is not X11
@@ -68,9 +91,20 @@ private:
     uint32_t gc_ = 0;            // 0: none yet
     uint8_t depth_ = 0;          // the window's depth; 0: not one Copy can draw on
     std::size_t requestBytes_ = 0; // the most pixel bytes one request carries
-    // Kept from copy to copy: one request's pixels, the covers near the rectangles.
+    // Kept from copy to copy: one request's pixels, the covers near the
+    // rectangles, the pieces shown.
     std::vector<uint32_t> pixels_;
     std::vector<QRect> near_;
+    std::vector<QRect> pieces_;
+    std::vector<xcb_rectangle_t> clip_;
+
+    // The image shared with the server, and its segment there (0: none).
+    Transport transport_;
+    bool shareRefused_ = false; // the server cannot share memory
+    uint32_t segment_ = 0;
+    uchar* shared_ = nullptr;
+    QSize sharedSize_;
+    bool sharedUsed_ = false;
 
     // What was found of target_, valid until one of the watched widgets changes.
     QPointer<const QWidget> target_;

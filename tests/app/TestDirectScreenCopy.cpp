@@ -123,6 +123,21 @@ bool Same(QRgb a, QRgb b)
     return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
 }
 
+// Every copy test runs both ways: through memory shared with the server
+// (Xvfb shares it) and with the pixels in the requests.
+void AddTransports()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("shared memory") << true;
+    QTest::newRow("requests") << false;
+}
+
+DirectScreenCopy::Transport TransportOf(bool shared)
+{
+    return shared ? DirectScreenCopy::Transport::SharedMemoryWhereAvailable
+                  : DirectScreenCopy::Transport::Requests;
+}
+
 } // namespace
 
 class TestDirectScreenCopy : public QObject
@@ -136,8 +151,10 @@ private slots:
             QSKIP("no X server could be started (Xvfb)");
     }
 
+    void theImageShowsOnlyWhereTheWidgetShowsItself_data() { AddTransports(); }
     void theImageShowsOnlyWhereTheWidgetShowsItself()
     {
+        QFETCH(bool, shared);
         // A page below a 27-pixel strip, as the page area lies below the menu
         // bar; a child over part of it and a sibling stacked above it.
         Plain window(nullptr, Qt::gray);
@@ -152,13 +169,14 @@ private slots:
         const QImage before = ServerPixels(window);
         QVERIFY(!before.isNull());
 
-        DirectScreenCopy screen;
+        DirectScreenCopy screen(TransportOf(shared));
         QVERIFY(screen.Available(page));
         const QImage image = Pattern(page.size());
         // Over the child, over the sibling above, and partly outside the page.
         const std::vector<QRect> rects{QRect(10, 10, 100, 60), QRect(180, 0, 60, 100),
                                        QRect(-10, -10, 30, 30), QRect(280, 150, 50, 50)};
         screen.Copy(page, image, rects);
+        QCOMPARE(screen.SharedMemoryUsed(), shared);
         const QImage after = ServerPixels(window);
         QCOMPARE(after.size(), before.size());
 
@@ -189,8 +207,10 @@ private slots:
 
     // What lies over the page is kept between copies: a widget that moved,
     // showed or came after the first copy is still left out of the next.
+    void widgetsThatChangeAfterACopyAreLeftOut_data() { AddTransports(); }
     void widgetsThatChangeAfterACopyAreLeftOut()
     {
+        QFETCH(bool, shared);
         Plain window(nullptr, Qt::gray);
         window.resize(300, 200);
         Plain page(&window, Qt::blue);
@@ -202,7 +222,7 @@ private slots:
         hidden.hide();
         QVERIFY(ShowDrawn(window));
 
-        DirectScreenCopy screen;
+        DirectScreenCopy screen(TransportOf(shared));
         QVERIFY(screen.Available(page));
         const QImage image = Pattern(page.size());
         const std::vector<QRect> rects{QRect(0, 0, 300, 60)};
@@ -224,15 +244,17 @@ private slots:
     }
 
     // Where the page lies is kept too: after it moved, a copy lands where it is now.
+    void aCopyFollowsThePageWhereItMoved_data() { AddTransports(); }
     void aCopyFollowsThePageWhereItMoved()
     {
+        QFETCH(bool, shared);
         Plain window(nullptr, Qt::gray);
         window.resize(300, 200);
         Plain page(&window, Qt::blue);
         page.setGeometry(0, 20, 200, 100);
         QVERIFY(ShowDrawn(window));
 
-        DirectScreenCopy screen;
+        DirectScreenCopy screen(TransportOf(shared));
         QVERIFY(screen.Available(page));
         const QImage image = Pattern(page.size());
         const std::vector<QRect> rects{QRect(0, 0, 50, 30)};
@@ -243,6 +265,34 @@ private slots:
         screen.Copy(page, image, rects);
         const QImage after = ServerPixels(window);
         for (const QPoint at : {QPoint(0, 0), QPoint(49, 29), QPoint(20, 10)})
+            QVERIFY2(Same(after.pixel(at + page.pos()), image.pixel(at)),
+                     qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+    }
+
+    // A page that grew copies from a larger image (the shared one is made anew).
+    void aCopyAfterThePageGrew_data() { AddTransports(); }
+    void aCopyAfterThePageGrew()
+    {
+        QFETCH(bool, shared);
+        Plain window(nullptr, Qt::gray);
+        window.resize(300, 200);
+        Plain page(&window, Qt::blue);
+        page.setGeometry(0, 20, 100, 50);
+        QVERIFY(ShowDrawn(window));
+        DirectScreenCopy screen(TransportOf(shared));
+        QVERIFY(screen.Available(page));
+        const std::vector<QRect> rects{QRect(0, 0, 300, 200)};
+        screen.Copy(page, Pattern(page.size()), rects);
+
+        page.resize(250, 150);
+        QTest::qWait(200);
+        QImage image = Pattern(page.size());
+        image.invertPixels();
+        QVERIFY(screen.Available(page));
+        screen.Copy(page, image, rects);
+        QCOMPARE(screen.SharedMemoryUsed(), shared);
+        const QImage after = ServerPixels(window);
+        for (const QPoint at : {QPoint(0, 0), QPoint(99, 49), QPoint(249, 149), QPoint(180, 20)})
             QVERIFY2(Same(after.pixel(at + page.pos()), image.pixel(at)),
                      qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
     }
