@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -96,6 +97,15 @@ bool DirectScreenCopy::Share(QSize size)
         return false;
     // Refused for good on any failure: the server, or this system, cannot share.
     shareRefused_ = true;
+    // Descriptors pass only over a local socket: a server reached over the
+    // network (ssh's forwarding, a TCP display) never receives one and could
+    // not map the memory if it did.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(xcb_get_file_descriptor(connection_), reinterpret_cast<sockaddr*>(&address),
+                    &length) != 0 ||
+        address.ss_family != AF_UNIX)
+        return false;
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shm_id);
     if (extension == nullptr || extension->present == 0)
         return false;

@@ -27,8 +27,9 @@ namespace {
 class Server
 {
 public:
-    // The display's name, or nothing when Xvfb cannot run here.
-    std::optional<std::string> Start()
+    // The display's name, or nothing when Xvfb cannot run here. Over TCP
+    // the server is reached as a remote one is, with no memory to share.
+    std::optional<std::string> Start(bool overTcp)
     {
         int answer[2];
         if (pipe(answer) != 0)
@@ -39,7 +40,7 @@ public:
             close(answer[0]);
             const std::string fd = std::to_string(answer[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   overTcp ? "-listen" : "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(answer[1]);
@@ -50,7 +51,7 @@ public:
         close(answer[0]);
         if (pid_ < 0 || number.empty())
             return std::nullopt;
-        return ':' + number;
+        return (overTcp ? "127.0.0.1:" : ":") + number;
     }
     ~Server()
     {
@@ -65,6 +66,7 @@ private:
 };
 
 bool g_serverRuns = false;
+bool g_overTcp = false; // QUILLON_TEST_X_OVER_TCP set
 
 // A widget of one colour.
 class Plain : public QWidget
@@ -124,7 +126,8 @@ bool Same(QRgb a, QRgb b)
 }
 
 // Every copy test runs both ways: through memory shared with the server
-// (Xvfb shares it) and with the pixels in the requests.
+// (a local Xvfb shares it; one reached over TCP does not, and the copy
+// falls back to requests) and with the pixels in the requests.
 void AddTransports()
 {
     QTest::addColumn<bool>("shared");
@@ -176,7 +179,7 @@ private slots:
         const std::vector<QRect> rects{QRect(10, 10, 100, 60), QRect(180, 0, 60, 100),
                                        QRect(-10, -10, 30, 30), QRect(280, 150, 50, 50)};
         screen.Copy(page, image, rects);
-        QCOMPARE(screen.SharedMemoryUsed(), shared);
+        QCOMPARE(screen.SharedMemoryUsed(), shared && !g_overTcp);
         const QImage after = ServerPixels(window);
         QCOMPARE(after.size(), before.size());
 
@@ -290,7 +293,7 @@ private slots:
         image.invertPixels();
         QVERIFY(screen.Available(page));
         screen.Copy(page, image, rects);
-        QCOMPARE(screen.SharedMemoryUsed(), shared);
+        QCOMPARE(screen.SharedMemoryUsed(), shared && !g_overTcp);
         const QImage after = ServerPixels(window);
         for (const QPoint at : {QPoint(0, 0), QPoint(99, 49), QPoint(249, 149), QPoint(180, 20)})
             QVERIFY2(Same(after.pixel(at + page.pos()), image.pixel(at)),
@@ -319,7 +322,8 @@ private slots:
 int main(int argc, char** argv)
 {
     Server server;
-    if (const std::optional<std::string> display = server.Start()) {
+    g_overTcp = std::getenv("QUILLON_TEST_X_OVER_TCP") != nullptr;
+    if (const std::optional<std::string> display = server.Start(g_overTcp)) {
         setenv("DISPLAY", display->c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("XAUTHORITY");
