@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,17 @@ bool ShowDrawn(QWidget& window)
 bool Same(QRgb a, QRgb b)
 {
     return (a & 0xFFFFFFu) == (b & 0xFFFFFFu);
+}
+
+// The first of the page's points (in its coordinates) where the window's
+// pixels do not show the image, as "(x, y)"; empty when they all do.
+QString FirstDifference(const QImage& window, const QWidget& page, const QImage& image,
+                        std::initializer_list<QPoint> points)
+{
+    for (const QPoint at : points)
+        if (!Same(window.pixel(at + page.pos()), image.pixel(at)))
+            return QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y());
+    return {};
 }
 
 // Every copy test runs both ways: through memory shared with the server
@@ -266,10 +278,9 @@ private slots:
         QTest::qWait(200);
         QVERIFY(screen.Available(page));
         screen.Copy(page, image, rects);
-        const QImage after = ServerPixels(window);
-        for (const QPoint at : {QPoint(0, 0), QPoint(49, 29), QPoint(20, 10)})
-            QVERIFY2(Same(after.pixel(at + page.pos()), image.pixel(at)),
-                     qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+        const QString differs =
+            FirstDifference(ServerPixels(window), page, image, {{0, 0}, {49, 29}, {20, 10}});
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // A page that grew copies from a larger image (the shared one is made anew).
@@ -294,10 +305,9 @@ private slots:
         QVERIFY(screen.Available(page));
         screen.Copy(page, image, rects);
         QCOMPARE(screen.SharedMemoryUsed(), shared && !g_overTcp);
-        const QImage after = ServerPixels(window);
-        for (const QPoint at : {QPoint(0, 0), QPoint(99, 49), QPoint(249, 149), QPoint(180, 20)})
-            QVERIFY2(Same(after.pixel(at + page.pos()), image.pixel(at)),
-                     qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+        const QString differs = FirstDifference(ServerPixels(window), page, image,
+                                                {{0, 0}, {99, 49}, {249, 149}, {180, 20}});
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void nothingIsAvailableOnAHiddenWindow()
