@@ -192,9 +192,14 @@ bool DirectScreenCopy::Available(const QWidget& widget)
 {
     if (!found_ || target_ != &widget)
         Find(widget);
+    return AvailableAsFound(widget);
+}
+
+bool DirectScreenCopy::AvailableAsFound(const QWidget& widget) const
+{
     // A window that is minimised or covered whole is no longer exposed,
     // which no event to the widgets tells.
-    return ready_ && handle_ && handle_->isExposed();
+    return found_ && target_ == &widget && ready_ && handle_ && handle_->isExposed();
 }
 
 void DirectScreenCopy::Find(const QWidget& widget)

@@ -61,6 +61,10 @@ public:
     // window whose pixels are laid out as the image's (32 bits a pixel,
     // 8 bits a colour, least significant byte first).
     bool Available(const QWidget& widget);
+    // The same answer without looking at the widget and its window again:
+    // false until Available has looked, and after anything that could change
+    // what it found.
+    bool AvailableAsFound(const QWidget& widget) const;
 
     // Puts the image's pixels within the rectangles (in the widget's
     // coordinates, the image lying at the widget's top-left corner) on the

@@ -81,12 +81,12 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
                     [this](quintptr id, const platform::ChannelMessage& message) {
                         return postToCompanion && postToCompanion(id, message);
                     },
-                    [this](int periodMs) { refreshTimer_.start(periodMs); }}),
-      arguments_(std::move(arguments))
+                    [this](int periodMs) { refreshTimer_.Start(periodMs); }}),
+      arguments_(std::move(arguments)),
+      refreshTimer_([this] { return RefreshMetersInSleep(); }, [this] { OnRefreshTick(); }, this)
 {
     cards.cardHasInputBox =
         card::ReadCardHasInputBox(platform::MachineKey::Load(platform::MachineKey::DefaultPath()));
-    refreshTimer_.setInterval(90);
     sourceTimer_.setInterval(1000);
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     showMessage = [this](const QString& text, const QString& caption, Icon icon) {
@@ -95,7 +95,6 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
         QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, this);
         box.exec();
     };
-    connect(&refreshTimer_, &QTimer::timeout, this, &PanelWindow::OnRefreshTick);
     connect(&sourceTimer_, &QTimer::timeout, this, &PanelWindow::OnSourceTick);
     mixer.storeSelectRange = [this](int range) { profilekey::Write(profile, profilekey::kSelectRange, range); };
     notifyIcon_ = std::make_unique<NotifyIcon>([this](intptr_t event) { OnNotifyIcon(event); });
@@ -613,7 +612,7 @@ void PanelWindow::ShowPanel()
     raise();
     if (pageArea_)
         pageArea_->setFocus();
-    refreshTimer_.start(90);
+    refreshTimer_.Start(90);
     if (cards.outputMixerEdition)
         sourceTimer_.start(1000);
     profilekey::Write(profile, profilekey::kOpenWF, 1);
@@ -634,7 +633,7 @@ void PanelWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    refreshTimer_.stop();
+    refreshTimer_.Stop();
     sourceTimer_.stop();
     hide();
     notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
@@ -688,6 +687,24 @@ void PanelWindow::OnRefreshTick()
         return;
     RefreshShownPage();
     companion.AfterTick();
+}
+
+bool PanelWindow::RefreshMetersInSleep()
+{
+    // The common tick, the Mixer page's bars with every button as it was, is
+    // drawn and put on the screen while the loop sleeps. Anything else
+    // (buttons to show, a paint to ask for, a companion to serve, another
+    // page) is the loop's.
+    if (currentPage != page::Mixer || !showLevelMeter || companion.forwardOn || pageArea_ == nullptr ||
+        !meters.HasValues() || !frame_.ShowsMeters(mixer::LevelMeters::Page::Mixer, cards.cardKind) ||
+        !screen_.AvailableAsFound(*pageArea_) || !mixer.ButtonsShowCard())
+        return false;
+    mixer::LevelMeters::Values values{};
+    const bool range2 = mixer.selectRange == 1;
+    const int32_t ok = range2 ? ctl.GetPeakMeter2(values.data(), 96) : ctl.GetPeakMeter(values.data(), 96);
+    if (ok != 0)
+        UpdateMeters(mixer::LevelMeters::Page::Mixer, values, range2);
+    return true;
 }
 
 void PanelWindow::RefreshShownPage()

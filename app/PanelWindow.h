@@ -16,6 +16,7 @@
 #include "mixer/MixerModel.h"
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
+#include "platform/LoopSleepTimer.h"
 #include "platform/PanelShell.h"
 #include "platform/Profile.h"
 #include "resources/Geometry.h"
@@ -165,6 +166,7 @@ private:
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
+    bool RefreshMetersInSleep();
     void RefreshShownPage();
     void OnSourceTick();
     void UpdateMeters(mixer::LevelMeters::Page page, const mixer::LevelMeters::Values& values,
@@ -196,7 +198,8 @@ private:
     int hiddenMenuOffset_ = 0;
     std::optional<QPoint> manualMoveOffset_;
     std::optional<QPoint> pendingMove_;
-    QTimer refreshTimer_;
+    // Ticks in the event loop's sleep where it can (the Mixer page's meters).
+    platform::LoopSleepTimer refreshTimer_;
     QTimer sourceTimer_;
     // The back buffer of every paint, kept with what it shows.
     PanelFrame frame_;

@@ -4,10 +4,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 
 namespace bench {
@@ -33,22 +31,6 @@ protected:
 
 private:
     QEvent::Type type_;
-};
-
-// Notes the QTimer of the refresh period whose tick passes through the application.
-class RefreshTimerProbe : public QObject
-{
-public:
-    QTimer* found = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer && found == nullptr)
-            if (auto* timer = qobject_cast<QTimer*>(watched); timer && timer->interval() == 90)
-                found = timer;
-        return false;
-    }
 };
 
 void SendMouse(QWidget& page, QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -213,24 +195,16 @@ void BenchPanel::Drag(QPoint from, QPoint to)
 
 bool BenchPanel::FindRefreshTimer()
 {
-    RefreshTimerProbe probe;
-    qApp->installEventFilter(&probe);
-    QElapsedTimer clock;
-    clock.start();
-    while (probe.found == nullptr && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    qApp->removeEventFilter(&probe);
-    refreshTimer_ = probe.found;
-    return refreshTimer_ != nullptr;
+    refreshTimer_ = window_->findChild<platform::LoopSleepTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    return refreshTimer_ != nullptr && refreshTimer_->IsActive();
 }
 
 bool BenchPanel::Tick()
 {
-    if (refreshTimer_ == nullptr || !refreshTimer_->isActive())
+    if (refreshTimer_ == nullptr || !refreshTimer_->IsActive())
         return false;
-    QTimerEvent tick(refreshTimer_->timerId());
-    QCoreApplication::sendEvent(refreshTimer_, &tick);
-    // All posted events, as the event loop delivers them after a timer: a
+    refreshTimer_->TickNow();
+    // All posted events, as the event loop delivers them after a tick: a
     // delivery of one type only leaves the delivered entries in the queue,
     // so the queue, and the time of every later tick, would grow tick by tick.
     QCoreApplication::sendPostedEvents();

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
+namespace platform {
+class LoopSleepTimer;
+}
 
 namespace bench {
 
@@ -61,12 +63,11 @@ public:
     // The centre of a card jack in the current layout.
     QPoint JackCentre(int jackCode) const;
 
-    // One tick of the main window's refresh timer through the timer's own
-    // timeout, then the repaint it asked for; false before FindRefreshTimer.
+    // One tick of the main window's refresh timer, as the timer gives it
+    // (in the loop's sleep where it can, else in the loop), then the repaint
+    // it asked for; false before FindRefreshTimer.
     bool Tick();
-    // Finds the window's refresh timer as its ticks pass through the
-    // application; the panel keeps it to itself. Must run before a second
-    // panel starts, whose timer has the same period.
+    // Finds the window's refresh timer, running once the window shows.
     bool FindRefreshTimer();
 
     // Messages the panel showed (they would wait for a click); none expected.
@@ -76,7 +77,7 @@ private:
     BenchPanel() = default;
 
     std::unique_ptr<app::PanelWindow> window_;
-    QTimer* refreshTimer_ = nullptr;
+    platform::LoopSleepTimer* refreshTimer_ = nullptr;
 };
 
 // The application as the panel's own main makes it (the profile's company

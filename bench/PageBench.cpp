@@ -221,8 +221,6 @@ int main(int argc, char** argv)
     bench::PanelApplication application(argc, argv, 1);
 
     QString error;
-    // The full edition first: its refresh timer is found before a second
-    // panel's timer of the same period runs.
     std::unique_ptr<BenchPanel> full = BenchPanel::Start(0, &error);
     if (full && !full->FindRefreshTimer())
         error = QStringLiteral("the refresh timer did not tick");

@@ -191,6 +191,18 @@ void MixerModel::RefreshButtons()
             ShowButtonState(i, ButtonState(table[static_cast<std::size_t>(i)]));
 }
 
+bool MixerModel::ButtonsShowCard() const
+{
+    if (controls_ == nullptr)
+        return true;
+    const auto& table = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i)
+        if (controls_->HasButton(i) &&
+            !controls_->ShowsButton(i, ButtonState(table[static_cast<std::size_t>(i)])))
+            return false;
+    return true;
+}
+
 void MixerModel::RestoreSolos()
 {
     const auto card = static_cast<std::size_t>(cards_.currentCard);

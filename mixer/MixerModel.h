@@ -22,6 +22,8 @@ public:
     // Volume faders take p (0 down to -R, offset mode), pan controls q (0..200).
     virtual void ShowFader(int entry, int value) = 0;
     virtual void ShowButton(int entry, int state) = 0;
+    // Whether the button already shows this state, so showing it changes nothing.
+    virtual bool ShowsButton(int entry, int state) const = 0;
     virtual void SetFaderPositions(int entry, int positions) = 0;
 };
 
@@ -61,6 +63,9 @@ public:
     void OnSoloPressed(int id, int state);
     void RefreshFaders();
     void RefreshButtons();
+    // Whether every button already shows the card's state, so that
+    // RefreshButtons would change nothing. Asks the card as it does.
+    bool ButtonsShowCard() const;
     // m_nSolo from the current card's count; every active solo entry shows and
     // sends the state of the current card's solo snapshot.
     void RestoreSolos();

@@ -561,6 +561,12 @@ void MixerPage::ShowButton(int entry, int state)
     }
 }
 
+bool MixerPage::ShowsButton(int entry, int state) const
+{
+    return entry >= 0 && entry < kButtonEntries &&
+           controls_->shownState[static_cast<std::size_t>(entry)] == (state != 0 ? 1 : 0);
+}
+
 void MixerPage::SetFaderPositions(int entry, int positions)
 {
     if (entry >= 0 && entry < kFaderTableEntries)

@@ -94,6 +94,7 @@ public:
     bool HasButton(int entry) const override;
     void ShowFader(int entry, int value) override;
     void ShowButton(int entry, int state) override;
+    bool ShowsButton(int entry, int state) const override;
     void SetFaderPositions(int entry, int positions) override;
 
     // The controls, for tests: null when the entry has none.

@@ -4,67 +4,20 @@
 // and nothing else changes.
 
 #include "app/DirectScreenCopy.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
-#include <optional>
-#include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 using app::DirectScreenCopy;
+using testsupport::ServerPixels;
 
 namespace {
-
-// The test's own X server, started before the application connects to one.
-class Server
-{
-public:
-    // The display's name, or nothing when Xvfb cannot run here. Over TCP
-    // the server is reached as a remote one is, with no memory to share.
-    std::optional<std::string> Start(bool overTcp)
-    {
-        int answer[2];
-        if (pipe(answer) != 0)
-            return std::nullopt;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(answer[0]);
-            const std::string fd = std::to_string(answer[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   overTcp ? "-listen" : "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(answer[1]);
-        std::string number;
-        char c = 0;
-        while (read(answer[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(answer[0]);
-        if (pid_ < 0 || number.empty())
-            return std::nullopt;
-        return (overTcp ? "127.0.0.1:" : ":") + number;
-    }
-    ~Server()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 bool g_serverRuns = false;
 bool g_overTcp = false; // QUILLON_TEST_X_OVER_TCP set
@@ -89,26 +42,6 @@ QImage Pattern(QSize size)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
     return image;
-}
-
-// The window's pixels as the server holds them.
-QImage ServerPixels(const QWidget& window)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto width = static_cast<uint16_t>(window.width());
-    const auto height = static_cast<uint16_t>(window.height());
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width,
-                                          height, ~0u),
-                            nullptr),
-        &std::free);
-    if (!reply)
-        return {};
-    QImage image(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32);
-    return image.copy();
 }
 
 // Shows the window and gives the server time to draw it.
@@ -331,14 +264,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    Server server;
+    testsupport::XServer server;
     g_overTcp = std::getenv("QUILLON_TEST_X_OVER_TCP") != nullptr;
-    if (const std::optional<std::string> display = server.Start(g_overTcp)) {
-        setenv("DISPLAY", display->c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("XAUTHORITY");
-        g_serverRuns = true;
-    }
+    g_serverRuns = server.StartForThisProcess(g_overTcp);
     QApplication application(argc, argv);
     TestDirectScreenCopy test;
     return QTest::qExec(&test, argc, argv);

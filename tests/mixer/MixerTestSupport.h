@@ -52,6 +52,10 @@ public:
         buttons[entry] = state;
         log << QStringLiteral("button %1 %2").arg(entry).arg(state);
     }
+    bool ShowsButton(int entry, int state) const override
+    {
+        return buttons.contains(entry) && (buttons.value(entry) != 0) == (state != 0);
+    }
     void SetFaderPositions(int entry, int n) override
     {
         positions[entry] = n;

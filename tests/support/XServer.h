@@ -1,0 +1,101 @@
+#pragma once
+
+// An X server of the test's own (Xvfb), for the tests that look at what the
+// panel puts on a real window, and the window's pixels as the server holds
+// them.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace testsupport {
+
+class XServer
+{
+public:
+    XServer() = default;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // The display's name, or nothing when Xvfb cannot run here. Over TCP
+    // the server is reached as a remote one is, with no memory to share.
+    std::optional<std::string> Start(bool overTcp)
+    {
+        int answer[2];
+        if (pipe(answer) != 0)
+            return std::nullopt;
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(answer[0]);
+            const std::string fd = std::to_string(answer[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   overTcp ? "-listen" : "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(answer[1]);
+        std::string number;
+        char c = 0;
+        while (read(answer[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(answer[0]);
+        if (pid_ < 0 || number.empty())
+            return std::nullopt;
+        return (overTcp ? "127.0.0.1:" : ":") + number;
+    }
+
+    // Starts the server and points the application made next at it (the
+    // xcb platform); false when it cannot run here.
+    bool StartForThisProcess(bool overTcp)
+    {
+        const std::optional<std::string> display = Start(overTcp);
+        if (!display)
+            return false;
+        setenv("DISPLAY", display->c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("XAUTHORITY");
+        return true;
+    }
+
+    ~XServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The window's pixels as the server holds them.
+inline QImage ServerPixels(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto width = static_cast<uint16_t>(window.width());
+    const auto height = static_cast<uint16_t>(window.height());
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width,
+                                          height, ~0u),
+                            nullptr),
+        &std::free);
+    if (!reply)
+        return {};
+    QImage image(xcb_get_image_data(reply.get()), width, height, QImage::Format_RGB32);
+    return image.copy();
+}
+
+} // namespace testsupport
