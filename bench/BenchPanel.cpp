@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
@@ -196,7 +197,15 @@ void BenchPanel::Drag(QPoint from, QPoint to)
 bool BenchPanel::FindRefreshTimer()
 {
     refreshTimer_ = window_->findChild<platform::LoopSleepTimer*>(QString(), Qt::FindDirectChildrenOnly);
-    return refreshTimer_ != nullptr && refreshTimer_->IsActive();
+    if (refreshTimer_ == nullptr || !refreshTimer_->IsActive())
+        return false;
+    // The window's first moments, its first ticks among them, run before
+    // anything is set up on it.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3 * refreshTimer_->Period())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return true;
 }
 
 bool BenchPanel::Tick()

@@ -67,7 +67,8 @@ public:
     // (in the loop's sleep where it can, else in the loop), then the repaint
     // it asked for; false before FindRefreshTimer.
     bool Tick();
-    // Finds the window's refresh timer, running once the window shows.
+    // Finds the window's refresh timer, running once the window shows, and
+    // lets its first ticks run.
     bool FindRefreshTimer();
 
     // Messages the panel showed (they would wait for a click); none expected.
