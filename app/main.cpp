@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/FontConfigWarmUp.h"
 #include "app/PanelApp.h"
 
 #include <QApplication>
@@ -28,11 +29,13 @@ int main(int argc, char** argv)
         break;
     }
 
+    app::FontConfigWarmUp fonts;
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnwick Corp."));
     QApplication::setApplicationName(QStringLiteral("WF"));
     // Closing the window only hides it; the panel ends through Exit.
     QApplication::setQuitOnLastWindowClosed(false);
+    fonts.Join();
 
     app::PanelApp panel(line.panelArguments);
     panel.exitAfterFirstPaint = line.exitAfterFirstPaint;
