@@ -699,17 +699,21 @@ bool PanelWindow::RefreshMetersInSleep()
         !meters.HasValues() || !frame_.ShowsMeters(mixer::LevelMeters::Page::Mixer, cards.cardKind) ||
         !screen_.AvailableAsFound(*pageArea_) || !mixer.ButtonsShowCard())
         return false;
+    RefreshMixerMeters();
+    return true;
+}
+
+void PanelWindow::RefreshMixerMeters()
+{
     mixer::LevelMeters::Values values{};
     const bool range2 = mixer.selectRange == 1;
     const int32_t ok = range2 ? ctl.GetPeakMeter2(values.data(), 96) : ctl.GetPeakMeter(values.data(), 96);
     if (ok != 0)
         UpdateMeters(mixer::LevelMeters::Page::Mixer, values, range2);
-    return true;
 }
 
 void PanelWindow::RefreshShownPage()
 {
-    mixer::LevelMeters::Values values{};
     if (currentPage == page::Wirefield) {
         routing.PollRouting();
         static const QStringList kExternalMixers{
@@ -718,15 +722,12 @@ void PanelWindow::RefreshShownPage()
             QStringLiteral("Quillon External Mixer No.4"), QStringLiteral("Quillon PE Output Mixer")};
         const bool externalMixerOpen =
             companionTitled && std::any_of(kExternalMixers.begin(), kExternalMixers.end(), companionTitled);
+        mixer::LevelMeters::Values values{};
         if (showLevelMeter && !externalMixerOpen && ctl.GetPeakMeter(values.data(), 96) != 0)
             UpdateMeters(mixer::LevelMeters::Page::Routing, values, false);
     } else if (currentPage == page::Mixer) {
-        if (showLevelMeter) {
-            const bool range2 = mixer.selectRange == 1;
-            const int32_t ok = range2 ? ctl.GetPeakMeter2(values.data(), 96) : ctl.GetPeakMeter(values.data(), 96);
-            if (ok != 0)
-                UpdateMeters(mixer::LevelMeters::Page::Mixer, values, range2);
-        }
+        if (showLevelMeter)
+            RefreshMixerMeters();
         mixer.RefreshButtons();
     } else if (currentPage == page::Hardware && hardwarePage_) {
         hardwarePage_->Refresh();

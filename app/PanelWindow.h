@@ -167,6 +167,7 @@ private:
     void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
     bool RefreshMetersInSleep();
+    void RefreshMixerMeters();
     void RefreshShownPage();
     void OnSourceTick();
     void UpdateMeters(mixer::LevelMeters::Page page, const mixer::LevelMeters::Values& values,

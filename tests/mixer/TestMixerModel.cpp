@@ -279,6 +279,27 @@ private slots:
         QCOMPARE(f.model.m_nSolo, 0);
     }
 
+    void buttonsShowTheCardUntilTheCardChanges()
+    {
+        // The first and the last active button of an edition with fewer
+        // buttons than the table.
+        MixerFixture f(2);
+        QVERIFY(!f.model.ButtonsShowCard()); // nothing shown yet
+        f.model.RefreshButtons();
+        QVERIFY(f.model.ButtonsShowCard());
+        for (int entry : {0, f.model.ActiveButtons() - 1}) {
+            const mixer::MixerButtonEntry& button = mixer::MixerButtonTable()[std::size_t(entry)];
+            const int state = f.controls.buttons.value(entry) != 0 ? 0 : 1;
+            if (button.IsMute())
+                f.Api().SetMute(button.channelCode, state);
+            else
+                f.Api().SetSoloState(button.channelCode, state);
+            QVERIFY2(!f.model.ButtonsShowCard(), qPrintable(QString::number(entry)));
+            f.model.RefreshButtons();
+            QVERIFY(f.model.ButtonsShowCard());
+        }
+    }
+
     void soloLocksTheMutesAndItsReleaseRestoresThem()
     {
         MixerFixture f;
