@@ -81,9 +81,8 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
                     [this](quintptr id, const platform::ChannelMessage& message) {
                         return postToCompanion && postToCompanion(id, message);
                     },
-                    [this](int periodMs) { refreshTimer_.Start(periodMs); }}),
-      arguments_(std::move(arguments)),
-      refreshTimer_([this] { return RefreshMetersInSleep(); }, [this] { OnRefreshTick(); }, this)
+                    [this](int periodMs) { refreshTimer_.start(periodMs); }}),
+      arguments_(std::move(arguments)), refreshTimer_(this), sourceTimer_(this)
 {
     cards.cardHasInputBox =
         card::ReadCardHasInputBox(platform::MachineKey::Load(platform::MachineKey::DefaultPath()));
@@ -95,6 +94,7 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
         QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, this);
         box.exec();
     };
+    connect(&refreshTimer_, &QTimer::timeout, this, &PanelWindow::OnRefreshTick);
     connect(&sourceTimer_, &QTimer::timeout, this, &PanelWindow::OnSourceTick);
     mixer.storeSelectRange = [this](int range) { profilekey::Write(profile, profilekey::kSelectRange, range); };
     notifyIcon_ = std::make_unique<NotifyIcon>([this](intptr_t event) { OnNotifyIcon(event); });
@@ -612,7 +612,7 @@ void PanelWindow::ShowPanel()
     raise();
     if (pageArea_)
         pageArea_->setFocus();
-    refreshTimer_.Start(90);
+    refreshTimer_.start(90);
     if (cards.outputMixerEdition)
         sourceTimer_.start(1000);
     profilekey::Write(profile, profilekey::kOpenWF, 1);
@@ -633,7 +633,7 @@ void PanelWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    refreshTimer_.Stop();
+    refreshTimer_.stop();
     sourceTimer_.stop();
     hide();
     notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
@@ -689,20 +689,6 @@ void PanelWindow::OnRefreshTick()
     companion.AfterTick();
 }
 
-bool PanelWindow::RefreshMetersInSleep()
-{
-    // The common tick, the Mixer page's bars with every button as it was, is
-    // drawn and put on the screen while the loop sleeps. Anything else
-    // (buttons to show, a paint to ask for, a companion to serve, another
-    // page) is the loop's.
-    if (currentPage != page::Mixer || !showLevelMeter || companion.forwardOn || pageArea_ == nullptr ||
-        !meters.HasValues() || !frame_.ShowsMeters(mixer::LevelMeters::Page::Mixer, cards.cardKind) ||
-        !screen_.AvailableAsFound(*pageArea_) || !mixer.ButtonsShowCard())
-        return false;
-    RefreshMixerMeters();
-    return true;
-}
-
 void PanelWindow::RefreshMixerMeters()
 {
     mixer::LevelMeters::Values values{};
@@ -737,38 +723,11 @@ void PanelWindow::RefreshShownPage()
 void PanelWindow::UpdateMeters(mixer::LevelMeters::Page page,
                                const mixer::LevelMeters::Values& values, bool fromPeakMeter2)
 {
-    // Only the bars are drawn again, not the page under them: every bar
-    // when the values follow none (the bars were cleared), else only the
-    // part of each bar whose lit length changed. Where the window shows on an
-    // X server, a tick draws them between paints and puts them straight on
-    // the screen, as the page's paint is not needed for them; elsewhere it
-    // asks for a paint of those parts.
-    const bool first = !meters.HasValues();
-    meters.SetValues(values, fromPeakMeter2);
-    if (!pageArea_)
-        return;
-    if (!first) {
-        if (frame_.ShowsMeters(page, cards.cardKind) && screen_.Available(*pageArea_)) {
-            const std::array<int, 2> lamps = page == mixer::LevelMeters::Page::Routing
-                                                 ? meters.TakeLampPictures(cards.cardKind)
-                                                 : std::array<int, 2>{};
-            const std::vector<QRect>& drawn =
-                frame_.DrawMeterChanges(meters, page, cards.cardKind, lamps);
-            screen_.Copy(*pageArea_, frame_.Image(), drawn);
-            return;
-        }
-        pageArea_->update(frame_.MeterChanges(meters, page, cards.cardKind));
-        return;
-    }
-    auto& [kind, region] = meterRegions_[page == mixer::LevelMeters::Page::Routing ? 1 : 0];
-    if (region.isEmpty() || kind != cards.cardKind) {
-        kind = cards.cardKind;
-        const std::vector<QRect> rects = page == mixer::LevelMeters::Page::Routing
-                                             ? meters.RoutingMeterRects(cards.cardKind)
-                                             : mixer::LevelMeters::MixerMeterRects(cards.cardKind);
-        region.setRects(rects.data(), static_cast<int>(rects.size()));
-    }
-    pageArea_->update(region);
+    // Only the bars and lamps that look different are painted again, each
+    // whole; the page under them is not drawn for them.
+    const QRegion changes = meters.Update(values, fromPeakMeter2, page, cards.cardKind);
+    if (pageArea_ && !changes.isEmpty())
+        pageArea_->update(changes);
 }
 
 void PanelWindow::OnSourceTick()
@@ -870,43 +829,41 @@ void PanelWindow::ShowMessage(const QString& text, const QString& caption, Icon 
 
 void PanelWindow::PaintWindow(QPainter& target, const QRegion& area)
 {
-    const controls::LogicalPalette* palette = windowPalette ? &*windowPalette : nullptr;
+    PanelFrame frame;
+    frame.palette = windowPalette ? &*windowPalette : nullptr;
+    frame.cardKind = cards.cardKind;
+    if (showLevelMeter && meters.HasValues() &&
+        (currentPage == page::Wirefield || currentPage == page::Mixer)) {
+        frame.meters = &meters;
+        frame.meterPage = currentPage == page::Wirefield ? mixer::LevelMeters::Page::Routing
+                                                         : mixer::LevelMeters::Page::Mixer;
+    }
+    // A refresh tick's paint covers only bars and lamps, which cover their
+    // rectangles whole: nothing below them is drawn, and the page's own
+    // paint steps (the Wirefield page's card reads) are not run for it.
+    if (frame.MetersCover(area)) {
+        frame.PaintMeters(target, area);
+        return;
+    }
     const QSize size = pageArea_ ? pageArea_->size() : area.boundingRect().size();
     const qreal ratio = target.device() != nullptr ? target.device()->devicePixelRatioF() : 1.0;
-    const bool metersShown = showLevelMeter && meters.HasValues();
-    PanelFrame::Layers layers;
-    layers.palette = palette;
-    layers.cardKind = cards.cardKind;
     // Each page runs its paint's own steps and brings its picture up to date.
     if (currentPage == page::Wirefield && routingPage_) {
-        layers.picture = &routingPage_->Picture(size, ratio, palette);
-        layers.pictureGeneration = routingPage_->PictureGeneration();
-        layers.pictureChanges = &routingPage_->PictureChanges();
-        layers.rubber = routingPage_.get();
-        if (metersShown) {
-            layers.meters = &meters;
-            layers.meterPage = mixer::LevelMeters::Page::Routing;
-            layers.lamps = meters.TakeLampPictures(cards.cardKind);
-        }
+        frame.picture = &routingPage_->Picture(size, ratio, frame.palette);
+        frame.rubber = routingPage_.get();
     } else if (currentPage == page::Hardware && hardwarePage_) {
-        layers.picture = &hardwarePage_->Picture(size, ratio, palette);
-        layers.pictureGeneration = hardwarePage_->PictureGeneration();
+        frame.picture = &hardwarePage_->Picture(size, ratio, frame.palette);
     } else if (currentPage == page::Mixer && mixerPage_) {
-        layers.picture = &mixerPage_->MixerPicture(size, ratio);
-        layers.pictureGeneration = mixerPage_->MixerPictureGeneration();
-        if (metersShown)
-            layers.meters = &meters;
+        frame.picture = &mixerPage_->MixerPicture(size, ratio);
     } else if (currentPage == page::Dvd && mixerPage_) {
-        layers.picture = &mixerPage_->DvdPicture(size, ratio);
-        layers.pictureGeneration = mixerPage_->DvdPictureGeneration();
+        frame.picture = &mixerPage_->DvdPicture(size, ratio);
     } else {
-        layers.picture = &blankPicture_.Update(size, size, ratio, [](QPainter& surface, QSize blank) {
+        frame.picture = &blankPicture_.Update(size, size, ratio, [](QPainter& surface, QSize blank) {
             surface.fillRect(QRect(QPoint(0, 0), blank), Qt::black);
         });
-        layers.pictureGeneration = blankPicture_.Generation();
     }
-    layers.header = HeaderButtonPictures();
-    frame_.Paint(target, area, layers);
+    frame.header = HeaderButtonPictures();
+    frame.Paint(target, area);
 }
 
 HeaderPictures PanelWindow::HeaderButtonPictures() const

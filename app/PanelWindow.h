@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/DirectScreenCopy.h"
 #include "app/PanelFrame.h"
 #include "app/PanelMenus.h"
 #include "app/StartupRules.h"
@@ -16,7 +15,6 @@
 #include "mixer/MixerModel.h"
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
-#include "platform/LoopSleepTimer.h"
 #include "platform/PanelShell.h"
 #include "platform/Profile.h"
 #include "resources/Geometry.h"
@@ -166,7 +164,6 @@ private:
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
     void OnRefreshTick();
-    bool RefreshMetersInSleep();
     void RefreshMixerMeters();
     void RefreshShownPage();
     void OnSourceTick();
@@ -199,16 +196,9 @@ private:
     int hiddenMenuOffset_ = 0;
     std::optional<QPoint> manualMoveOffset_;
     std::optional<QPoint> pendingMove_;
-    // Ticks in the event loop's sleep where it can (the Mixer page's meters).
-    platform::LoopSleepTimer refreshTimer_;
+    QTimer refreshTimer_;
     QTimer sourceTimer_;
-    // The back buffer of every paint, kept with what it shows.
-    PanelFrame frame_;
-    // The meters' changes between paints go straight to the screen through it.
-    DirectScreenCopy screen_;
     controls::CachedPicture<QSize> blankPicture_;
-    // Where the mixer page's bars and the routing page's lie, by card kind.
-    std::array<std::pair<int, QRegion>, 2> meterRegions_;
     bool ended_ = false;
 };
 

@@ -6,19 +6,12 @@
 #include <QPainter>
 
 namespace controls {
-namespace {
-
-QImage PictureByNumber(int number)
+QImage CBitmapButton::PictureKey::Load(int scale) const
 {
-    return number != 0 ? LoadBitmapResource(number) : QImage();
+    if (number != 0)
+        return LoadBitmapResource(number, scale);
+    return !name.isEmpty() ? LoadBitmapResource(name, scale) : QImage();
 }
-
-QImage PictureByName(const QString& name)
-{
-    return !name.isEmpty() ? LoadBitmapResource(name) : QImage();
-}
-
-} // namespace
 
 CBitmapButton::CBitmapButton()
 {
@@ -40,46 +33,47 @@ void CBitmapButton::Create(QWidget* parent, platform::CommandTarget& target, int
 
 bool CBitmapButton::LoadBitmaps(int normal, int selected, int focus, int disabled)
 {
-    return SetPictures(PictureByNumber(normal), PictureByNumber(selected), PictureByNumber(focus),
-                       PictureByNumber(disabled));
+    return SetPictures({PictureKey{normal, {}}, PictureKey{selected, {}}, PictureKey{focus, {}},
+                        PictureKey{disabled, {}}});
 }
 
 bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& selected,
                                 const QString& focus, const QString& disabled)
 {
-    return SetPictures(PictureByName(normal), PictureByName(selected), PictureByName(focus),
-                       PictureByName(disabled));
+    return SetPictures(
+        {PictureKey{0, normal}, PictureKey{0, selected}, PictureKey{0, focus}, PictureKey{0, disabled}});
 }
 
-bool CBitmapButton::SetPictures(QImage normal, QImage selected, QImage focus, QImage disabled)
+bool CBitmapButton::SetPictures(std::array<PictureKey, 4> keys)
 {
-    bitmap_ = std::move(normal);
-    bitmapSel_ = std::move(selected);
-    bitmapFocus_ = std::move(focus);
-    bitmapDisabled_ = std::move(disabled);
+    pictures_ = std::move(keys);
     update();
-    return !bitmap_.isNull();
+    return !pictures_[0].Load(1).isNull();
 }
 
 void CBitmapButton::SizeToContent()
 {
-    if (!bitmap_.isNull())
-        resize(bitmap_.size());
+    const QImage normal = pictures_[0].Load(1);
+    if (!normal.isNull())
+        resize(normal.size());
 }
 
 void CBitmapButton::paintEvent(QPaintEvent*)
 {
-    const QImage* picture = &bitmap_;
-    if (isDown() && !bitmapSel_.isNull())
-        picture = &bitmapSel_;
-    else if (hasFocus() && !bitmapFocus_.isNull())
-        picture = &bitmapFocus_;
-    else if (!isEnabled() && !bitmapDisabled_.isNull())
-        picture = &bitmapDisabled_;
-    if (picture->isNull())
-        return;
     QPainter p(this);
-    DrawDeviceBitmap(p, *picture, 0, 0, width(), height(), 0, 0);
+    const int scale = PictureScale(p);
+    const auto shown = [&](std::size_t state) { return pictures_[state].Load(scale); };
+    QImage picture;
+    if (isDown())
+        picture = shown(1);
+    if (picture.isNull() && hasFocus())
+        picture = shown(2);
+    if (picture.isNull() && !isEnabled())
+        picture = shown(3);
+    if (picture.isNull())
+        picture = shown(0);
+    if (!picture.isNull())
+        DrawDeviceBitmap(p, picture, 0, 0, width(), height(), 0, 0);
 }
 
 void CBitmapButton::keyPressEvent(QKeyEvent* event)

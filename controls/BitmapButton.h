@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
+
 namespace controls {
 
 // The platform's owner-drawn bitmap button: a standard push button whose
@@ -49,13 +51,19 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    bool SetPictures(QImage normal, QImage selected, QImage focus, QImage disabled);
+    // A picture by number, or by name where the number is 0.
+    struct PictureKey
+    {
+        int number = 0;
+        QString name;
+        QImage Load(int scale) const;
+    };
+    bool SetPictures(std::array<PictureKey, 4> keys);
     void NotifyClick();
 
-    QImage bitmap_;
-    QImage bitmapSel_;
-    QImage bitmapFocus_;
-    QImage bitmapDisabled_;
+    // The normal, pressed, focused and disabled pictures, loaded from the
+    // set for the screen's pixel ratio at each paint.
+    std::array<PictureKey, 4> pictures_;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
 };

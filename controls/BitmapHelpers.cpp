@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPair>
 #include <QString>
@@ -102,16 +101,27 @@ private:
     QHash<Key, QImage> images;
 };
 
-DecodedCache<int>& NumberCache()
+// Bitmaps by (number or name, scale).
+DecodedCache<QPair<int, int>>& NumberCache()
 {
-    static DecodedCache<int> cache;
+    static DecodedCache<QPair<int, int>> cache;
     return cache;
 }
 
-DecodedCache<QString>& NameCache()
+DecodedCache<QPair<QString, int>>& NameCache()
 {
-    static DecodedCache<QString> cache;
+    static DecodedCache<QPair<QString, int>> cache;
     return cache;
+}
+
+// A scaled set's picture carries its scale as its device pixel ratio; a set
+// that lacks the picture gives the 1x one.
+QImage InSet(QImage scaled, int scale, const std::function<QImage()>& oneX)
+{
+    if (scale == 1 || scaled.isNull())
+        return oneX();
+    scaled.setDevicePixelRatio(scale);
+    return scaled;
 }
 
 // Icons by (number, size) and cursors by number, kept apart from the bitmaps.
@@ -178,123 +188,35 @@ QRect VisibleArea(const QPainter& surface)
 {
     const QPaintDevice* device = surface.device();
     bool invertible = false;
-    // The painter's own transform, without the offset a widget painted into
-    // its window's buffer carries; images and pixmaps count in device pixels.
+    // The painter's own transform, down to device pixels (its high-DPI scale
+    // included), without the offset a widget painted into its window's
+    // buffer carries.
     const QTransform toLogical = surface.combinedTransform().inverted(&invertible);
     if (device == nullptr || !invertible)
         return {};
-    const qreal ratio = device->devType() == QInternal::Widget ? 1.0 : device->devicePixelRatioF();
-    const QRectF deviceArea(0, 0, device->width() / ratio, device->height() / ratio);
+    // Images and pixmaps count their size in device pixels, widgets in logical ones.
+    const qreal pixels = device->devType() == QInternal::Widget ? device->devicePixelRatioF() : 1.0;
+    const QRectF deviceArea(0, 0, device->width() * pixels, device->height() * pixels);
     QRect area = toLogical.mapRect(deviceArea).toAlignedRect();
     if (surface.hasClipping())
         area &= surface.clipBoundingRect().toAlignedRect();
     return area;
 }
 
-// An unclipped painter on an RGB32 image that only moves by whole pixels:
-// a plain copy or a solid fill then goes straight to the pixels, sparing the
-// painter's cost per call, which the many small copies of a page add up to.
-struct DirectPixels
-{
-    uchar* bits = nullptr; // the painter draws into these very pixels
-    qsizetype stride = 0;
-    QPoint offset; // logical to image coordinates
-    QRect visible; // the image in logical coordinates
-
-    QRgb* Row(int y) const
-    {
-        return reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + offset.x();
-    }
-};
-
-// The pixels of the image a painter draws into, when it moves by whole pixels only.
-std::optional<DirectPixels> PixelsOfImage(const QPainter& surface, const QImage& image)
-{
-    const QTransform& transform = surface.deviceTransform();
-    if (image.devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate ||
-        transform.dx() != std::floor(transform.dx()) ||
-        transform.dy() != std::floor(transform.dy()))
-        return std::nullopt;
-    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    // constBits, so the image is not detached from the painter's buffer.
-    return DirectPixels{const_cast<uchar*>(image.constBits()), image.bytesPerLine(), offset,
-                        QRect(-offset, image.size())};
-}
-
-bool Unclipped(const QPainter& surface)
-{
-    return surface.isActive() && !surface.hasClipping() && surface.opacity() == 1.0;
-}
-
-std::optional<DirectPixels> DirectPixelsOf(const QPainter& surface)
-{
-    const QPaintDevice* device = surface.device();
-    if (!Unclipped(surface) || device == nullptr || device->devType() != QInternal::Image)
-        return std::nullopt;
-    const auto* image = static_cast<const QImage*>(device);
-    if (image->format() != QImage::Format_RGB32)
-        return std::nullopt;
-    return PixelsOfImage(surface, *image);
-}
-
-// A widget's paint into its window's raster buffer: that buffer, and the
-// paint's region in it (the painter draws nowhere else).
-struct WindowPixels
-{
-    DirectPixels pixels;
-    QRegion region; // in the buffer's coordinates
-    bool alpha;     // ARGB32: a copied pixel is made opaque, as the painter's copy makes it
-};
-
-std::optional<WindowPixels> WindowPixelsOf(const QPainter& surface)
-{
-    const QPaintDevice* device = surface.device();
-    const QPaintEngine* engine = surface.paintEngine();
-    if (!Unclipped(surface) || device == nullptr || device->devType() != QInternal::Widget ||
-        engine == nullptr || engine->type() != QPaintEngine::Raster)
-        return std::nullopt;
-    const QPaintDevice* buffer = engine->paintDevice();
-    if (buffer == nullptr || buffer->devType() != QInternal::Image)
-        return std::nullopt;
-    const auto* image = static_cast<const QImage*>(buffer);
-    const bool alpha = image->format() == QImage::Format_ARGB32_Premultiplied;
-    const QRegion region = engine->systemClip();
-    if ((!alpha && image->format() != QImage::Format_RGB32) || region.isEmpty())
-        return std::nullopt;
-    const std::optional<DirectPixels> pixels = PixelsOfImage(surface, *image);
-    if (!pixels)
-        return std::nullopt;
-    return WindowPixels{*pixels, region, alpha};
-}
-
-// Copies rows of pixels from one image to another. Rows that lie back to back
-// in both (whole rows of images of one width) go as one block: row by row,
-// such a copy runs markedly slower than the pixels need.
-void CopyRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width,
-              int rows)
-{
-    const qsizetype bytes = qsizetype(width) * qsizetype(sizeof(QRgb));
-    if (fromStride == bytes && toStride == bytes) {
-        std::memcpy(to, from, std::size_t(bytes * rows));
-        return;
-    }
-    for (int j = 0; j < rows; ++j)
-        std::memcpy(to + j * toStride, from + j * fromStride, std::size_t(bytes));
-}
-
-// The plain copy behind every helper, nearest neighbour when the sizes differ.
+// The plain copy behind every helper. The axes count in logical pixels, the
+// picture's 1x pixels; a picture of a scaled set (its device pixel ratio 2
+// or 3) gives each of them that many pixels a side. Differing sizes stretch
+// by nearest neighbour, logical pixel by logical pixel.
 bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, const Axis& down)
 {
-    if (!surface.isActive())
+    if (!surface.isActive() || image.isNull())
         return false;
-    std::optional<DirectPixels> direct;
-    if (image.format() == QImage::Format_RGB32)
-        direct = DirectPixelsOf(surface);
-    const QRect visible = direct ? direct->visible : VisibleArea(surface);
+    const int scale = std::max(1, qRound(image.devicePixelRatio()));
+    const QRect visible = VisibleArea(surface);
     if (visible.isEmpty())
         return false;
-    const Span columns = MappedSpan(across, image.width(), visible.left(), visible.right());
-    const Span rows = MappedSpan(down, image.height(), visible.top(), visible.bottom());
+    const Span columns = MappedSpan(across, image.width() / scale, visible.left(), visible.right());
+    const Span rows = MappedSpan(down, image.height() / scale, visible.top(), visible.bottom());
     if (columns.IsEmpty() || rows.IsEmpty())
         return false;
 
@@ -304,50 +226,40 @@ bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, cons
     const int width = static_cast<int>(columns.Count());
     const int height = static_cast<int>(rows.Count());
     const bool sameSize = across.destSize == across.sourceSize && down.destSize == down.sourceSize;
-    if (direct) {
-        const DirectPixels& pixels = *direct;
-        const int firstColumn = static_cast<int>(across.SourceOf(columns.first));
-        const uchar* source = image.constBits();
-        const qsizetype sourceStride = image.bytesPerLine();
-        if (sameSize) {
-            CopyRows(source + down.SourceOf(rows.first) * sourceStride + firstColumn * 4,
-                     sourceStride, reinterpret_cast<uchar*>(pixels.Row(at.y()) + at.x()),
-                     pixels.stride, width, height);
-            return true;
-        }
-        for (int j = 0; j < height; ++j) {
-            const auto* in = reinterpret_cast<const QRgb*>(source + down.SourceOf(rows.first + j) *
-                                                                        sourceStride);
-            QRgb* out = pixels.Row(at.y() + j) + at.x();
-            for (int i = 0; i < width; ++i)
-                out[i] = in[across.SourceOf(columns.first + i)];
-        }
-        return true;
-    }
-    const QPainter::CompositionMode previous = surface.compositionMode();
+    const QPainter::CompositionMode previousMode = surface.compositionMode();
+    const bool previousSmooth = surface.testRenderHint(QPainter::SmoothPixmapTransform);
     surface.setCompositionMode(QPainter::CompositionMode_Source);
+    // A set drawn for a higher ratio than the surface's (a fractional one) is
+    // scaled down smoothly; at its own ratio every pixel lands on one, and a
+    // picture enlarged keeps its hard pixel edges.
+    const QPaintDevice* device = surface.device();
+    const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    surface.setRenderHint(QPainter::SmoothPixmapTransform, ratio < scale);
     bool drawn = true;
+    const QRectF target(at, QSizeF(width, height));
     if (sameSize) {
-        surface.drawImage(at, image,
-                          QRect(static_cast<int>(across.SourceOf(columns.first)),
-                                static_cast<int>(down.SourceOf(rows.first)), width, height));
+        surface.drawImage(target, image,
+                          QRectF(across.SourceOf(columns.first) * scale,
+                                 down.SourceOf(rows.first) * scale, width * scale,
+                                 height * scale));
     } else {
         const QImage rgb = image.format() == QImage::Format_RGB32
                                ? image
                                : image.convertToFormat(QImage::Format_RGB32);
-        QImage part(width, height, QImage::Format_RGB32);
+        QImage part(width * scale, height * scale, QImage::Format_RGB32);
         drawn = !part.isNull() && !rgb.isNull();
-        for (int j = 0; drawn && j < height; ++j) {
-            const auto* in = reinterpret_cast<const QRgb*>(
-                rgb.constScanLine(static_cast<int>(down.SourceOf(rows.first + j))));
+        for (int j = 0; drawn && j < part.height(); ++j) {
+            const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(
+                static_cast<int>(down.SourceOf(rows.first + j / scale)) * scale + j % scale));
             auto* out = reinterpret_cast<QRgb*>(part.scanLine(j));
-            for (int i = 0; i < width; ++i)
-                out[i] = in[across.SourceOf(columns.first + i)];
+            for (int i = 0; i < part.width(); ++i)
+                out[i] = in[across.SourceOf(columns.first + i / scale) * scale + i % scale];
         }
         if (drawn)
-            surface.drawImage(at, part);
+            surface.drawImage(target, part);
     }
-    surface.setCompositionMode(previous);
+    surface.setRenderHint(QPainter::SmoothPixmapTransform, previousSmooth);
+    surface.setCompositionMode(previousMode);
     return drawn;
 }
 
@@ -434,15 +346,34 @@ std::optional<QImage> DecodeDib(QByteArrayView bytes, DibAlpha alpha)
     return image;
 }
 
-QImage LoadBitmapResource(int number)
+int PictureScale(qreal devicePixelRatio)
 {
-    return NumberCache().Get(number, [](int n) { return res::FindBitmapResource(n); });
+    return devicePixelRatio <= 1.0 ? 1 : devicePixelRatio <= 2.0 ? 2 : 3;
 }
 
-QImage LoadBitmapResource(QStringView name)
+int PictureScale(const QPainter& surface)
 {
-    return NameCache().Get(name.toString(),
-                           [](const QString& n) { return res::FindBitmapResource(n); });
+    const QPaintDevice* device = surface.device();
+    return PictureScale(device != nullptr ? device->devicePixelRatioF() : 1.0);
+}
+
+QImage LoadBitmapResource(int number, int scale)
+{
+    const auto find = [](const QPair<int, int>& key) {
+        return res::FindBitmapResource(key.first, key.second);
+    };
+    return InSet(NumberCache().Get({number, scale}, find), scale,
+                 [&] { return NumberCache().Get({number, 1}, find); });
+}
+
+QImage LoadBitmapResource(QStringView name, int scale)
+{
+    const auto find = [](const QPair<QString, int>& key) {
+        return res::FindBitmapResource(key.first, key.second);
+    };
+    const QString key = name.toString();
+    return InSet(NameCache().Get({key, scale}, find), scale,
+                 [&] { return NameCache().Get({key, 1}, find); });
 }
 
 QSize BitmapResourceSize(int number)
@@ -475,11 +406,12 @@ bool DrawBitmapResource(QPainter& surface, const LogicalPalette* palette, int nu
     Q_UNUSED(palette);
     if (dw < 0 || dh < 0 || sw < 0 || sh < 0)
         return false;
-    const QImage image = LoadBitmapResource(number);
+    const QImage image = LoadBitmapResource(number, PictureScale(surface));
     if (image.isNull())
         return false;
-    const int width = image.width();
-    const int height = image.height();
+    const QSize size = image.deviceIndependentSize().toSize();
+    const int width = size.width();
+    const int height = size.height();
     dw = dw != 0 ? dw : width;
     dh = dh != 0 ? dh : height;
     sw = sw != 0 ? sw : width;
@@ -503,11 +435,6 @@ bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int numbe
 void CopyPictureRect(QPainter& surface, const QImage& picture, const QRect& rect)
 {
     const qreal ratio = picture.devicePixelRatio();
-    if (ratio == 1.0 && DirectPixelsOf(surface)) {
-        DrawDeviceBitmap(surface, picture, rect.x(), rect.y(), rect.width(), rect.height(),
-                         rect.x(), rect.y());
-        return;
-    }
     const QPainter::CompositionMode previous = surface.compositionMode();
     surface.setCompositionMode(QPainter::CompositionMode_Source);
     surface.drawImage(QPointF(rect.topLeft()), picture,
@@ -517,101 +444,20 @@ void CopyPictureRect(QPainter& surface, const QImage& picture, const QRect& rect
 
 void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& area)
 {
-    const std::optional<WindowPixels> window =
-        picture.format() == QImage::Format_RGB32 && picture.devicePixelRatio() == 1.0
-            ? WindowPixelsOf(surface)
-            : std::nullopt;
-    if (window) {
-        const DirectPixels& out = window->pixels;
-        const QPoint offset = out.offset;
-        const QRect source = picture.rect().translated(offset) & out.visible.translated(offset);
-        for (const QRect& rect : area.translated(offset) & window->region) {
-            const QRect part = (rect & source).translated(-offset);
-            if (part.isEmpty())
-                continue;
-            const uchar* in = picture.constScanLine(part.top()) + part.left() * 4;
-            uchar* to = reinterpret_cast<uchar*>(out.Row(part.top()) + part.left());
-            if (!window->alpha) {
-                CopyRows(in, picture.bytesPerLine(), to, out.stride, part.width(), part.height());
-                continue;
-            }
-            for (int j = 0; j < part.height(); ++j) {
-                const auto* from = reinterpret_cast<const QRgb*>(in + j * picture.bytesPerLine());
-                std::transform(from, from + part.width(),
-                               reinterpret_cast<QRgb*>(to + j * out.stride),
-                               [](QRgb pixel) { return pixel | 0xFF000000u; });
-            }
-        }
-        return;
-    }
-    // Rectangle by rectangle, each under a clip of its own: a copy under a
-    // clip of many rectangles costs the painter far more than the pixels.
-    if (area.rectCount() <= 1 || surface.hasClipping()) {
-        for (const QRect& rect : area)
-            CopyPictureRect(surface, picture, rect);
-        return;
-    }
-    for (const QRect& rect : area) {
-        surface.setClipRect(rect, Qt::ReplaceClip);
+    for (const QRect& rect : area)
         CopyPictureRect(surface, picture, rect);
-    }
-    surface.setClipping(false);
-}
-
-Rgb32Pixels WritablePixels(QImage& image)
-{
-    if (image.format() != QImage::Format_RGB32 || image.devicePixelRatio() != 1.0)
-        return {};
-    return {image.bits(), image.bytesPerLine(), image.size()};
-}
-
-ConstRgb32Pixels PixelsOf(const QImage& image)
-{
-    if (image.format() != QImage::Format_RGB32 || image.devicePixelRatio() != 1.0)
-        return {};
-    return {image.constBits(), image.bytesPerLine(), image.size()};
-}
-
-bool CopyBitmapPart(QImage& target, const QRect& dest, const QImage& bitmap, QPoint source)
-{
-    const ConstRgb32Pixels from = PixelsOf(bitmap);
-    return from.bits != nullptr && CopyBitmapPart(WritablePixels(target), dest, from, source);
-}
-
-bool CopyBitmapPart(const Rgb32Pixels& target, const QRect& dest, const ConstRgb32Pixels& bitmap,
-                    QPoint source)
-{
-    if (target.bits == nullptr || bitmap.bits == nullptr)
-        return false;
-    // Source rows count from the bottom row up.
-    const QPoint shift = dest.topLeft() -
-                         QPoint(source.x(), bitmap.size.height() - source.y() - dest.height());
-    const QRect shown =
-        dest & QRect(QPoint(0, 0), target.size) & QRect(shift, bitmap.size);
-    if (shown.isEmpty())
-        return true;
-    const QRect from = shown.translated(-shift);
-    CopyRows(bitmap.bits + from.top() * bitmap.stride + from.left() * 4, bitmap.stride,
-             target.bits + shown.top() * target.stride + shown.left() * 4, target.stride,
-             shown.width(), shown.height());
-    return true;
 }
 
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour)
 {
-    const std::optional<DirectPixels> direct = DirectPixelsOf(surface);
-    if (!direct) {
-        for (const QRect* rect = first; rect != last; ++rect)
-            surface.fillRect(*rect, colour);
-        return;
-    }
-    // The solid colour the painter's fill would store in an RGB32 image.
-    const QRgb pixel = 0xFF000000u | colour.rgb();
-    for (const QRect* rect = first; rect != last; ++rect) {
-        const QRect part = *rect & direct->visible;
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::fill_n(direct->Row(y) + part.left(), part.width(), pixel);
-    }
+    // One call for them all: the painter's cost per call would exceed that
+    // of a curve's many one-row runs.
+    surface.save();
+    surface.setPen(Qt::NoPen);
+    surface.setBrush(colour);
+    surface.setRenderHint(QPainter::Antialiasing, false);
+    surface.drawRects(first, static_cast<int>(last - first));
+    surface.restore();
 }
 
 bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, int w, int h, int sx,
@@ -619,8 +465,9 @@ bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, i
 {
     if (bitmap.isNull() || w < 0 || h < 0)
         return false;
-    w = w != 0 ? w : bitmap.width();
-    h = h != 0 ? h : bitmap.height();
+    const QSize size = bitmap.deviceIndependentSize().toSize();
+    w = w != 0 ? w : size.width();
+    h = h != 0 ? h : size.height();
     return CopyPixels(surface, bitmap, {dx, w, sx, w}, {dy, h, sy, h});
 }
 

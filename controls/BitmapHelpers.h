@@ -54,10 +54,19 @@ enum class DibAlpha
 // in the given bytes decodes to nothing; nothing outside them is read.
 std::optional<QImage> DecodeDib(QByteArrayView bytes, DibAlpha alpha = DibAlpha::Reserved);
 
-// A bitmap resource decoded (null image when missing or undecodable). The
-// resources never change, so each one is decoded once and kept.
-QImage LoadBitmapResource(int number);
-QImage LoadBitmapResource(QStringView name);
+// The skin's picture set for a surface: 1 at one device pixel per logical
+// pixel, else the next set up (2 or 3), which a fractional ratio scales
+// down smoothly.
+int PictureScale(qreal devicePixelRatio);
+int PictureScale(const QPainter& surface);
+
+// A bitmap resource decoded (null image when missing or undecodable) from
+// the set of that scale: a scaled set's picture has the scale as its device
+// pixel ratio, so its logical size is the 1x picture's; where the set lacks
+// the picture, the 1x one. The resources never change, so each one is
+// decoded once and kept.
+QImage LoadBitmapResource(int number, int scale = 1);
+QImage LoadBitmapResource(QStringView name, int scale = 1);
 
 // The size of a bitmap resource; empty when it is missing.
 QSize BitmapResourceSize(int number);
@@ -75,7 +84,10 @@ QImage LoadCursorImage(int number);
 // width or height. Source coordinates have their origin at the bitmap's
 // lower-left corner, so (sx, sy, sw, sh) covers the image rows
 // H - sy - sh .. H - sy - 1 counted from the top. Differing sizes stretch by
-// deleting or repeating rows and columns (nearest neighbour). The palette has
+// deleting or repeating rows and columns (nearest neighbour). Sizes and
+// places are logical pixels: the picture comes from the set for the
+// surface's device pixel ratio (PictureScale), its source rectangle scaled
+// with the set, so a HiDPI surface shows the finer drawing. The palette has
 // no effect on a true-colour surface and may be null. A missing bitmap, or a
 // negative width or height, draws nothing. Returns whether anything was drawn.
 bool DrawBitmapResource(QPainter& surface, const LogicalPalette* palette, int number, int dx,
@@ -89,51 +101,19 @@ bool DrawBitmapSized(QPainter& surface, const LogicalPalette* palette, int numbe
                      int w, int h);
 
 // Copies w x h pixels (0 = the bitmap's width or height) of an already loaded
-// bitmap from the source point (top-left origin) to the destination point.
+// bitmap from the source point (top-left origin) to the destination point,
+// in logical pixels (a scaled set's picture gives each several).
 bool DrawDeviceBitmap(QPainter& surface, const QImage& bitmap, int dx, int dy, int w, int h, int sx,
                       int sy);
 
-// DrawBitmapResource's copy at the same size (dest from source, its
-// lower-left origin as there) of a bitmap already loaded, straight into an
-// RGB32 image at one pixel per pixel, clipped to both, with no painter: a
-// refresh tick's few rows cost less than opening one. Returns false, and
-// copies nothing, when the image or the bitmap is not such an image.
-bool CopyBitmapPart(QImage& target, const QRect& dest, const QImage& bitmap, QPoint source);
-
-// The same between pixels looked up once, for the dozens of pieces a tick
-// copies: each look-up into an image costs more than a piece's few rows.
-// Null (bits null) for an image that is not RGB32 at one pixel per pixel;
-// the pixels stay valid while the image lives unchanged.
-struct Rgb32Pixels
-{
-    uchar* bits = nullptr;
-    qsizetype stride = 0;
-    QSize size;
-};
-struct ConstRgb32Pixels
-{
-    const uchar* bits = nullptr;
-    qsizetype stride = 0;
-    QSize size;
-};
-Rgb32Pixels WritablePixels(QImage& image); // detaches the image once, now
-ConstRgb32Pixels PixelsOf(const QImage& image);
-bool CopyBitmapPart(const Rgb32Pixels& target, const QRect& dest, const ConstRgb32Pixels& bitmap,
-                    QPoint source);
-
-// Fills the rectangles with a solid colour, as QPainter::fillRect does for
-// each, without the painter's cost per call where the surface allows it.
+// Fills the rectangles with a solid colour, as QPainter::fillRect does for each.
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour);
 
 // Copies a rectangle of a picture to the same place on the surface (both in
 // the surface's logical coordinates), as a plain copy.
 void CopyPictureRect(QPainter& surface, const QImage& picture, const QRect& rect);
 
-// The same for every rectangle of an area. Where the painter paints a widget
-// into its window's raster buffer (RGB32, or opaque ARGB32) at whole pixels,
-// the pixels go straight into that buffer, within the paint's own region:
-// the painter's cost per rectangle would exceed that of the pixels of a
-// meter tick's many small ones.
+// The same for every rectangle of an area.
 void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& area);
 
 } // namespace controls

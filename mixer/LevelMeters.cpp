@@ -38,6 +38,40 @@ void LevelMeters::SetValues(const Values& values, bool fromPeakMeter2)
     values_ = values;
     fromPeakMeter2_ = fromPeakMeter2;
     hasValues_ = true;
+    for (std::size_t lamp = 0; lamp < lampPictures_.size(); ++lamp) {
+        const int side = geometry::ActivityLamps()[lamp].side;
+        const int32_t value = values_[ValueIndex(kLampPair, side)];
+        int32_t& shown = lampShown_[static_cast<std::size_t>(side - 1)];
+        if (value != shown) {
+            lampPictures_[lamp] = value != kSilence ? res::kLampOn : res::kLampOff;
+            shown = value;
+        }
+    }
+}
+
+QRegion LevelMeters::Update(const Values& values, bool fromPeakMeter2, Page page, int cardKind)
+{
+    const bool first = !hasValues_;
+    std::array<int, 24> lit{};
+    const int bars = BarCount(page, cardKind);
+    for (int bar = 0; bar < bars; ++bar)
+        lit[static_cast<std::size_t>(bar)] = BarLit(page, cardKind, bar);
+    const std::array<int, 2> lamps = first ? std::array<int, 2>{} : LampPictures(cardKind);
+    SetValues(values, fromPeakMeter2);
+
+    QRegion changes;
+    for (int bar = 0; bar < bars; ++bar)
+        if (first || BarLit(page, cardKind, bar) != lit[static_cast<std::size_t>(bar)])
+            changes += BarRect(page, cardKind, bar);
+    if (page == Page::Routing) {
+        const std::array<int, 2> now = LampPictures(cardKind);
+        for (int lamp = 0; lamp < 2; ++lamp) {
+            const auto i = static_cast<std::size_t>(lamp);
+            if (now[i] != lamps[i])
+                changes += LampRect(lamp);
+        }
+    }
+    return changes;
 }
 
 void LevelMeters::Clear()
@@ -51,25 +85,6 @@ int LevelMeters::LitLength(int32_t value, bool fromPeakMeter2, int length)
         fromPeakMeter2 ? int64_t(value) * length / 255 : (int64_t(value) + 48) * 2 * length / 96;
     // The library is not expected to go beyond its range; a bar never leaves its place.
     return static_cast<int>(std::clamp<int64_t>(lit, 0, std::max(length, 0)));
-}
-
-std::vector<QRect> LevelMeters::MixerMeterRects(int cardKind)
-{
-    std::vector<QRect> rects;
-    for (int bar = 0; bar < BarCount(Page::Mixer, cardKind); ++bar)
-        rects.push_back(BarRect(Page::Mixer, cardKind, bar));
-    return rects;
-}
-
-std::vector<QRect> LevelMeters::RoutingMeterRects(int cardKind) const
-{
-    std::vector<QRect> rects;
-    for (int bar = 0; bar < BarCount(Page::Routing, cardKind); ++bar)
-        rects.push_back(BarRect(Page::Routing, cardKind, bar));
-    if (cardKind == 6)
-        for (int lamp = 0; lamp < 2; ++lamp)
-            rects.push_back(LampRect(lamp));
-    return rects;
 }
 
 int LevelMeters::BarCount(Page page, int cardKind)
@@ -109,80 +124,41 @@ int LevelMeters::BarLit(Page page, int cardKind, int bar) const
 void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
                            int cardKind, int bar) const
 {
-    PaintBar(surface, palette, page, cardKind, bar, BarRect(page, cardKind, bar));
-}
-
-void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
-                           int cardKind, int bar, const QRect& part) const
-{
-    for (const BarPiece& piece : BarPieces(page, cardKind, bar, part))
-        // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
-        if (!piece.dest.isEmpty())
-            controls::DrawBitmapResource(surface, palette, piece.picture, piece.dest.x(),
-                                         piece.dest.y(), piece.dest.width(), piece.dest.height(),
-                                         piece.source.x(), piece.source.y(), piece.dest.width(),
-                                         piece.dest.height());
-}
-
-std::array<LevelMeters::BarPiece, 2> LevelMeters::BarPieces(Page page, int cardKind, int bar,
-                                                            const QRect& part) const
-{
-    const QRect whole = BarRect(page, cardKind, bar);
     // Every picture of a bar lies on the whole bar: its last row on the bar's
     // last row (source rows count from the bitmap's bottom), its first column
-    // on the bar's first column. A piece is that picture's part in the piece.
-    const auto piece = [&](int picture, const QRect& lies) -> BarPiece {
-        const QRect r = lies & part;
-        if (r.isEmpty())
-            return {};
-        return {picture, r, QPoint(r.x() - whole.x(), whole.y() + whole.height() - r.y() - r.height())};
+    // on the bar's first column. Each piece is that picture's part there.
+    const QRect whole = BarRect(page, cardKind, bar);
+    const auto piece = [&](int picture, const QRect& r) {
+        // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
+        if (!r.isEmpty())
+            controls::DrawBitmapResource(surface, palette, picture, r.x(), r.y(), r.width(),
+                                         r.height(), r.x() - whole.x(),
+                                         whole.y() + whole.height() - r.y() - r.height(),
+                                         r.width(), r.height());
     };
     const int h = BarLit(page, cardKind, bar);
     const auto index = static_cast<std::size_t>(bar);
     if (page == Page::Mixer) {
         // Lit from the bottom.
         const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
-        return {piece(b.unlit, whole.adjusted(0, 0, 0, -h)),
-                piece(b.lit, whole.adjusted(0, whole.height() - h, 0, 0))};
+        piece(b.unlit, whole.adjusted(0, 0, 0, -h));
+        piece(b.lit, whole.adjusted(0, whole.height() - h, 0, 0));
+        return;
     }
     // Lit from the left; a full bar shows a picture of its own.
     const geometry::MeterBar& b =
         geometry::RoutingMeterBars(geometry::LayoutForCardKind(cardKind))[index];
-    if (h == b.length)
-        return {piece(b.full, whole), BarPiece{}};
-    return {piece(b.unlit, whole.adjusted(h, 0, 0, 0)),
-            piece(b.lit, whole.adjusted(0, 0, h - whole.width(), 0))};
-}
-
-QRect LevelMeters::BarChange(Page page, int cardKind, int bar, int fromLit, int toLit)
-{
-    const QRect whole = BarRect(page, cardKind, bar);
-    if (fromLit == toLit)
-        return {};
-    const int low = std::min(fromLit, toLit);
-    const int high = std::max(fromLit, toLit);
-    if (page == Page::Mixer)
-        return {whole.x(), whole.y() + whole.height() - high, whole.width(), high - low};
-    if (high == whole.width())
-        return whole;
-    return {whole.x() + low, whole.y(), high - low, whole.height()};
-}
-
-std::array<int, 2> LevelMeters::TakeLampPictures(int cardKind)
-{
-    std::array<int, 2> pictures{};
-    if (cardKind != 6)
-        return pictures;
-    for (std::size_t lamp = 0; lamp < pictures.size(); ++lamp) {
-        const int side = geometry::ActivityLamps()[lamp].side;
-        const int32_t value = values_[ValueIndex(kLampPair, side)];
-        int32_t& shown = lampShown_[static_cast<std::size_t>(side - 1)];
-        if (value == shown)
-            continue;
-        pictures[lamp] = value != kSilence ? res::kLampOn : res::kLampOff;
-        shown = value;
+    if (h == b.length) {
+        piece(b.full, whole);
+        return;
     }
-    return pictures;
+    piece(b.unlit, whole.adjusted(h, 0, 0, 0));
+    piece(b.lit, whole.adjusted(0, 0, h - whole.width(), 0));
+}
+
+std::array<int, 2> LevelMeters::LampPictures(int cardKind) const
+{
+    return cardKind == 6 ? lampPictures_ : std::array<int, 2>{};
 }
 
 QRect LevelMeters::LampRect(int lamp)
@@ -201,13 +177,13 @@ void LevelMeters::PaintMixerMeters(QPainter& surface, const controls::LogicalPal
 }
 
 void LevelMeters::PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette,
-                                     int cardKind)
+                                     int cardKind) const
 {
     if (!hasValues_)
         return;
     for (int bar = 0; bar < BarCount(Page::Routing, cardKind); ++bar)
         PaintBar(surface, palette, Page::Routing, cardKind, bar);
-    const std::array<int, 2> lamps = TakeLampPictures(cardKind);
+    const std::array<int, 2> lamps = LampPictures(cardKind);
     for (int lamp = 0; lamp < 2; ++lamp)
         if (lamps[static_cast<std::size_t>(lamp)] != 0)
             controls::DrawBitmapAt(surface, palette, lamps[static_cast<std::size_t>(lamp)],

@@ -3,6 +3,7 @@
 #include "controls/BitmapHelpers.h"
 
 #include <QRect>
+#include <QRegion>
 
 #include <array>
 #include <cstdint>
@@ -30,17 +31,11 @@ public:
     // The lit length of a bar of length pixels.
     static int LitLength(int32_t value, bool fromPeakMeter2, int length);
 
-    // Where the bars are, for updating only them.
-    static std::vector<QRect> MixerMeterRects(int cardKind);
-    std::vector<QRect> RoutingMeterRects(int cardKind) const; // includes the activity lamps
-
     void PaintMixerMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind) const;
-    // Draws the routing page's bars and those activity lamps whose value changed.
-    void PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind);
+    // The routing page's bars and the activity lamps that show.
+    void PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind) const;
 
-    // The same bar by bar, for a surface that keeps its bars between paints
-    // and draws again only those whose lit length changed. A bar covers its
-    // rectangle whole.
+    // The same bar by bar. A bar covers its rectangle whole.
     enum class Page
     {
         Mixer,
@@ -51,28 +46,16 @@ public:
     int BarLit(Page page, int cardKind, int bar) const;
     void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
                   int bar) const;
-    // Only part of the bar (a rectangle within it), as the whole bar shows it.
-    void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
-                  int cardKind, int bar, const QRect& part) const;
-    // What that paint copies: each piece, where its dest is not empty, is
-    // the part of a bitmap from source (its lower-left origin, as
-    // controls::DrawBitmapResource counts) at dest's size.
-    struct BarPiece
-    {
-        int picture = 0;
-        QRect dest;
-        QPoint source;
-    };
-    std::array<BarPiece, 2> BarPieces(Page page, int cardKind, int bar, const QRect& part) const;
-    // Where a bar lit fromLit long differs from one lit toLit long: the rows
-    // (the routing page's columns) between the two, or the whole bar when a
-    // routing bar becomes full or stops being full (its full picture differs
-    // from the lit one); empty when they are equal.
-    static QRect BarChange(Page page, int cardKind, int bar, int fromLit, int toLit);
-    // The pictures the two activity lamps (card kind 6) show at this paint, 0
-    // for a lamp not drawn: a lamp is drawn only when its value differs from
-    // the one it last showed, which taking the pictures records.
-    std::array<int, 2> TakeLampPictures(int cardKind);
+
+    // A refresh tick's values: where the page's bars and lamps now look
+    // different from those of the values before (every bar and every lamp
+    // that shows when there were none), the rectangles a tick repaints.
+    QRegion Update(const Values& values, bool fromPeakMeter2, Page page, int cardKind);
+
+    // The pictures the two activity lamps (card kind 6) show, 0 for a lamp
+    // that shows none yet: a lamp changes its picture only when its value
+    // differs from the one it last showed (both start at 0).
+    std::array<int, 2> LampPictures(int cardKind) const;
     static QRect LampRect(int lamp);
 
 private:
@@ -80,6 +63,7 @@ private:
     bool fromPeakMeter2_ = false;
     bool hasValues_ = false;
     std::array<int32_t, 2> lampShown_{}; // the values the two lamps last showed
+    std::array<int, 2> lampPictures_{};
 };
 
 } // namespace mixer

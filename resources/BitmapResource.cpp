@@ -58,6 +58,16 @@ QByteArrayView FindBitmapResource(QStringView name)
     return Lookup(QStringLiteral("bitmap/") + name.toString().toUpper());
 }
 
+QByteArrayView FindBitmapResource(int number, int scale)
+{
+    return scale == 1 ? FindBitmapResource(number) : QByteArrayView();
+}
+
+QByteArrayView FindBitmapResource(QStringView name, int scale)
+{
+    return scale == 1 ? FindBitmapResource(name) : QByteArrayView();
+}
+
 QByteArrayView FindIconResource(int number, int size)
 {
     if (!IsResourceNumber(number) || size < 1 || size > 256)

@@ -18,6 +18,11 @@ QByteArrayView FindBitmapResource(int number); // 1..65535
 // "#138" stands for the number 138.
 QByteArrayView FindBitmapResource(QStringView name);
 
+// The same picture from the skin's set drawn at scale 1, 2 or 3: scale times
+// the size, aligned with the 1x picture. A picture a set lacks gives an empty view.
+QByteArrayView FindBitmapResource(int number, int scale);
+QByteArrayView FindBitmapResource(QStringView name, int scale);
+
 // One size of an icon resource (16, 32, 48, 64, 128 or 256 pixels): a
 // 40-byte information header, 32 bits per pixel with the alpha in the fourth
 // byte of each pixel (blue, green, red, alpha; not premultiplied), no

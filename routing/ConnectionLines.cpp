@@ -283,9 +283,22 @@ QRect CurveItem::Bounds() const
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 {
-    const std::vector<QRect>& pixels = Pixels();
-    controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(),
-                        ColorFromProfile(colour));
+    const QPaintDevice* device = surface.device();
+    if (device == nullptr || device->devicePixelRatioF() == 1.0) {
+        const std::vector<QRect>& pixels = Pixels();
+        controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(),
+                            ColorFromProfile(colour));
+        return;
+    }
+    // Where a logical pixel has several device pixels, the strips are filled
+    // at the device's resolution, so the curve's edges stay fine.
+    surface.save();
+    surface.setPen(Qt::NoPen);
+    surface.setBrush(ColorFromProfile(colour));
+    surface.setRenderHint(QPainter::Antialiasing, false);
+    for (const QPolygon& strip : CurveStrips(start, end))
+        surface.drawPolygon(strip, Qt::WindingFill);
+    surface.restore();
 }
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const

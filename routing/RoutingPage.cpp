@@ -604,13 +604,11 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
         picture_ = QImage(background.size(), QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     QPainter surface(&picture_);
-    pictureChanges_.clear();
     if (whole) {
-        const QRect page(QPoint(0, 0), size);
-        controls::CopyPictureRect(surface, background, page);
+        controls::CopyPictureRect(surface, background, QRect(QPoint(0, 0), size));
         DrawLinks(surface, links);
-        pictureChanges_.push_back(page);
     } else {
+        std::vector<QRect> changes;
         // Where a link left or arrived the background comes back, and every
         // link that passes there is drawn again there, in their order.
         for (std::size_t i = 0; i < links.size(); ++i) {
@@ -618,9 +616,9 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
                 continue;
             for (const QRect& rect : {drawnBounds_[i], LinkBounds(links[i])})
                 if (!rect.isEmpty())
-                    pictureChanges_.push_back(rect);
+                    changes.push_back(rect);
         }
-        for (const QRect& rect : pictureChanges_) {
+        for (const QRect& rect : changes) {
             controls::CopyPictureRect(surface, background, rect);
             for (const Link& link : links)
                 if (LinkBounds(link).intersects(rect))
@@ -631,18 +629,7 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
     for (std::size_t i = 0; i < links.size(); ++i)
         drawnBounds_[i] = LinkBounds(links[i]);
     pictureBackground_ = background_.Generation();
-    ++pictureGeneration_;
     return picture_;
-}
-
-uint64_t RoutingPage::PictureGeneration() const
-{
-    return pictureGeneration_;
-}
-
-const std::vector<QRect>& RoutingPage::PictureChanges() const
-{
-    return pictureChanges_;
 }
 
 void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)

@@ -1,7 +1,7 @@
-// The real panel on an X server of the test's own (Xvfb), on the Mixer page
-// with its meters running: the ticks draw the bars while the event loop
-// sleeps, the bars reach the server, and a mute or solo the card changed
-// meanwhile still shows on its button.
+// The real panel on an X server of the test's own (Xvfb) with a window
+// manager, on the Mixer page with its meters running: what the server shows
+// of the bars after a menu covered them is what a fresh paint shows, and a
+// mute or solo the card changed meanwhile shows on its button.
 
 #include "app/PageArea.h"
 #include "app/PanelWindow.h"
@@ -12,54 +12,44 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/XServer.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
-#include <QTimer>
-
-#include <cstdlib>
-#include <memory>
 
 using app::PanelWindow;
+using mixer::LevelMeters;
 
 namespace {
 
 bool g_serverRuns = false;
 
-struct LoopRun
+// Every channel of the card at full volume, muted or not.
+void SetAllChannels(const testsupport::RecordingCard& card, bool muted)
 {
-    int rounds = 0; // waits of the event loop for events
-    int meterReads = 0;
-};
-
-// Runs the event loop for ms, counting its rounds and the card's meter reads.
-LoopRun RunLoopFor(int ms, testsupport::RecordingCard& card)
-{
-    card.Clear();
-    LoopRun run;
-    const auto connection = QObject::connect(QAbstractEventDispatcher::instance(),
-                                             &QAbstractEventDispatcher::aboutToBlock,
-                                             [&run] { ++run.rounds; });
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-    run.meterReads = static_cast<int>(card.CallsNamed({QStringLiteral("_GetPeakMeter")}).size());
-    return run;
+    for (int channel = 0; channel <= 10; ++channel) {
+        const int32_t code = channel * 65536 + 3;
+        card.Api().SetVolume(code, 0);
+        card.Api().SetMute(code, muted ? 1 : 0);
+    }
 }
 
-// Whether the server's pixels differ anywhere within the rectangles (in the
-// page's coordinates).
-bool DifferWithin(const QImage& before, const QImage& after, const std::vector<QRect>& rects,
-                  QPoint pageAt)
+// The pixels of the Mixer page's bars that differ between what the server
+// shows and a fresh paint of the page.
+int BarPixelsOffFreshPaint(PanelWindow& window)
 {
-    for (const QRect& rect : rects)
+    QWidget& page = *window.Page();
+    const QImage server = testsupport::ServerPixels(window);
+    const QImage fresh = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint pageAt = page.mapTo(&window, QPoint());
+    int differing = 0;
+    for (int bar = 0; bar < LevelMeters::BarCount(LevelMeters::Page::Mixer, 0); ++bar) {
+        const QRect rect = LevelMeters::BarRect(LevelMeters::Page::Mixer, 0, bar);
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x)
-                if (before.pixel(pageAt + QPoint(x, y)) != after.pixel(pageAt + QPoint(x, y)))
-                    return true;
-    return false;
+                differing += server.pixel(pageAt + QPoint(x, y)) != fresh.pixel(x, y);
+    }
+    return differing;
 }
 
 } // namespace
@@ -75,7 +65,7 @@ private slots:
             QSKIP("no X server could be started (Xvfb)");
     }
 
-    void ticksDrawTheBarsInTheSleepAndButtonsFollowTheCard()
+    void barsUncoveredShowTheCardAndButtonsFollowIt()
     {
         testsupport::ClearProfile();
         testsupport::WriteMachineKey(0);
@@ -84,22 +74,27 @@ private slots:
         QVERIFY(window.Initialise());
         window.ShowPanel();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget& page = *window.Page();
-        const QPoint pageAt = page.mapTo(&window, QPoint());
-        // The first ticks run in the loop: they draw the bars whole and find
-        // the window on the server.
-        RunLoopFor(400, card);
+        SetAllChannels(card, false);
+        QTest::qWait(400);
+        QTRY_COMPARE(BarPixelsOffFreshPaint(window), 0);
 
-        const QImage before = testsupport::ServerPixels(window);
-        const LoopRun run = RunLoopFor(600, card);
-        QVERIFY2(run.meterReads >= 4, qPrintable(QStringLiteral("%1 reads").arg(run.meterReads)));
-        QVERIFY2(run.rounds < run.meterReads / 2,
-                 qPrintable(QStringLiteral("%1 rounds for %2 ticks").arg(run.rounds).arg(run.meterReads)));
-        QVERIFY(DifferWithin(before, testsupport::ServerPixels(window),
-                             mixer::LevelMeters::MixerMeterRects(0), pageAt));
+        // The File menu over the bars while the card falls silent: the ticks
+        // paint the bars behind it, and what shows once it closes is theirs.
+        QMenu* file = window.menuBar()->actions().front()->menu();
+        QVERIFY(file != nullptr);
+        file->popup(window.mapToGlobal(window.Page()->geometry().topLeft()));
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        QVERIFY(file->geometry().intersects(
+            QRect(window.mapToGlobal(window.Page()->geometry().topLeft() + QPoint(30, 193)),
+                  QSize(45, 117))));
+        SetAllChannels(card, true);
+        QTest::qWait(400);
+        file->hide();
+        QTest::qWait(200);
+        QCOMPARE(BarPixelsOffFreshPaint(window), 0);
 
         // A mute and a solo changed on the card, not through the page: the
-        // next ticks go through the loop and the buttons show the change.
+        // next ticks show the change on the buttons.
         for (int entry : {0, 1}) {
             const mixer::MixerButtonEntry& button = mixer::MixerButtonTable()[std::size_t(entry)];
             auto* shown = qobject_cast<controls::CToggleButton*>(
@@ -110,20 +105,15 @@ private slots:
                 card.Api().SetMute(button.channelCode, state);
             else
                 card.Api().SetSoloState(button.channelCode, state);
-            RunLoopFor(300, card);
-            QCOMPARE(shown->State(), state);
+            QTRY_COMPARE(shown->State(), state);
         }
-        // And the sleep's ticks go on.
-        const LoopRun after = RunLoopFor(600, card);
-        QVERIFY2(after.rounds < after.meterReads / 2,
-                 qPrintable(QStringLiteral("%1 rounds for %2 ticks").arg(after.rounds).arg(after.meterReads)));
     }
 };
 
 int main(int argc, char** argv)
 {
     testsupport::XServer server;
-    g_serverRuns = server.StartForThisProcess(false);
+    g_serverRuns = server.StartForThisProcess(false) && server.StartWindowManager();
     QApplication application(argc, argv);
     TestMetersOnScreen test;
     return QTest::qExec(&test, argc, argv);

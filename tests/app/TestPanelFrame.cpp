@@ -1,7 +1,6 @@
-// The kept frame at a refresh tick: in a real window a tick asks for the
-// bars whose lit length changed, and the window's own buffer then shows what
-// a frame painted afresh shows, pixel for pixel; between paints the frame
-// draws the same change in its own image, only where the bars changed.
+// A refresh tick in a real window: a tick asks for the bars whose lit length
+// changed, the paint draws only them, and the window's own buffer then shows
+// what the layers painted afresh show, pixel for pixel.
 
 #include "app/PanelFrame.h"
 
@@ -47,23 +46,27 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
     }
     PanelFrame frame;
-    PanelFrame::Layers layers;
+    int metersOnly = 0; // paints that drew the meters alone
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        frame.Paint(painter, event->region(), layers);
+        if (frame.MetersCover(event->region())) {
+            ++metersOnly;
+            frame.PaintMeters(painter, event->region());
+        } else {
+            frame.Paint(painter, event->region());
+        }
     }
 };
 
-// The layers painted whole by a frame that has shown nothing.
-QImage FreshPaint(const PanelFrame::Layers& layers)
+// The layers painted whole.
+QImage FreshPaint(const PanelFrame& frame)
 {
-    PanelFrame frame;
     QImage image(kPage, QImage::Format_RGB32);
     QPainter painter(&image);
-    frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)), layers);
+    frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)));
     return image;
 }
 
@@ -100,102 +103,58 @@ private slots:
         const LevelMeters::Page page = routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
         const QImage picture = Picture();
         LevelMeters meters;
-        meters.SetValues(Levels(-10), false);
+        meters.Update(Levels(-10), false, page, kind);
 
         QWidget window;
         window.resize(kPage.width(), kPage.height() + kPageInWindow.y());
         auto* area = new FrameWidget(&window);
         area->setGeometry(QRect(kPageInWindow, kPage));
-        area->layers.picture = &picture;
-        area->layers.meters = &meters;
-        area->layers.meterPage = page;
-        area->layers.cardKind = kind;
+        area->frame.picture = &picture;
+        area->frame.meters = &meters;
+        area->frame.meterPage = page;
+        area->frame.cardKind = kind;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         area->repaint();
 
-        meters.SetValues(after, false);
-        const QRegion changes = area->frame.MeterChanges(meters, page, kind);
+        const QRegion changes = meters.Update(after, false, page, kind);
         int changed = 0;
         for (int bar = 0; bar < LevelMeters::BarCount(page, kind); ++bar)
             if (changes.intersects(LevelMeters::BarRect(page, kind, bar)))
                 ++changed;
         QCOMPARE(changed, changedBars);
-        if (routing && kind == 6)
-            for (int lamp = 0; lamp < 2; ++lamp)
-                QVERIFY(changes.contains(LevelMeters::LampRect(lamp)));
-        if (routing)
-            area->layers.lamps = meters.TakeLampPictures(kind);
+        // The tick's paint needs nothing of the page below the bars.
+        area->metersOnly = 0;
+        area->frame.picture = nullptr;
         area->repaint(changes);
+        QCOMPARE(area->metersOnly, 1);
+        area->frame.picture = &picture;
 
         const auto* buffer = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
         QVERIFY(buffer != nullptr);
         const QImage shown =
             buffer->copy(QRect(kPageInWindow, kPage)).convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = FreshPaint(area->layers);
+        const QImage fresh = FreshPaint(area->frame);
         QVERIFY(shown == fresh);
         // The bars show on it.
-        PanelFrame::Layers noMeters = area->layers;
+        PanelFrame noMeters = area->frame;
         noMeters.meters = nullptr;
         QVERIFY(fresh != FreshPaint(noMeters));
     }
-    void aTickBetweenPaintsDrawsWhatAFreshPaintShows_data() { aTickBringsTheWindowUpToDate_data(); }
-    void aTickBetweenPaintsDrawsWhatAFreshPaintShows()
+
+    void aPaintBeyondTheMetersDrawsThePage()
     {
-        QFETCH(bool, routing);
-        QFETCH(int, kind);
-        QFETCH(LevelMeters::Values, after);
-        QFETCH(int, changedBars);
-        const LevelMeters::Page page = routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
-        const LevelMeters::Page otherPage =
-            routing ? LevelMeters::Page::Mixer : LevelMeters::Page::Routing;
         const QImage picture = Picture();
         LevelMeters meters;
-        meters.SetValues(Levels(-10), false);
-        PanelFrame::Layers layers;
-        layers.picture = &picture;
-        layers.meters = &meters;
-        layers.meterPage = page;
-        layers.cardKind = kind;
-        if (routing)
-            layers.lamps = meters.TakeLampPictures(kind);
-
+        meters.Update(Levels(-10), false, LevelMeters::Page::Mixer, 0);
         PanelFrame frame;
-        QVERIFY(!frame.ShowsMeters(page, kind));
-        QImage window(kPage, QImage::Format_RGB32);
-        {
-            QPainter painter(&window);
-            frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)), layers);
-        }
-        QVERIFY(frame.ShowsMeters(page, kind));
-        QVERIFY(!frame.ShowsMeters(otherPage, kind));
-        QVERIFY(!frame.ShowsMeters(page, kind == 6 ? 0 : 6));
-        const QImage before = frame.Image().copy();
-
-        meters.SetValues(after, false);
-        layers.lamps = routing ? meters.TakeLampPictures(kind) : std::array<int, 2>{};
-        const std::vector<QRect> drawn =
-            frame.DrawMeterChanges(meters, page, kind, layers.lamps);
-        QVERIFY(frame.Image() == FreshPaint(layers));
-        int changed = 0;
-        for (int bar = 0; bar < LevelMeters::BarCount(page, kind); ++bar)
-            if (std::any_of(drawn.begin(), drawn.end(), [&](const QRect& rect) {
-                    return rect.intersects(LevelMeters::BarRect(page, kind, bar));
-                }))
-                ++changed;
-        QCOMPARE(changed, changedBars);
-        QRegion where;
-        for (const QRect& rect : drawn) {
-            QVERIFY(!where.intersects(rect));
-            where += rect;
-        }
-        for (int y = 0; y < kPage.height(); ++y)
-            for (int x = 0; x < kPage.width(); ++x)
-                if (frame.Image().pixel(x, y) != before.pixel(x, y))
-                    QVERIFY2(where.contains(QPoint(x, y)),
-                             qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
-        // A tick with nothing new draws nothing.
-        QVERIFY(frame.DrawMeterChanges(meters, page, kind, {}).empty());
+        frame.picture = &picture;
+        QVERIFY(!frame.MetersCover(QRegion(LevelMeters::BarRect(LevelMeters::Page::Mixer, 0, 0))));
+        frame.meters = &meters;
+        const QRect bar = LevelMeters::BarRect(LevelMeters::Page::Mixer, 0, 3);
+        QVERIFY(frame.MetersCover(QRegion(bar)));
+        QVERIFY(!frame.MetersCover(QRegion(bar.adjusted(0, 0, 1, 0))));
+        QVERIFY(!frame.MetersCover(QRegion(QRect(QPoint(0, 0), kPage))));
     }
 };
 

@@ -165,10 +165,10 @@ private slots:
     void drawDeviceBitmap_data();
     void drawDeviceBitmap();
     void realizeChangesNoColours();
-    void directCopyEqualsThePaintersCopy_data();
-    void directCopyEqualsThePaintersCopy();
-    void copyBitmapPartEqualsTheSameSizedDraw_data();
-    void copyBitmapPartEqualsTheSameSizedDraw();
+    void copyIsTheSameOnEveryImageFormat_data();
+    void copyIsTheSameOnEveryImageFormat();
+    void drawAtEveryPixelRatioLandsWhereItDoesAtOne_data();
+    void drawAtEveryPixelRatioLandsWhereItDoesAtOne();
 };
 
 void TestBitmapHelpers::palette_data()
@@ -563,7 +563,7 @@ void TestBitmapHelpers::realizeChangesNoColours()
 QTEST_GUILESS_MAIN(TestBitmapHelpers)
 #include "TestBitmapHelpers.moc"
 
-void TestBitmapHelpers::directCopyEqualsThePaintersCopy_data()
+void TestBitmapHelpers::copyIsTheSameOnEveryImageFormat_data()
 {
     QTest::addColumn<QPoint>("origin"); // the painter's translation
     QTest::addColumn<QRect>("dest");
@@ -578,13 +578,12 @@ void TestBitmapHelpers::directCopyEqualsThePaintersCopy_data()
     QTest::newRow("off the surface") << QPoint() << QRect(30, 30, 5, 3) << QRect(0, 0, 5, 3);
 }
 
-void TestBitmapHelpers::directCopyEqualsThePaintersCopy()
+void TestBitmapHelpers::copyIsTheSameOnEveryImageFormat()
 {
     QFETCH(QPoint, origin);
     QFETCH(QRect, dest);
     QFETCH(QRect, source);
-    // An RGB32 image takes the pixels straight; the same drawing on a
-    // premultiplied image goes through the painter. Both must agree.
+    // The same drawing on an RGB32 and a premultiplied image must agree.
     const auto draw = [&](QImage::Format format) {
         QImage surface(20, 16, format);
         surface.fill(kUntouched);
@@ -599,48 +598,45 @@ void TestBitmapHelpers::directCopyEqualsThePaintersCopy()
         painter.end();
         return surface.convertToFormat(QImage::Format_RGB32);
     };
-    const QImage direct = draw(QImage::Format_RGB32);
-    QVERIFY(direct == draw(QImage::Format_ARGB32_Premultiplied));
+    const QImage rgb = draw(QImage::Format_RGB32);
+    QVERIFY(rgb == draw(QImage::Format_ARGB32_Premultiplied));
     // Something was drawn exactly when the destination reaches the surface.
-    QImage untouched(direct.size(), QImage::Format_RGB32);
+    QImage untouched(rgb.size(), QImage::Format_RGB32);
     untouched.fill(kUntouched);
-    QCOMPARE(direct != untouched, dest.translated(origin).intersects(direct.rect()));
+    QCOMPARE(rgb != untouched, dest.translated(origin).intersects(rgb.rect()));
 }
 
-void TestBitmapHelpers::copyBitmapPartEqualsTheSameSizedDraw_data()
+void TestBitmapHelpers::drawAtEveryPixelRatioLandsWhereItDoesAtOne_data()
 {
+    QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QRect>("dest");
-    QTest::addColumn<QPoint>("source"); // lower-left origin
-    QTest::newRow("whole bitmap") << QRect(3, 2, 5, 3) << QPoint(0, 0);
-    QTest::newRow("bottom row") << QRect(0, 0, 5, 1) << QPoint(0, 0);
-    QTest::newRow("top row") << QRect(1, 4, 5, 1) << QPoint(0, 2);
-    QTest::newRow("inner block") << QRect(6, 6, 2, 2) << QPoint(1, 1);
-    QTest::newRow("source past the right and top") << QRect(0, 0, 5, 3) << QPoint(2, 1);
-    QTest::newRow("source below the bottom") << QRect(2, 2, 5, 2) << QPoint(0, -1);
-    QTest::newRow("over the surface's edges") << QRect(-2, -1, 5, 3) << QPoint(0, 0);
-    QTest::newRow("over the far edges") << QRect(17, 14, 5, 3) << QPoint(0, 0);
-    QTest::newRow("off the surface") << QRect(30, 30, 5, 3) << QPoint(0, 0);
+    QTest::newRow("2, whole surface") << 2.0 << QRect(0, 0, 20, 16);
+    QTest::newRow("2, far corner") << 2.0 << QRect(14, 11, 6, 5);
+    QTest::newRow("3, stretched") << 3.0 << QRect(2, 3, 15, 12);
+    QTest::newRow("2, over the edge") << 2.0 << QRect(-3, 9, 10, 6);
 }
 
-void TestBitmapHelpers::copyBitmapPartEqualsTheSameSizedDraw()
+void TestBitmapHelpers::drawAtEveryPixelRatioLandsWhereItDoesAtOne()
 {
+    QFETCH(qreal, ratio);
     QFETCH(QRect, dest);
-    QFETCH(QPoint, source);
-    const int number = res::kTestPicture8BitFullTable;
-    QImage drawn = Canvas(20, 16);
-    {
-        QPainter painter(&drawn);
-        controls::DrawBitmapResource(painter, nullptr, number, dest.x(), dest.y(), dest.width(),
-                                     dest.height(), source.x(), source.y(), dest.width(),
-                                     dest.height());
-    }
-    QImage copied = Canvas(20, 16);
-    QVERIFY(controls::CopyBitmapPart(copied, dest, controls::LoadBitmapResource(number), source));
-    QCOMPARE(copied, drawn);
-
-    // Only into an RGB32 image at one pixel per pixel; anything else is left alone.
-    QImage other = Canvas(20, 16).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage otherBefore = other;
-    QVERIFY(!controls::CopyBitmapPart(other, dest, controls::LoadBitmapResource(number), source));
-    QCOMPARE(other, otherBefore);
+    // A logical pixel of a surface at a higher ratio shows what the same
+    // pixel shows at 1, all over the surface, not only in its first part.
+    const auto draw = [&](qreal r) {
+        QImage surface(qRound(20 * r), qRound(16 * r), QImage::Format_RGB32);
+        surface.setDevicePixelRatio(r);
+        surface.fill(kUntouched);
+        QPainter painter(&surface);
+        painter.translate(1, 0);
+        controls::DrawBitmapResource(painter, nullptr, res::kTestPicture8BitFullTable, dest.x(),
+                                     dest.y(), dest.width(), dest.height(), 0, 0, 0, 0);
+        return surface;
+    };
+    const QImage one = draw(1.0);
+    const QImage scaled = draw(ratio);
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QPoint device(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
+            QCOMPARE(QColor(scaled.pixel(device)), QColor(one.pixel(x, y)));
+        }
 }

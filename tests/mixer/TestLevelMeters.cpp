@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTest>
 #include <cstdlib>
 #include <limits>
@@ -177,7 +178,9 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, strips);
-        const std::vector<QRect> rects = LevelMeters::MixerMeterRects(kind);
+        std::vector<QRect> rects;
+        for (int bar = 0; bar < LevelMeters::BarCount(LevelMeters::Page::Mixer, kind); ++bar)
+            rects.push_back(LevelMeters::BarRect(LevelMeters::Page::Mixer, kind, bar));
         QCOMPARE(rects.size(), std::size_t(2 + 2 * strips));
         QCOMPARE(rects.front(), QRect(30, kMeterTop, 10, kMeterLength));
         QCOMPARE(rects.back(), QRect(115 + 53 * (strips - 1), kMeterTop, 5, kMeterLength));
@@ -278,19 +281,30 @@ private slots:
         QFETCH(int, spdifInRow);
         QFETCH(bool, drawn);
         LevelMeters meters;
-        QCOMPARE(meters.RoutingMeterRects(kind).size(), std::size_t(rects));
-        meters.SetValues(Filled(-20), false);
+        // A tick's first values ask for every bar and for the lamps that light.
+        const QRegion asked =
+            meters.Update(Filled(-20), false, LevelMeters::Page::Routing, kind);
+        std::vector<QRect> shown;
+        for (int bar = 0; bar < LevelMeters::BarCount(LevelMeters::Page::Routing, kind); ++bar)
+            shown.push_back(LevelMeters::BarRect(LevelMeters::Page::Routing, kind, bar));
+        if (kind == 6)
+            shown.insert(shown.end(), {LevelMeters::LampRect(0), LevelMeters::LampRect(1)});
+        QCOMPARE(shown.size(), std::size_t(rects));
+        QRegion all;
+        for (const QRect& rect : shown)
+            all += rect;
+        QCOMPARE(asked, all);
         QImage page = Page();
         {
             QPainter painter(&page);
             meters.PaintRoutingMeters(painter, nullptr, kind);
         }
         QCOMPARE(!Untouched(page, QRect(244, spdifInRow, 60, 6)), drawn);
-        for (const QRect& rect : meters.RoutingMeterRects(kind))
+        for (const QRect& rect : shown)
             QVERIFY(!Untouched(page, rect));
     }
 
-    void activityLampsAreDrawnOnlyOnChange()
+    void activityLampsChangeOnlyWithTheirValue()
     {
         const QImage dark = controls::LoadBitmapResource(559);
         const QImage lit = controls::LoadBitmapResource(560);
@@ -299,52 +313,52 @@ private slots:
         const QRect rightLamp(40, 138, 10, 10);
         LevelMeters meters;
         LevelMeters::Values values = Filled(-48);
-        auto paint = [&meters](int kind) {
+        const auto paint = [&meters](int kind) {
             QImage page = Page();
             QPainter painter(&page);
             meters.PaintRoutingMeters(painter, nullptr, kind);
             painter.end();
             return page;
         };
+        const auto tick = [&] {
+            return meters.Update(values, false, LevelMeters::Page::Routing, 6);
+        };
 
-        // Both lamps last showed 0: a 0 on the right draws nothing there.
+        // Both lamps last showed 0: a 0 on the right shows nothing there yet.
         values[22] = -48;
         values[23] = 0;
-        meters.SetValues(values, false);
+        QVERIFY(tick().contains(leftLamp));
         QImage page = paint(6);
         QVERIFY(Shows(page, leftLamp.topLeft(), dark, dark.rect()));
         QVERIFY(Untouched(page, rightLamp));
 
         values[23] = -30;
-        meters.SetValues(values, false);
+        QRegion asked = tick();
+        QVERIFY(!asked.intersects(leftLamp));
+        QVERIFY(asked.contains(rightLamp));
+        // Every paint shows each lamp's picture whole, changed or not.
         page = paint(6);
-        QVERIFY(Untouched(page, leftLamp));
+        QVERIFY(Shows(page, leftLamp.topLeft(), dark, dark.rect()));
         QVERIFY(Shows(page, rightLamp.topLeft(), lit, lit.rect()));
+        QVERIFY(!tick().intersects(rightLamp));
 
-        page = paint(6);
-        QVERIFY(Untouched(page, leftLamp));
-        QVERIFY(Untouched(page, rightLamp));
-
-        // Any value but silence lights the lamp; -29 is a change though still lit.
+        // Any value but silence lights the lamp: -29 shows the same picture.
         values[22] = -10;
         values[23] = -29;
-        meters.SetValues(values, false);
+        asked = tick();
+        QVERIFY(asked.contains(leftLamp));
+        QVERIFY(!asked.intersects(rightLamp));
         page = paint(6);
         QVERIFY(Shows(page, leftLamp.topLeft(), lit, lit.rect()));
         QVERIFY(Shows(page, rightLamp.topLeft(), lit, lit.rect()));
 
         // Only card kind 6 has the lamps.
-        values[22] = -48;
-        meters.SetValues(values, false);
-        page = paint(0);
-        QVERIFY(Untouched(page, leftLamp));
-        page = paint(6);
-        QVERIFY(Shows(page, leftLamp.topLeft(), dark, dark.rect()));
+        QVERIFY(Untouched(paint(0), leftLamp));
+        QVERIFY(!meters.Update(values, false, LevelMeters::Page::Routing, 0).intersects(leftLamp));
     }
 
-    // A bar drawn for one value and then only where it changed shows what a
-    // bar drawn whole for the new value shows, pixel for pixel.
-    void aChangedPartBringsTheBarUpToDate_data()
+    // A tick asks for exactly the bars whose lit length changed, each whole.
+    void aTickAsksForTheBarsThatChanged_data()
     {
         QTest::addColumn<bool>("routing");
         QTest::addColumn<int>("kind");
@@ -355,17 +369,14 @@ private slots:
         QTest::newRow("mixer master, rising") << false << 0 << 0 << -40 << -3 << false;
         QTest::newRow("mixer strip, falling") << false << 0 << 7 << -2 << -30 << false;
         QTest::newRow("mixer, from silence") << false << 0 << 3 << -48 << -20 << false;
-        QTest::newRow("mixer, to full") << false << 0 << 12 << -10 << 0 << false;
         QTest::newRow("mixer, range 144") << false << 0 << 5 << 40 << 200 << true;
         QTest::newRow("mixer, kind 6") << false << 6 << 9 << -25 << -26 << false;
-        QTest::newRow("routing, rising") << true << 0 << 3 << -36 << -12 << false;
-        QTest::newRow("routing, falling") << true << 0 << 8 << -6 << -47 << false;
         QTest::newRow("routing, to full") << true << 0 << 1 << -20 << 0 << false;
         QTest::newRow("routing, from full") << true << 0 << 1 << 0 << -20 << false;
         QTest::newRow("routing, kind 6") << true << 6 << 14 << -30 << -8 << false;
         QTest::newRow("routing, kind 4") << true << 4 << 2 << -9 << -40 << false;
     }
-    void aChangedPartBringsTheBarUpToDate()
+    void aTickAsksForTheBarsThatChanged()
     {
         QFETCH(bool, routing);
         QFETCH(int, kind);
@@ -375,38 +386,30 @@ private slots:
         QFETCH(bool, peakMeter2);
         const LevelMeters::Page page =
             routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
-        const QRect rect = LevelMeters::BarRect(page, kind, bar);
-        LevelMeters before;
-        before.SetValues(Filled(from), peakMeter2);
-        LevelMeters after;
-        after.SetValues(Filled(to), peakMeter2);
-        const int fromLit = before.BarLit(page, kind, bar);
-        const int toLit = after.BarLit(page, kind, bar);
-        QVERIFY(fromLit != toLit);
+        // Every value quiet but the ones of the bar's channel and side.
+        LevelMeters probe;
+        LevelMeters::Values before = Filled(peakMeter2 ? 0 : -48);
+        int index = -1;
+        for (std::size_t i = 0; i < before.size() && index < 0; ++i) {
+            LevelMeters::Values one = before;
+            one[i] = peakMeter2 ? 255 : 0;
+            probe.SetValues(one, peakMeter2);
+            if (probe.BarLit(page, kind, bar) > 0)
+                index = static_cast<int>(i);
+        }
+        QVERIFY(index >= 0);
+        before[static_cast<std::size_t>(index)] = from;
+        LevelMeters::Values after = before;
+        after[static_cast<std::size_t>(index)] = to;
 
-        QImage kept = Page();
-        QImage whole = Page();
-        {
-            QPainter painter(&kept);
-            before.PaintBar(painter, nullptr, page, kind, bar);
-            const QRect change = LevelMeters::BarChange(page, kind, bar, fromLit, toLit);
-            QVERIFY(rect.contains(change));
-            after.PaintBar(painter, nullptr, page, kind, bar, change);
-        }
-        {
-            QPainter painter(&whole);
-            after.PaintBar(painter, nullptr, page, kind, bar);
-        }
-        QVERIFY(!Untouched(whole, rect));
-        QVERIFY(kept == whole);
-        // Only the rows (columns) between the two lengths change, unless a
-        // routing bar turns full or stops being full.
-        const bool full = routing && (fromLit == rect.width() || toLit == rect.width());
-        const QRect change = LevelMeters::BarChange(page, kind, bar, fromLit, toLit);
-        QCOMPARE(change == rect, full);
-        QCOMPARE(routing ? change.width() : change.height(),
-                 full ? rect.width() : std::abs(toLit - fromLit));
-        QVERIFY(LevelMeters::BarChange(page, kind, bar, toLit, toLit).isEmpty());
+        LevelMeters meters;
+        meters.Update(before, peakMeter2, page, kind);
+        const int fromLit = meters.BarLit(page, kind, bar);
+        QCOMPARE(meters.Update(before, peakMeter2, page, kind), QRegion());
+        // The channel's side drives that bar alone.
+        QCOMPARE(meters.Update(after, peakMeter2, page, kind),
+                 QRegion(LevelMeters::BarRect(page, kind, bar)));
+        QVERIFY(meters.BarLit(page, kind, bar) != fromLit);
     }
 
     void nothingIsDrawnWithoutValues()

@@ -66,16 +66,65 @@ public:
         return true;
     }
 
+    // A window manager (openbox) on the server started last, as users run
+    // the panel; true once it manages the screen. Without openbox, false.
+    bool StartWindowManager()
+    {
+        const char* display = getenv("DISPLAY");
+        if (pid_ <= 0 || display == nullptr)
+            return false;
+        wmPid_ = fork();
+        if (wmPid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (wmPid_ < 0)
+            return false;
+        // The manager says it runs with a window named on the root window.
+        xcb_connection_t* connection = xcb_connect(display, nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                  nullptr),
+            &std::free);
+        bool managed = false;
+        for (int attempt = 0; atom && attempt < 100 && !managed; ++attempt) {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+                xcb_get_property_reply(connection,
+                                       xcb_get_property(connection, 0, root, atom->atom,
+                                                        XCB_ATOM_WINDOW, 0, 1),
+                                       nullptr),
+                &std::free);
+            managed = property && xcb_get_property_value_length(property.get()) > 0;
+            if (!managed) {
+                int status = 0;
+                if (waitpid(wmPid_, &status, WNOHANG) == wmPid_)
+                    break;
+                usleep(50 * 1000);
+            }
+        }
+        xcb_disconnect(connection);
+        return managed;
+    }
+
     ~XServer()
     {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        for (pid_t pid : {wmPid_, pid_})
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
     }
 
 private:
     pid_t pid_ = -1;
+    pid_t wmPid_ = -1;
 };
 
 // The window's pixels as the server holds them.
