@@ -94,6 +94,9 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
         QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, this);
         box.exec();
     };
+    // The window timers go by their ids.
+    refreshTimer_.setObjectName(QString::number(kRefreshTimerId));
+    sourceTimer_.setObjectName(QString::number(kSourceTimerId));
     connect(&refreshTimer_, &QTimer::timeout, this, &PanelWindow::OnRefreshTick);
     connect(&sourceTimer_, &QTimer::timeout, this, &PanelWindow::OnSourceTick);
     mixer.storeSelectRange = [this](int range) { profilekey::Write(profile, profilekey::kSelectRange, range); };
