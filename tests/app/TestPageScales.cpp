@@ -145,8 +145,6 @@ private slots:
         QCOMPARE(reference.size(), logical);
         const QImage back = grab.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double share = ShareOfDifferingPixels(back, reference.convertToFormat(QImage::Format_RGB32));
-        if (qEnvironmentVariableIsSet("QUILLON_DUMP"))
-            back.save(QStringLiteral("/tmp/back-%1-%2.png").arg(kind).arg(page));
         QVERIFY2(share < 0.03, qPrintable(QStringLiteral("%1 % of the page differs from scale 1")
                                               .arg(100 * share, 0, 'f', 1)));
     }
