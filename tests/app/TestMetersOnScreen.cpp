@@ -24,13 +24,14 @@ namespace {
 
 bool g_serverRuns = false;
 
-// Every channel of the card at full volume, muted or not.
-void SetAllChannels(const testsupport::RecordingCard& card, bool muted)
+// Every channel of the card unmuted, at full volume or fully down: the
+// meters rise or fall with no button to show it.
+void SetAllChannels(const testsupport::RecordingCard& card, bool silent)
 {
     for (int channel = 0; channel <= 10; ++channel) {
         const int32_t code = channel * 65536 + 3;
-        card.Api().SetVolume(code, 0);
-        card.Api().SetMute(code, muted ? 1 : 0);
+        card.Api().SetVolume(code, silent ? 288 : 0);
+        card.Api().SetMute(code, 0);
     }
 }
 
@@ -78,20 +79,31 @@ private slots:
         QTest::qWait(400);
         QTRY_COMPARE(BarPixelsOffFreshPaint(window), 0);
 
-        // The File menu over the bars while the card falls silent: the ticks
-        // paint the bars behind it, and what shows once it closes is theirs.
+        // A window over the bars while the card falls silent: the ticks
+        // paint the bars behind it, and what shows once it goes is theirs.
+        // The File menu gives the focus back to the page when it closes; a
+        // tool tip takes no focus at all.
+        const QRect bars(window.Page()->mapToGlobal(QPoint(20, 180)), QSize(300, 150));
         QMenu* file = window.menuBar()->actions().front()->menu();
         QVERIFY(file != nullptr);
-        file->popup(window.mapToGlobal(window.Page()->geometry().topLeft()));
-        QVERIFY(QTest::qWaitForWindowExposed(file));
-        QVERIFY(file->geometry().intersects(
-            QRect(window.mapToGlobal(window.Page()->geometry().topLeft() + QPoint(30, 193)),
-                  QSize(45, 117))));
-        SetAllChannels(card, true);
-        QTest::qWait(400);
-        file->hide();
-        QTest::qWait(200);
-        QCOMPARE(BarPixelsOffFreshPaint(window), 0);
+        QWidget tip(nullptr, Qt::ToolTip);
+        tip.setGeometry(bars);
+        for (QWidget* cover : {static_cast<QWidget*>(file), &tip}) {
+            SetAllChannels(card, false);
+            QTest::qWait(300);
+            QTRY_COMPARE(BarPixelsOffFreshPaint(window), 0);
+            if (cover == file)
+                file->popup(window.mapToGlobal(window.Page()->geometry().topLeft()));
+            else
+                tip.show();
+            QVERIFY(QTest::qWaitForWindowExposed(cover));
+            QVERIFY(cover->geometry().intersects(bars));
+            SetAllChannels(card, true);
+            QTest::qWait(400);
+            cover->hide();
+            QTest::qWait(300);
+            QCOMPARE(BarPixelsOffFreshPaint(window), 0);
+        }
 
         // A mute and a solo changed on the card, not through the page: the
         // next ticks show the change on the buttons.
@@ -113,7 +125,7 @@ private slots:
 int main(int argc, char** argv)
 {
     testsupport::XServer server;
-    g_serverRuns = server.StartForThisProcess(false) && server.StartWindowManager();
+    g_serverRuns = server.StartForThisProcess() && server.StartWindowManager();
     QApplication application(argc, argv);
     TestMetersOnScreen test;
     return QTest::qExec(&test, argc, argv);

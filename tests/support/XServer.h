@@ -26,9 +26,8 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // The display's name, or nothing when Xvfb cannot run here. Over TCP
-    // the server is reached as a remote one is, with no memory to share.
-    std::optional<std::string> Start(bool overTcp)
+    // The display's name, or nothing when Xvfb cannot run here.
+    std::optional<std::string> Start()
     {
         int answer[2];
         if (pipe(answer) != 0)
@@ -39,7 +38,7 @@ public:
             close(answer[0]);
             const std::string fd = std::to_string(answer[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   overTcp ? "-listen" : "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(answer[1]);
@@ -50,14 +49,14 @@ public:
         close(answer[0]);
         if (pid_ < 0 || number.empty())
             return std::nullopt;
-        return (overTcp ? "127.0.0.1:" : ":") + number;
+        return ":" + number;
     }
 
     // Starts the server and points the application made next at it (the
     // xcb platform); false when it cannot run here.
-    bool StartForThisProcess(bool overTcp)
+    bool StartForThisProcess()
     {
-        const std::optional<std::string> display = Start(overTcp);
+        const std::optional<std::string> display = Start();
         if (!display)
             return false;
         setenv("DISPLAY", display->c_str(), 1);
