@@ -1,5 +1,7 @@
 #include "resources/skingen/Style.h"
 
+#include "resources/skingen/Scale.h"
+
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -97,42 +99,31 @@ QRgb Shifted(QRgb pixel, double delta)
 
 void BrushStreaks(QImage& image, const QRect& area, double strength, int salt)
 {
-    const QRect r = area & image.rect();
-    std::vector<double> row(static_cast<std::size_t>(r.width()));
+    const QRect r = area & Area(image);
+    const auto width = static_cast<std::size_t>(std::max(0, r.width()));
+    std::vector<double> streaks(width * static_cast<std::size_t>(std::max(0, r.height())));
     for (int y = r.top(); y <= r.bottom(); ++y) {
         // A running average of grain along the row gives long, soft streaks.
         double level = Grain(0, y, salt) * 0.6;
         const double rowTone = Grain(1, y, salt + 1) * 0.5;
-        for (int x = 0; x < r.width(); ++x) {
-            level = level * 0.92 + Grain(x, y, salt + 2) * 0.08 * 3.0;
-            row[static_cast<std::size_t>(x)] = level + rowTone;
+        double* row = streaks.data() + static_cast<std::size_t>(y - r.top()) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            level = level * 0.92 + Grain(static_cast<int>(x), y, salt + 2) * 0.08 * 3.0;
+            row[x] = level + rowTone;
         }
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < r.width(); ++x)
-            line[r.left() + x] =
-                Shifted(line[r.left() + x], row[static_cast<std::size_t>(x)] * strength);
     }
+    ShadePixels(image, r, [&](QRgb pixel, int x, int y) {
+        const std::size_t at =
+            static_cast<std::size_t>(y - r.top()) * width + static_cast<std::size_t>(x - r.left());
+        return Shifted(pixel, streaks[at] * strength);
+    });
 }
 
 void Speckle(QImage& image, const QRect& area, double strength, int salt)
 {
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = Shifted(line[x], Grain(x, y, salt) * strength);
-    }
-}
-
-void RowGrain(QImage& image, const QRect& area, double strength, int salt)
-{
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const double shift = Grain(7, y, salt) * strength;
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = Shifted(line[x], shift);
-    }
+    ShadePixels(image, area, [strength, salt](QRgb pixel, int x, int y) {
+        return Shifted(pixel, Grain(x, y, salt) * strength);
+    });
 }
 
 QColor FaceColourAt(int pageY, const FaceSpan& face)
@@ -148,13 +139,9 @@ QColor FaceColourAt(int pageY, const FaceSpan& face)
 
 void FillFace(QImage& image, const QRect& area, int pageTop, const FaceSpan& face)
 {
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb rgb = FaceColourAt(pageTop + y, face).rgb();
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = rgb;
-    }
+    ShadePixels(image, area, [pageTop, &face](QRgb, int, int y) {
+        return FaceColourAt(pageTop + y, face).rgb();
+    });
 }
 
 void DrawBevel(QPainter& p, const QRectF& r, qreal radius, bool raised, qreal strength)
