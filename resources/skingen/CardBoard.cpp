@@ -278,18 +278,18 @@ void DrawChip(QPainter& p, const QRectF& body, int pinsPerSide, bool fourSides, 
     if (part.isEmpty()) {
         p.setFont(font);
         p.setPen(QColor(170, 176, 184));
-        p.drawText(text, Qt::AlignCenter, mark);
+        style::DrawTextIn(p, text, Qt::AlignCenter, mark);
     } else {
         font.setBold(true);
         p.setFont(font);
         p.setPen(QColor(176, 182, 190));
-        p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
-                   mark);
+        style::DrawTextIn(p, text.adjusted(0, 0, 0, -text.height() / 2),
+                          Qt::AlignHCenter | Qt::AlignBottom, mark);
         font.setBold(false);
         p.setFont(font);
         p.setPen(QColor(128, 134, 142));
-        p.drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   part);
+        style::DrawTextIn(p, text.adjusted(0, text.height() / 2, 0, 0),
+                          Qt::AlignHCenter | Qt::AlignTop, part);
     }
     p.restore();
 }

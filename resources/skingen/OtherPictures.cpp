@@ -285,13 +285,14 @@ QImage DrawMakerLogo(int scale)
     name.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     p.setFont(name);
     p.setPen(QColor(40, 42, 46));
-    p.drawText(QRectF(40, 2, 110, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Korvane"));
+    style::DrawTextIn(p, QRectF(40, 2, 110, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                      QStringLiteral("Korvane"));
     QFont line = style::Condensed(8, true);
     line.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
     p.setFont(line);
     p.setPen(QColor(24, 150, 134));
-    p.drawText(QRectF(41, 27, 109, 11), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("AUDIO SYSTEMS"));
+    style::DrawTextIn(p, QRectF(41, 27, 109, 11), Qt::AlignLeft | Qt::AlignVCenter,
+                      QStringLiteral("AUDIO SYSTEMS"));
     return image;
 }
 

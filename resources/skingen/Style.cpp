@@ -3,6 +3,7 @@
 #include "resources/skingen/Scale.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -287,6 +288,29 @@ void DrawLed(QPainter& p, QPointF centre, qreal radius, const QColor& c, bool li
     p.restore();
 }
 
+void DrawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text)
+{
+    if (ScaleOf(p) == 1) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    // The painter lays text out alike at every scale, then puts each line's
+    // baseline on a whole device pixel: at 1x a whole pixel, at 2x and 3x up
+    // to half a pixel elsewhere. Each line is moved to where 1x puts it.
+    const QFontMetricsF metrics(p.font(), p.device());
+    const qreal spacing = metrics.leading() > 0 ? metrics.lineSpacing() : metrics.height();
+    const QRectF bounds = p.boundingRect(r, flags, text);
+    const qreal deviceDy = p.deviceTransform().dy() / ScaleOf(p);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qreal top = bounds.top() + spacing * static_cast<qreal>(i);
+        const qreal baseline = top + metrics.ascent() + deviceDy;
+        const qreal shift = std::floor(baseline + 0.5) - baseline;
+        p.drawText(QRectF(r.left(), top + shift, r.width(), metrics.height()),
+                   (flags & Qt::AlignHorizontal_Mask) | Qt::AlignTop, lines[i]);
+    }
+}
+
 void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font,
               const QColor& ink, int shadowAlpha)
 {
@@ -294,10 +318,10 @@ void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, cons
     p.setFont(font);
     if (shadowAlpha > 0) {
         p.setPen(QColor(0, 0, 0, shadowAlpha));
-        p.drawText(r.translated(0, 1), flags, text);
+        DrawTextIn(p, r.translated(0, 1), flags, text);
     }
     p.setPen(ink);
-    p.drawText(r, flags, text);
+    DrawTextIn(p, r, flags, text);
     p.restore();
 }
 

@@ -102,6 +102,10 @@ QColor KeyInk(KeyLook look, const QColor& accent = colour::kAccent);
 // A round LED of this radius, lit or dark.
 void DrawLed(QPainter& p, QPointF centre, qreal radius, const QColor& colour, bool lit);
 
+// Text in a rectangle, as QPainter::drawText sets it, in the same place in
+// every set (Scale.h): the painter's own rounding would move a line up to half
+// a pixel at 2x and 3x. All text of the skin set in a rectangle goes through here.
+void DrawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text);
 // Text with a faint dark shadow below it, as engraved or printed.
 void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font,
               const QColor& ink, int shadowAlpha = 150);
