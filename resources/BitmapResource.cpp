@@ -4,6 +4,7 @@
 
 #include <QResource>
 #include <QString>
+#include <algorithm>
 
 // The skin's resource tree, embedded whole by SkinData.cpp.
 extern "C" const unsigned char quillon_skin_rcc[];
@@ -32,21 +33,42 @@ bool IsResourceNumber(int number)
     return number >= 1 && number <= 0xFFFF;
 }
 
+// A bitmap's key in the set of a scale: the skin generator writes the 1x set
+// under bitmap/, the others under bitmap@2x/ and bitmap@3x/.
+QByteArrayView LookupBitmap(const QString& key, int scale)
+{
+    if (std::find(kSkinScales.begin(), kSkinScales.end(), scale) == kSkinScales.end())
+        return {};
+    const QString set =
+        scale == 1 ? QStringLiteral("bitmap/") : QStringLiteral("bitmap@%1x/").arg(scale);
+    return Lookup(set + key);
+}
+
 } // namespace
 
 QByteArrayView FindBitmapResource(int number)
 {
-    if (!IsResourceNumber(number))
-        return {};
-    return Lookup(QStringLiteral("bitmap/") + QString::number(number));
+    return FindBitmapResource(number, 1);
 }
 
 QByteArrayView FindBitmapResource(QStringView name)
 {
+    return FindBitmapResource(name, 1);
+}
+
+QByteArrayView FindBitmapResource(int number, int scale)
+{
+    if (!IsResourceNumber(number))
+        return {};
+    return LookupBitmap(QString::number(number), scale);
+}
+
+QByteArrayView FindBitmapResource(QStringView name, int scale)
+{
     if (name.startsWith(u'#')) {
         bool ok = false;
         const int number = name.mid(1).toInt(&ok);
-        return ok ? FindBitmapResource(number) : QByteArrayView();
+        return ok ? FindBitmapResource(number, scale) : QByteArrayView();
     }
     // A name is an identifier; digits alone are the numbered resources' keys.
     if (name.isEmpty() || !(name.front().isLetter() || name.front() == u'_'))
@@ -55,17 +77,7 @@ QByteArrayView FindBitmapResource(QStringView name)
         if (c.unicode() > 0x7F || !(c.isLetterOrNumber() || c == u'_'))
             return {};
     // Names are kept in upper case, as the platform keeps resource names.
-    return Lookup(QStringLiteral("bitmap/") + name.toString().toUpper());
-}
-
-QByteArrayView FindBitmapResource(int number, int scale)
-{
-    return scale == 1 ? FindBitmapResource(number) : QByteArrayView();
-}
-
-QByteArrayView FindBitmapResource(QStringView name, int scale)
-{
-    return scale == 1 ? FindBitmapResource(name) : QByteArrayView();
+    return LookupBitmap(name.toString().toUpper(), scale);
 }
 
 QByteArrayView FindIconResource(int number, int size)

@@ -18,8 +18,11 @@ QByteArrayView FindBitmapResource(int number); // 1..65535
 // "#138" stands for the number 138.
 QByteArrayView FindBitmapResource(QStringView name);
 
-// The same picture from the skin's set drawn at scale 1, 2 or 3: scale times
-// the size, aligned with the 1x picture. A picture a set lacks gives an empty view.
+// The same bitmap from the set of a scale (res::kSkinScales: 1, 2 or 3): at
+// 2 and 3 the same picture drawn at scale x its width and height, its pixel
+// (x, y) of the 1x picture being the square from (scale x, scale y), in the
+// same format. Scale 1 gives the bytes above. A picture the set does not have
+// (the test pictures have no 2x or 3x), or another scale, gives an empty view.
 QByteArrayView FindBitmapResource(int number, int scale);
 QByteArrayView FindBitmapResource(QStringView name, int scale);
 

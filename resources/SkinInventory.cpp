@@ -564,4 +564,9 @@ const SkinPicture* FindSkinCursor(int number)
     return nullptr;
 }
 
+bool DrawnAtEveryScale(const SkinPicture& picture)
+{
+    return picture.format == SkinFormat::Bitmap && picture.number < kTestPicture8BitFullTable;
+}
+
 } // namespace res

@@ -40,6 +40,11 @@ struct SkinPicture
 // The icon sizes every icon is drawn in.
 constexpr std::array<int, 6> kIconSizes{16, 32, 48, 64, 128, 256};
 
+// The sets the skin's bitmaps are drawn in: 1 at the sizes listed here, 2 and
+// 3 for screens of that many device pixels per pixel, each picture exactly
+// scale x its size and aligned with its 1x picture.
+constexpr std::array<int, 3> kSkinScales{1, 2, 3};
+
 // Every picture, grouped by page: the header, the routing page, the boxes, the
 // mixer page, the DVD Output and Hardware Settings pages, the About box, the
 // icons and cursor, and the bitmap helpers' test pictures.
@@ -51,5 +56,10 @@ const SkinPicture* FindSkinBitmap(int number);
 const SkinPicture* FindSkinBitmap(std::string_view name);
 const SkinPicture* FindSkinIcon(int number, int size);
 const SkinPicture* FindSkinCursor(int number);
+
+// Whether a picture is in every set of kSkinScales: every bitmap the panel
+// draws. Icons and the cursor have their own sizes, and the bitmap helpers'
+// test pictures exist at 1x only.
+bool DrawnAtEveryScale(const SkinPicture& picture);
 
 } // namespace res

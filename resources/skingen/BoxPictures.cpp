@@ -5,6 +5,7 @@
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/PixelFont.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -105,13 +106,14 @@ void DrawNumberSwitch(QImage& image, QPoint at, int chosen)
     }
 }
 
-QImage DrawBox(const BoxLook& look)
+QImage DrawBox(const BoxLook& look, int scale)
 {
-    QImage image(kBoxWidth, kBoxHeight, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(kBoxWidth, kBoxHeight), scale);
     image.fill(Qt::black);
     const style::FaceSpan face{0, kBoxHeight, 131 + look.kind};
-    style::FillFace(image, image.rect().adjusted(1, 1, -1, -1), 0, face);
-    style::BrushStreaks(image, image.rect().adjusted(1, 1, -1, -1), 3.0, 700 + look.kind);
+    const QRect inside = Area(image).adjusted(1, 1, -1, -1);
+    style::FillFace(image, inside, 0, face);
+    style::BrushStreaks(image, inside, 3.0, 700 + look.kind);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF panel(0.5, 0.5, kBoxWidth - 1.0, kBoxHeight - 1.0);
@@ -212,49 +214,55 @@ QImage DrawBox(const BoxLook& look)
     return image;
 }
 
-QImage DrawNumberPicture(int number)
+QImage DrawNumberPicture(int number, int scale)
 {
-    QImage image(40, 11, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(40, 11), scale);
     DrawNumberSwitch(image, QPoint(0, 0), number);
     return image;
 }
 
 // A lit jack, cut from a box of the kinds that use it.
-QImage DrawLitJack(int kind, const geometry::Rect& jack, bool midi)
+QImage DrawLitJack(int kind, const geometry::Rect& jack, bool midi, int scale)
 {
-    QImage image = BoxImage(kind).copy(InBox(jack));
+    QImage image = Crop(BoxImage(kind, scale), InBox(jack));
     QPainter p(&image);
-    DrawLitBoxJack(p, QRect(0, 0, image.width(), image.height()), midi);
+    DrawLitBoxJack(p, QRect(0, 0, jack.Width(), jack.Height()), midi);
     return image;
 }
 
 } // namespace
 
-const QImage& BoxImage(int kind)
+const QImage& BoxImage(int kind, int scale)
 {
     static std::mutex mutex;
-    static std::map<int, QImage> boxes;
+    static std::map<std::pair<int, int>, QImage> boxes;
     const std::lock_guard lock(mutex);
-    auto it = boxes.find(kind);
+    auto it = boxes.find({kind, scale});
     if (it == boxes.end())
-        it = boxes.emplace(kind, DrawBox(kLooks[static_cast<std::size_t>(kind - 1)])).first;
+        it = boxes
+                 .emplace(std::pair{kind, scale},
+                          DrawBox(kLooks[static_cast<std::size_t>(kind - 1)], scale))
+                 .first;
     return it->second;
 }
 
 void AddBoxPictures(Skin& skin)
 {
     for (const geometry::BoxKindInfo& kind : geometry::BoxKinds())
-        skin.Bitmap(kind.picture, [k = kind.kind] { return BoxImage(k); });
+        skin.Bitmap(kind.picture, [k = kind.kind](int scale) { return BoxImage(k, scale); });
     for (int number = res::kFirstBoxNumberPicture; number <= res::kLastBoxNumberPicture; ++number)
-        skin.Bitmap(number, [number] {
-            return DrawNumberPicture(number - res::kFirstBoxNumberPicture + 1);
+        skin.Bitmap(number, [number](int scale) {
+            return DrawNumberPicture(number - res::kFirstBoxNumberPicture + 1, scale);
         });
-    skin.Bitmap(res::kBoxLitJack,
-                [] { return DrawLitJack(1, geometry::BoxJackRects(1, 1).audio[0], false); });
-    skin.Bitmap(res::kBoxLitMidiJack,
-                [] { return DrawLitJack(1, geometry::BoxJackRects(1, 1).midi, true); });
-    skin.Bitmap(res::kBoxLitSmallJack,
-                [] { return DrawLitJack(3, geometry::BoxJackRects(3, 1).audio[0], false); });
+    skin.Bitmap(res::kBoxLitJack, [](int scale) {
+        return DrawLitJack(1, geometry::BoxJackRects(1, 1).audio[0], false, scale);
+    });
+    skin.Bitmap(res::kBoxLitMidiJack, [](int scale) {
+        return DrawLitJack(1, geometry::BoxJackRects(1, 1).midi, true, scale);
+    });
+    skin.Bitmap(res::kBoxLitSmallJack, [](int scale) {
+        return DrawLitJack(3, geometry::BoxJackRects(3, 1).audio[0], false, scale);
+    });
 }
 
 } // namespace skingen

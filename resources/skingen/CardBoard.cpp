@@ -1,5 +1,6 @@
 #include "resources/skingen/CardBoard.h"
 
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 
 #include <QFontMetricsF>
@@ -14,8 +15,8 @@ constexpr QPointF kOrigin(geometry::kCardPictureOrigin.x, geometry::kCardPicture
 
 } // namespace
 
-Canvas::Canvas(int width, int height, int boardBottom, int salt)
-    : image_(width, height, QImage::Format_RGB32)
+Canvas::Canvas(int width, int height, int boardBottom, int salt, int scale)
+    : image_(NewImage(QSize(width, height), scale))
 {
     image_.fill(Qt::black);
     // The board in page pixels, with the edge connector's tab below it.
@@ -43,7 +44,7 @@ Canvas::Canvas(int width, int height, int boardBottom, int salt)
         p.setBrush(sheen);
         p.drawPath(outline_);
     }
-    style::Speckle(image_, image_.rect(), 1.6, salt);
+    style::Speckle(image_, Area(image_), 1.6, salt);
     painter_ = std::make_unique<QPainter>(&image_);
     painter_->translate(-kOrigin);
     painter_->setRenderHint(QPainter::Antialiasing);
@@ -169,8 +170,8 @@ void DrawJackLabel(QPainter& p, geometry::JackLayout layout, int code, const QSt
 void DrawMeterBars(QPainter& p, geometry::JackLayout layout)
 {
     for (const geometry::MeterBar& bar : geometry::RoutingMeterBars(layout)) {
-        const QImage unlit =
-            MeterBar(QSize(bar.length, geometry::kRoutingMeterHeight), false, MeterLook::Unlit);
+        const QImage unlit = MeterBar(QSize(bar.length, geometry::kRoutingMeterHeight), false,
+                                      MeterLook::Unlit, ScaleOf(p));
         p.drawImage(QPoint(bar.at.x, bar.at.y), unlit);
     }
 }
@@ -277,18 +278,18 @@ void DrawChip(QPainter& p, const QRectF& body, int pinsPerSide, bool fourSides, 
     if (part.isEmpty()) {
         p.setFont(font);
         p.setPen(QColor(170, 176, 184));
-        p.drawText(text, Qt::AlignCenter, mark);
+        style::DrawTextIn(p, text, Qt::AlignCenter, mark);
     } else {
         font.setBold(true);
         p.setFont(font);
         p.setPen(QColor(176, 182, 190));
-        p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
-                   mark);
+        style::DrawTextIn(p, text.adjusted(0, 0, 0, -text.height() / 2),
+                          Qt::AlignHCenter | Qt::AlignBottom, mark);
         font.setBold(false);
         p.setFont(font);
         p.setPen(QColor(128, 134, 142));
-        p.drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   part);
+        style::DrawTextIn(p, text.adjusted(0, text.height() / 2, 0, 0),
+                          Qt::AlignHCenter | Qt::AlignTop, part);
     }
     p.restore();
 }

@@ -19,7 +19,7 @@ namespace skingen::card {
 class Canvas
 {
 public:
-    Canvas(int width, int height, int boardBottom, int salt);
+    Canvas(int width, int height, int boardBottom, int salt, int scale);
     QImage& Image() { return image_; }
     QPainter& Painter() { return *painter_; }
     // The board outline in page pixels.

@@ -6,6 +6,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/skingen/CardBoard.h"
 #include "resources/skingen/PixelFont.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -221,9 +222,9 @@ QImage FinishGeneralFront(card::Canvas& canvas, JackLayout layout)
     return image;
 }
 
-QImage DrawGeneralCard()
+QImage DrawGeneralCard(int scale)
 {
-    card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 138);
+    card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 138, scale);
     QPainter& p = canvas.Painter();
     const JackLayout layout = JackLayout::General;
     DrawCommonBoard(canvas, kNarrowCardWidth);
@@ -236,9 +237,9 @@ QImage DrawGeneralCard()
     return FinishGeneralFront(canvas, layout);
 }
 
-QImage DrawDvdCard()
+QImage DrawDvdCard(int scale)
 {
-    card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 564);
+    card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 564, scale);
     QPainter& p = canvas.Painter();
     const JackLayout layout = JackLayout::Dvd;
     DrawCommonBoard(canvas, kNarrowCardWidth);
@@ -291,9 +292,9 @@ void DrawOpticalPort(QPainter& p, const QRectF& r)
     p.restore();
 }
 
-QImage DrawAdatCard()
+QImage DrawAdatCard(int scale)
 {
-    card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 381);
+    card::Canvas canvas(kNarrowCardWidth, kCardHeight, kBoardBottom, 381, scale);
     QPainter& p = canvas.Painter();
     const JackLayout layout = JackLayout::General;
     DrawCommonBoard(canvas, kNarrowCardWidth);
@@ -332,9 +333,9 @@ QImage DrawAdatCard()
     return FinishGeneralFront(canvas, layout);
 }
 
-QImage DrawKind6Card()
+QImage DrawKind6Card(int scale)
 {
-    card::Canvas canvas(kKind6CardWidth, kCardHeight, kBoardBottom, 467);
+    card::Canvas canvas(kKind6CardWidth, kCardHeight, kBoardBottom, 467, scale);
     QPainter& p = canvas.Painter();
     const JackLayout layout = JackLayout::Kind6;
     DrawCommonBoard(canvas, kKind6CardWidth);
@@ -460,44 +461,44 @@ QImage DrawKind6Card()
 
 } // namespace
 
-const QImage& CardImage(int number)
+const QImage& CardImage(int number, int scale)
 {
     static std::mutex mutex;
-    static std::map<int, QImage> cards;
+    static std::map<std::pair<int, int>, QImage> cards;
     const std::lock_guard lock(mutex);
-    auto it = cards.find(number);
+    auto it = cards.find({number, scale});
     if (it == cards.end()) {
         QImage image;
         switch (number) {
         case res::kDvdCardPicture:
-            image = DrawDvdCard();
+            image = DrawDvdCard(scale);
             break;
         case res::kAdatCardPicture:
-            image = DrawAdatCard();
+            image = DrawAdatCard(scale);
             break;
         case res::kKind6CardPicture:
-            image = DrawKind6Card();
+            image = DrawKind6Card(scale);
             break;
         default:
-            image = DrawGeneralCard();
+            image = DrawGeneralCard(scale);
             break;
         }
-        it = cards.emplace(number, image).first;
+        it = cards.emplace(std::pair{number, scale}, image).first;
     }
     return it->second;
 }
 
-QImage CardCrop(int number, const QRect& pageRect)
+QImage CardCrop(int number, const QRect& pageRect, int scale)
 {
     const geometry::Point o = geometry::kCardPictureOrigin;
-    return CardImage(number).copy(pageRect.translated(-o.x, -o.y));
+    return Crop(CardImage(number, scale), pageRect.translated(-o.x, -o.y));
 }
 
 void AddCardPictures(Skin& skin)
 {
     for (const int number :
          {res::kCardPicture, res::kDvdCardPicture, res::kAdatCardPicture, res::kKind6CardPicture})
-        skin.Bitmap(number, [number] { return CardImage(number); });
+        skin.Bitmap(number, [number](int scale) { return CardImage(number, scale); });
 }
 
 } // namespace skingen

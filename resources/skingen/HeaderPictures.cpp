@@ -4,6 +4,7 @@
 // matches all of them, whichever column the page starts the copy at.
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -29,15 +30,10 @@ QColor BannerRow(int y)
 }
 
 // The banner without a title, any width: what every button is cut from.
-QImage BannerBase(int width)
+QImage BannerBase(int width, int scale)
 {
-    QImage image(width, kBannerHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kBannerHeight; ++y) {
-        const QRgb c = BannerRow(y).rgb();
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = c;
-    }
+    QImage image = NewImage(QSize(width, kBannerHeight), scale);
+    ShadePixels(image, Area(image), [](QRgb, int, int y) { return BannerRow(y).rgb(); });
     QPainter p(&image);
     // Bevel: a lit top edge, then the accent line and the dark lower edge.
     p.fillRect(QRect(0, 0, width, 1), QColor(150, 156, 162));
@@ -108,9 +104,9 @@ void DrawTitle(QPainter& p, const Title& t)
 
 // A banner of shownWidth columns as the page shows it, stored one column
 // wider: column 0 repeats column 1, for the pages that copy from column 1.
-QImage Banner(int shownWidth, const Title& title, std::initializer_list<qreal> screws)
+QImage Banner(int shownWidth, const Title& title, std::initializer_list<qreal> screws, int scale)
 {
-    QImage shown = BannerBase(shownWidth);
+    QImage shown = BannerBase(shownWidth, scale);
     {
         QPainter p(&shown);
         p.setRenderHint(QPainter::Antialiasing);
@@ -118,10 +114,10 @@ QImage Banner(int shownWidth, const Title& title, std::initializer_list<qreal> s
             style::DrawScrew(p, QPointF(x, 24.5), 3.2);
         DrawTitle(p, title);
     }
-    QImage stored(shownWidth + 1, kBannerHeight, QImage::Format_RGB32);
+    QImage stored = NewImage(QSize(shownWidth + 1, kBannerHeight), scale);
     QPainter p(&stored);
-    p.drawImage(1, 0, shown);
-    p.drawImage(QPoint(0, 0), shown, QRect(0, 0, 1, kBannerHeight));
+    p.drawImage(QPoint(1, 0), shown);
+    p.drawImage(QPoint(0, 0), Crop(shown, QRect(0, 0, 1, kBannerHeight)));
     return stored;
 }
 
@@ -200,12 +196,11 @@ void DrawIcon(QPainter& p, Icon icon, const QRectF& r, const QColor& ink)
 
 // A page button: a key cut from the banner, an icon above its label.
 QImage DrawPageButton(const geometry::Rect& rect, Icon icon, const QString& label, bool lit,
-                      const QString& badge = QString())
+                      const QString& badge, int scale)
 {
-    const QImage base = BannerBase(rect.right + 2);
-    QImage image = base.copy(rect.left, rect.top, rect.Width(), rect.Height());
+    QImage image = Crop(BannerBase(rect.right + 2, scale), ToQRect(rect));
     QPainter p(&image);
-    const QRectF key(0, 0, image.width(), image.height());
+    const QRectF key(0, 0, rect.Width(), rect.Height());
     const style::KeyLook look = lit ? style::KeyLook::Lit : style::KeyLook::Up;
     style::DrawKey(p, key, look, style::colour::kAccent, 4);
     const QColor ink = style::KeyInk(look);
@@ -224,7 +219,7 @@ QImage DrawPageButton(const geometry::Rect& rect, Icon icon, const QString& labe
                         Qt::AlignLeft | Qt::AlignVCenter, badge, style::Condensed(8, true),
                         lit ? style::colour::kInk : style::colour::kAmber, 120);
     QFont font = style::Condensed(9, true);
-    if (QFontMetrics(font).horizontalAdvance(label) > image.width() - 6)
+    if (QFontMetrics(font).horizontalAdvance(label) > rect.Width() - 6)
         font = style::Condensed(8, true);
     style::DrawText(p, QRectF(0, 20, key.width(), 13), Qt::AlignHCenter | Qt::AlignVCenter, label,
                     font, ink, 150);
@@ -238,14 +233,14 @@ enum class CardState
     NotSelected,
 };
 
-QImage DrawCardButton(int card, CardState state)
+QImage DrawCardButton(int card, CardState state, int scale)
 {
     const geometry::Rect first = geometry::CardButtonRects(false)[0];
-    const QImage base = BannerBase(first.left + geometry::kCardButtonPitch + 1);
-    QImage image = base.copy(first.left, first.top, geometry::kCardButtonPitch, first.Height());
+    const QRect cell(first.left, first.top, geometry::kCardButtonPitch, first.Height());
+    QImage image = Crop(BannerBase(first.left + geometry::kCardButtonPitch + 1, scale), cell);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF key = QRectF(0, 0, image.width(), image.height()).adjusted(1, 0, -1, 0);
+    const QRectF key = QRectF(0, 0, cell.width(), cell.height()).adjusted(1, 0, -1, 0);
     const style::KeyLook look = state == CardState::Selected ? style::KeyLook::Lit
                                 : state == CardState::Absent ? style::KeyLook::Disabled
                                                              : style::KeyLook::Up;
@@ -280,31 +275,31 @@ void AddHeaderPictures(Skin& skin)
     const qreal lastScrew = 7.5;
     // The wide strip is also the DVD edition's, whose page is 418 wide: its
     // name stays within those columns, after the DVD Output button.
-    skin.Bitmap(res::kHeaderStripWide, [=] {
+    skin.Bitmap(res::kHeaderStripWide, [=](int scale) {
         return Banner(wide, {"Wirefield", "Digital Routing", afterFour, narrow - 3, 22},
-                      {6.5, wide - lastScrew});
+                      {6.5, wide - lastScrew}, scale);
     });
-    skin.Bitmap(res::kHeaderStripNarrow, [=] {
+    skin.Bitmap(res::kHeaderStripNarrow, [=](int scale) {
         return Banner(narrow, {"Wirefield", nullptr, afterThree, beforeNarrowCards, 22},
-                      {6.5, narrow - lastScrew});
+                      {6.5, narrow - lastScrew}, scale);
     });
-    skin.Bitmap(res::kKind6HeaderStrip, [=] {
+    skin.Bitmap(res::kKind6HeaderStrip, [=](int scale) {
         return Banner(kind6,
                       {"Orvia 7.1  Wirefield", "7.1 Output Routing", afterThree, kind6 - 18, 24},
-                      {6.5, kind6 - lastScrew});
+                      {6.5, kind6 - lastScrew}, scale);
     });
     // Kinds 2 and 4 show 463 columns of their banner on the mixer and DVD
     // pages and 622 on the Hardware Settings page; kind 6 shows 516 and 622.
-    skin.Bitmap(res::kCompactBanner, [=] {
+    skin.Bitmap(res::kCompactBanner, [=](int scale) {
         return Banner(
             wide,
             {"Quillon", "Fennix by Korvane", afterFour, geometry::kCompactMixerPageWidth - 7, 22},
-            {6.5});
+            {6.5}, scale);
     });
-    skin.Bitmap(res::kKind6Banner, [=] {
+    skin.Bitmap(res::kKind6Banner, [=](int scale) {
         return Banner(
             wide, {"Orvia 7.1", "Output Mixer", afterThree, geometry::kKind6MixerPageWidth - 8, 24},
-            {6.5});
+            {6.5}, scale);
     });
 
     const auto general = geometry::PageButtonRects(0);
@@ -337,19 +332,21 @@ void AddHeaderPictures(Skin& skin)
              Button{res::kDvdButton, res::kDvdButtonLit, dvd, Icon::Disc, "DVD Output", ""},
          }) {
         for (const bool lit : {false, true})
-            skin.Bitmap(lit ? b.lit : b.normal, [b, lit] {
+            skin.Bitmap(lit ? b.lit : b.normal, [b, lit](int scale) {
                 return DrawPageButton(b.rect, b.icon, QString::fromLatin1(b.label), lit,
-                                      QString::fromLatin1(b.badge));
+                                      QString::fromLatin1(b.badge), scale);
             });
     }
 
     for (int card = 0; card < 4; ++card) {
         const res::CardButtonPictures& pictures = res::kCardButtons[static_cast<std::size_t>(card)];
-        skin.Bitmap(pictures.absent, [card] { return DrawCardButton(card, CardState::Absent); });
+        skin.Bitmap(pictures.absent,
+                    [card](int scale) { return DrawCardButton(card, CardState::Absent, scale); });
         skin.Bitmap(pictures.selected,
-                    [card] { return DrawCardButton(card, CardState::Selected); });
-        skin.Bitmap(pictures.notSelected,
-                    [card] { return DrawCardButton(card, CardState::NotSelected); });
+                    [card](int scale) { return DrawCardButton(card, CardState::Selected, scale); });
+        skin.Bitmap(pictures.notSelected, [card](int scale) {
+            return DrawCardButton(card, CardState::NotSelected, scale);
+        });
     }
 }
 

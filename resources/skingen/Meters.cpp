@@ -3,6 +3,7 @@
 // of the geometry's meter tables gets its unlit, lit and (routing page) full
 // picture at the bar's own length.
 #include "resources/Geometry.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -34,9 +35,9 @@ QRgb Mix(const QColor& a, const QColor& b, double t)
 
 } // namespace
 
-QImage MeterBar(QSize size, bool vertical, MeterLook look)
+QImage MeterBar(QSize size, bool vertical, MeterLook look, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = NewImage(size, scale);
     image.fill(kMeterBack);
     const int length = vertical ? size.height() : size.width();
     const int across = vertical ? size.width() : size.height();
@@ -66,7 +67,7 @@ QImage MeterBar(QSize size, bool vertical, MeterLook look)
                 // Lit from the bottom: bar position 0 is the image's last row.
                 const int x = vertical ? a : along;
                 const int y = vertical ? size.height() - 1 - along : a;
-                image.setPixel(x, y, c);
+                SetPixel(image, x, y, c);
             }
         }
         if (clip) {
@@ -77,7 +78,7 @@ QImage MeterBar(QSize size, bool vertical, MeterLook look)
                         continue;
                     const int x = vertical ? a : along;
                     const int y = vertical ? size.height() - 1 - along : a;
-                    image.setPixel(x, y, qRgb(200, 40, 30));
+                    SetPixel(image, x, y, qRgb(200, 40, 30));
                 }
             }
         }
@@ -90,18 +91,26 @@ void AddMeterPictures(Skin& skin)
     for (const auto layout : {geometry::JackLayout::General, geometry::JackLayout::Kind6}) {
         for (const geometry::MeterBar& bar : geometry::RoutingMeterBars(layout)) {
             const QSize size(bar.length, geometry::kRoutingMeterHeight);
-            skin.Bitmap(bar.unlit, [size] { return MeterBar(size, false, MeterLook::Unlit); });
-            skin.Bitmap(bar.lit, [size] { return MeterBar(size, false, MeterLook::Lit); });
-            skin.Bitmap(bar.full, [size] { return MeterBar(size, false, MeterLook::Full); });
+            skin.Bitmap(bar.unlit, [size](int scale) {
+                return MeterBar(size, false, MeterLook::Unlit, scale);
+            });
+            skin.Bitmap(bar.lit,
+                        [size](int scale) { return MeterBar(size, false, MeterLook::Lit, scale); });
+            skin.Bitmap(bar.full, [size](int scale) {
+                return MeterBar(size, false, MeterLook::Full, scale);
+            });
         }
     }
     std::set<int> done;
     for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars()) {
         const QSize size(bar.width, geometry::kMixerMeterLength);
         if (done.insert(bar.unlit).second)
-            skin.Bitmap(bar.unlit, [size] { return MeterBar(size, true, MeterLook::Unlit); });
+            skin.Bitmap(bar.unlit, [size](int scale) {
+                return MeterBar(size, true, MeterLook::Unlit, scale);
+            });
         if (done.insert(bar.lit).second)
-            skin.Bitmap(bar.lit, [size] { return MeterBar(size, true, MeterLook::Lit); });
+            skin.Bitmap(bar.lit,
+                        [size](int scale) { return MeterBar(size, true, MeterLook::Lit, scale); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/PixelFont.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -14,6 +15,8 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <map>
+#include <mutex>
 
 namespace skingen {
 namespace {
@@ -28,10 +31,10 @@ const style::FaceSpan kHeaderFace{geometry::kSecondHeaderTop,
 const QColor kFieldColour(16, 18, 20); // selector field and items
 
 // A plain piece of a face: the page rows from pageTop, any width.
-QImage FacePiece(QSize size, int pageTop, const style::FaceSpan& face)
+QImage FacePiece(QSize size, int pageTop, const style::FaceSpan& face, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
-    style::FillFace(image, image.rect(), pageTop, face);
+    QImage image = NewImage(size, scale);
+    style::FillFace(image, Area(image), pageTop, face);
     return image;
 }
 
@@ -53,9 +56,10 @@ constexpr int TravelTop(const geometry::FaderPlacement& f)
     return f.captionHeight + (f.areaHeight - f.captionHeight - f.travel - kThumbHeight) / 2;
 }
 
-QImage DrawFaderTrack(const geometry::FaderPlacement& fader, bool master)
+QImage DrawFaderTrack(const geometry::FaderPlacement& fader, bool master, int scale)
 {
-    QImage image = FacePiece(QSize(kTrackWidth, kTrackHeight), StripRow(fader.left.y), kStripFace);
+    QImage image =
+        FacePiece(QSize(kTrackWidth, kTrackHeight), StripRow(fader.left.y), kStripFace, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const int top = TravelTop(fader);
@@ -85,9 +89,9 @@ QImage DrawFaderTrack(const geometry::FaderPlacement& fader, bool master)
     return image;
 }
 
-QImage DrawFaderThumb(bool master)
+QImage DrawFaderThumb(bool master, int scale)
 {
-    QImage image(kThumbWidth, kThumbHeight, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(kThumbWidth, kThumbHeight), scale);
     image.fill(QColor(20, 21, 23));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -110,11 +114,11 @@ constexpr int kPanTrackWidth = 22;
 constexpr int kPanTrackHeight = 9;
 constexpr int kPanThumbWidth = 8;
 
-QImage DrawPanTrack()
+QImage DrawPanTrack(int scale)
 {
     const geometry::FaderPlacement& pan = geometry::kPanControl;
     QImage image =
-        FacePiece(QSize(kPanTrackWidth, kPanTrackHeight), StripRow(pan.left.y), kStripFace);
+        FacePiece(QSize(kPanTrackWidth, kPanTrackHeight), StripRow(pan.left.y), kStripFace, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     style::DrawWell(p, QRectF(1, 3, kPanTrackWidth - 2, 3), 1.5, QColor(6, 7, 8));
@@ -125,9 +129,9 @@ QImage DrawPanTrack()
     return image;
 }
 
-QImage DrawPanThumb()
+QImage DrawPanThumb(int scale)
 {
-    QImage image(kPanThumbWidth, kPanTrackHeight, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(kPanThumbWidth, kPanTrackHeight), scale);
     image.fill(QColor(20, 21, 23));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -145,9 +149,10 @@ QImage DrawPanThumb()
 // ----- buttons -----
 
 // A mixer key cut from the strip face: dark when off, lit in its colour when on.
-QImage DrawToggle(QSize size, int pageTop, const QString& text, const QColor& onColour, bool on)
+QImage DrawToggle(QSize size, int pageTop, const QString& text, const QColor& onColour, bool on,
+                  int scale)
 {
-    QImage image = FacePiece(size, pageTop, kStripFace);
+    QImage image = FacePiece(size, pageTop, kStripFace, scale);
     QPainter p(&image);
     const QRectF key(0, 0, size.width(), size.height());
     const style::KeyLook look = on ? style::KeyLook::Lit : style::KeyLook::Up;
@@ -166,9 +171,9 @@ QImage DrawToggle(QSize size, int pageTop, const QString& text, const QColor& on
 
 // A header key cut from the second header's face.
 QImage DrawHeaderKey(const Rect& rect, QSize size, const QString& text, style::KeyLook look,
-                     const QFont& font)
+                     const QFont& font, int scale)
 {
-    QImage image = FacePiece(size, rect.top, kHeaderFace);
+    QImage image = FacePiece(size, rect.top, kHeaderFace, scale);
     QPainter p(&image);
     const QRectF key(0, 0, size.width(), size.height());
     style::DrawKey(p, key, look, style::colour::kAccent, 2.5);
@@ -198,10 +203,11 @@ void DrawStripMarks(QPainter& p, int x0, const geometry::FaderPlacement& volume)
                     QStringLiteral("R"), small, style::colour::kInkDim, 120);
 }
 
-QImage DrawStripPanel()
+QImage DrawStripPanel(int scale)
 {
     const int width = geometry::kMixerStripPitch;
-    QImage image = FacePiece(QSize(width, kStripHeight), geometry::kMixerStripTop, kStripFace);
+    QImage image =
+        FacePiece(QSize(width, kStripHeight), geometry::kMixerStripTop, kStripFace, scale);
     QPainter p(&image);
     // Each strip is a module: a lit left edge, a dark right one.
     p.fillRect(QRect(0, 0, 1, kStripHeight), QColor(104, 108, 112));
@@ -213,20 +219,21 @@ QImage DrawStripPanel()
     // The meters between the faders, at rest.
     for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars())
         if (bar.strip == 0)
-            p.drawImage(
-                QPoint(bar.x - geometry::StripOrigin(0).x,
-                       geometry::kMixerMeterTop - geometry::kMixerStripTop),
-                MeterBar(QSize(bar.width, geometry::kMixerMeterLength), true, MeterLook::Unlit));
+            p.drawImage(QPoint(bar.x - geometry::StripOrigin(0).x,
+                               geometry::kMixerMeterTop - geometry::kMixerStripTop),
+                        MeterBar(QSize(bar.width, geometry::kMixerMeterLength), true,
+                                 MeterLook::Unlit, scale));
     // A groove between the faders and the buttons.
     p.fillRect(QRect(4, 226, width - 8, 1), QColor(16, 17, 18));
     p.fillRect(QRect(4, 227, width - 8, 1), QColor(104, 108, 112));
     return image;
 }
 
-QImage DrawMixerBackground()
+QImage DrawMixerBackground(int scale)
 {
     const int width = geometry::kWidePageWidth;
-    QImage image = FacePiece(QSize(width, kStripHeight), geometry::kMixerStripTop, kStripFace);
+    QImage image =
+        FacePiece(QSize(width, kStripHeight), geometry::kMixerStripTop, kStripFace, scale);
     QPainter p(&image);
     const int masterWidth = geometry::kFirstStripX;
     p.fillRect(QRect(0, 0, width, 1), QColor(120, 124, 128));
@@ -257,7 +264,7 @@ QImage DrawMixerBackground()
         p.fillRect(well, QColor(4, 4, 5));
         p.drawImage(
             QPoint(bar.x, geometry::kMixerMeterTop - geometry::kMixerStripTop),
-            MeterBar(QSize(bar.width, geometry::kMixerMeterLength), true, MeterLook::Unlit));
+            MeterBar(QSize(bar.width, geometry::kMixerMeterLength), true, MeterLook::Unlit, scale));
     }
     p.fillRect(QRect(6, 226, masterWidth - 14, 1), QColor(16, 17, 18));
     p.fillRect(QRect(6, 227, masterWidth - 14, 1), QColor(104, 108, 112));
@@ -295,10 +302,11 @@ void DrawGroupLegend(QPainter& p, const SecondHeader& h)
     group(stripX(5), stripX(h.strips), QStringLiteral("INPUTS"), QColor(150, 210, 255));
 }
 
-QImage DrawSecondHeader(const SecondHeader& h)
+QImage DrawSecondHeader(const SecondHeader& h, int scale)
 {
     const int height = kHeaderFace.height;
-    QImage image = FacePiece(QSize(h.width, height), geometry::kSecondHeaderTop, kHeaderFace);
+    QImage image =
+        FacePiece(QSize(h.width, height), geometry::kSecondHeaderTop, kHeaderFace, scale);
     QPainter p(&image);
     p.fillRect(QRect(0, 0, h.width, 1), QColor(128, 132, 136));
     p.fillRect(QRect(0, height - 1, h.width, 1), QColor(6, 6, 7));
@@ -322,19 +330,19 @@ QImage DrawSecondHeader(const SecondHeader& h)
 
 // ----- selectors (card kind 2) -----
 
-QImage DrawSelectorBackground()
+QImage DrawSelectorBackground(int scale)
 {
     const Rect r = geometry::kSpdifSourceSelector;
-    QImage image(r.Width(), r.Height(), QImage::Format_RGB32);
+    QImage image = NewImage(QSize(r.Width(), r.Height()), scale);
     image.fill(kFieldColour);
     QPainter p(&image);
     style::DrawBevel(p, QRectF(0, 0, r.Width(), r.Height()), 1.5, false, 1.3);
     return image;
 }
 
-QImage DrawDropButton(bool pressed)
+QImage DrawDropButton(bool pressed, int scale)
 {
-    QImage image(11, 11, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(11, 11), scale);
     image.fill(kFieldColour);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -357,9 +365,9 @@ QImage DrawDropButton(bool pressed)
     return image;
 }
 
-QImage DrawItem(const QString& text, const QColor& dot)
+QImage DrawItem(const QString& text, const QColor& dot, int scale)
 {
-    QImage image(77, 12, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(77, 12), scale);
     image.fill(kFieldColour);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -371,9 +379,9 @@ QImage DrawItem(const QString& text, const QColor& dot)
     return image;
 }
 
-QImage DrawSelectorCaption(Point at, const QString& text)
+QImage DrawSelectorCaption(Point at, const QString& text, int scale)
 {
-    QImage image = FacePiece(QSize(56, 11), at.y, kHeaderFace);
+    QImage image = FacePiece(QSize(56, 11), at.y, kHeaderFace, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // An arrow from the selector to the output it feeds.
@@ -390,10 +398,10 @@ QImage DrawSelectorCaption(Point at, const QString& text)
     return image;
 }
 
-QImage DrawCaption(const QString& text, const QColor& ink)
+QImage DrawCaption(const QString& text, const QColor& ink, int scale)
 {
-    QImage image =
-        StripPanelImage().copy(0, geometry::kStripCaptionOffset.y, geometry::kMixerStripPitch, 16);
+    QImage image = Crop(StripPanelImage(scale),
+                        QRect(0, geometry::kStripCaptionOffset.y, geometry::kMixerStripPitch, 16));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plate(3, 1, geometry::kMixerStripPitch - 6, 14);
@@ -407,59 +415,78 @@ QImage DrawCaption(const QString& text, const QColor& ink)
 
 } // namespace
 
-const QImage& MixerBackgroundImage()
+const QImage& MixerBackgroundImage(int scale)
 {
-    static const QImage image = DrawMixerBackground();
-    return image;
+    static std::mutex mutex;
+    static std::map<int, QImage> images;
+    const std::lock_guard lock(mutex);
+    auto it = images.find(scale);
+    if (it == images.end())
+        it = images.emplace(scale, DrawMixerBackground(scale)).first;
+    return it->second;
 }
 
-const QImage& StripPanelImage()
+const QImage& StripPanelImage(int scale)
 {
-    static const QImage image = DrawStripPanel();
-    return image;
+    static std::mutex mutex;
+    static std::map<int, QImage> images;
+    const std::lock_guard lock(mutex);
+    auto it = images.find(scale);
+    if (it == images.end())
+        it = images.emplace(scale, DrawStripPanel(scale)).first;
+    return it->second;
 }
 
 void AddMixerPictures(Skin& skin)
 {
-    skin.Bitmap(res::kMixerSecondHeader, [] {
+    skin.Bitmap(res::kMixerSecondHeader, [](int scale) {
         return DrawSecondHeader({geometry::kWidePageWidth, "External Mixer",
-                                 "Hardware mixer  \u00b7  4 wave, S/PDIF, 4 inputs", 0, 10});
+                                 "Hardware mixer  \u00b7  4 wave, S/PDIF, 4 inputs", 0, 10},
+                                scale);
     });
-    skin.Bitmap(res::kCompactSecondHeader, [] {
+    skin.Bitmap(res::kCompactSecondHeader, [](int scale) {
         return DrawSecondHeader({geometry::kCompactMixerPageWidth, "Mixer",
-                                 "Hardware mixer  \u00b7  4 wave, S/PDIF, input 1", 2, 7});
+                                 "Hardware mixer  \u00b7  4 wave, S/PDIF, input 1", 2, 7},
+                                scale);
     });
-    skin.Bitmap(res::kKind6SecondHeader, [] {
+    skin.Bitmap(res::kKind6SecondHeader, [](int scale) {
         return DrawSecondHeader({geometry::kKind6MixerPageWidth, "Output Mixer 7.1",
-                                 "Orvia 7.1  \u00b7  hardware mixer", 6, 8});
+                                 "Orvia 7.1  \u00b7  hardware mixer", 6, 8},
+                                scale);
     });
-    skin.Bitmap(res::kMixerBackground, [] { return MixerBackgroundImage(); });
-    skin.Bitmap(res::kStripPanel, [] { return StripPanelImage(); });
+    skin.Bitmap(res::kMixerBackground, [](int scale) { return MixerBackgroundImage(scale); });
+    skin.Bitmap(res::kStripPanel, [](int scale) { return StripPanelImage(scale); });
 
     static constexpr std::array<const char*, 10> kCaptions{
         "Wave 1",    "Wave 2",  "Wave 3",  "Wave 4",  "S/PDIF Out",
         "S/PDIF In", "Input 1", "Input 2", "Input 3", "Input 4"};
     for (int k = 0; k < 10; ++k) {
         const QColor ink = k < 5 ? style::colour::kInk : QColor(150, 210, 255);
-        skin.Bitmap(res::kFirstStripCaption + k, [k, ink] {
-            return DrawCaption(QString::fromLatin1(kCaptions[static_cast<std::size_t>(k)]), ink);
+        skin.Bitmap(res::kFirstStripCaption + k, [k, ink](int scale) {
+            return DrawCaption(QString::fromLatin1(kCaptions[static_cast<std::size_t>(k)]), ink,
+                               scale);
         });
     }
-    skin.Bitmap(res::kMidiStripCaption,
-                [] { return DrawCaption(QStringLiteral("MIDI"), style::colour::kAmber); });
-    skin.Bitmap(res::kSpdifSelectorCaption, [] {
-        return DrawSelectorCaption(geometry::kSpdifSelectorCaption, QStringLiteral("S/PDIF Out"));
+    skin.Bitmap(res::kMidiStripCaption, [](int scale) {
+        return DrawCaption(QStringLiteral("MIDI"), style::colour::kAmber, scale);
     });
-    skin.Bitmap(res::kOutputSelectorCaption, [] {
-        return DrawSelectorCaption(geometry::kOutputSelectorCaption, QStringLiteral("Output 1/2"));
+    skin.Bitmap(res::kSpdifSelectorCaption, [](int scale) {
+        return DrawSelectorCaption(geometry::kSpdifSelectorCaption, QStringLiteral("S/PDIF Out"),
+                                   scale);
+    });
+    skin.Bitmap(res::kOutputSelectorCaption, [](int scale) {
+        return DrawSelectorCaption(geometry::kOutputSelectorCaption, QStringLiteral("Output 1/2"),
+                                   scale);
     });
 
-    skin.Bitmap(res::kChannelFaderTrack,
-                [] { return DrawFaderTrack(geometry::kChannelVolumeFader, false); });
-    skin.Bitmap(res::kMasterFaderTrack,
-                [] { return DrawFaderTrack(geometry::kMasterVolumeFader, true); });
-    skin.Bitmap(res::kChannelFaderThumb, [] { return DrawFaderThumb(false); });
-    skin.Bitmap(res::kMasterFaderThumb, [] { return DrawFaderThumb(true); });
+    skin.Bitmap(res::kChannelFaderTrack, [](int scale) {
+        return DrawFaderTrack(geometry::kChannelVolumeFader, false, scale);
+    });
+    skin.Bitmap(res::kMasterFaderTrack, [](int scale) {
+        return DrawFaderTrack(geometry::kMasterVolumeFader, true, scale);
+    });
+    skin.Bitmap(res::kChannelFaderThumb, [](int scale) { return DrawFaderThumb(false, scale); });
+    skin.Bitmap(res::kMasterFaderThumb, [](int scale) { return DrawFaderThumb(true, scale); });
     skin.Bitmap(res::kPanTrack, DrawPanTrack);
     skin.Bitmap(res::kPanThumb, DrawPanThumb);
 
@@ -471,14 +498,14 @@ void AddMixerPictures(Skin& skin)
     const QSize channel(24, 18);
     const QSize masterSize(51, 23);
     for (const bool on : {false, true}) {
-        skin.Bitmap(on ? res::kMuteOn : res::kMuteOff, [=] {
-            return DrawToggle(channel, muteTop, QStringLiteral("MUTE"), muteColour, on);
+        skin.Bitmap(on ? res::kMuteOn : res::kMuteOff, [=](int scale) {
+            return DrawToggle(channel, muteTop, QStringLiteral("MUTE"), muteColour, on, scale);
         });
-        skin.Bitmap(on ? res::kSoloOn : res::kSoloOff, [=] {
-            return DrawToggle(channel, soloTop, QStringLiteral("SOLO"), soloColour, on);
+        skin.Bitmap(on ? res::kSoloOn : res::kSoloOff, [=](int scale) {
+            return DrawToggle(channel, soloTop, QStringLiteral("SOLO"), soloColour, on, scale);
         });
-        skin.Bitmap(on ? res::kMasterMuteOn : res::kMasterMuteOff, [=] {
-            return DrawToggle(masterSize, masterTop, QStringLiteral("MUTE"), muteColour, on);
+        skin.Bitmap(on ? res::kMasterMuteOn : res::kMasterMuteOff, [=](int scale) {
+            return DrawToggle(masterSize, masterTop, QStringLiteral("MUTE"), muteColour, on, scale);
         });
     }
 
@@ -486,29 +513,29 @@ void AddMixerPictures(Skin& skin)
     for (std::size_t i = 0; i < res::kPresetButtons.size(); ++i) {
         const Rect r = row.presets[i];
         const QString digit = QString::number(i + 1);
-        skin.Bitmap(res::kPresetButtons[i].normal, [r, digit] {
-            return DrawHeaderKey(r, QSize(20, 20), digit, style::KeyLook::Up,
-                                 style::Sans(11, true));
+        skin.Bitmap(res::kPresetButtons[i].normal, [r, digit](int scale) {
+            return DrawHeaderKey(r, QSize(20, 20), digit, style::KeyLook::Up, style::Sans(11, true),
+                                 scale);
         });
-        skin.Bitmap(res::kPresetButtons[i].selected, [r, digit] {
+        skin.Bitmap(res::kPresetButtons[i].selected, [r, digit](int scale) {
             return DrawHeaderKey(r, QSize(20, 20), digit, style::KeyLook::Lit,
-                                 style::Sans(11, true));
+                                 style::Sans(11, true), scale);
         });
     }
     QFont save = style::Condensed(8, true);
     save.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    skin.Bitmap(res::kSaveButton, [row, save] {
+    skin.Bitmap(res::kSaveButton, [row, save](int scale) {
         return DrawHeaderKey(row.save, QSize(44, 16), QStringLiteral("SAVE"), style::KeyLook::Up,
-                             save);
+                             save, scale);
     });
-    skin.Bitmap(res::kSaveButtonPressed, [row, save] {
+    skin.Bitmap(res::kSaveButtonPressed, [row, save](int scale) {
         return DrawHeaderKey(row.save, QSize(44, 16), QStringLiteral("SAVE"), style::KeyLook::Lit,
-                             save);
+                             save, scale);
     });
 
     skin.Bitmap(res::kSelectorBackground, DrawSelectorBackground);
-    skin.Bitmap(res::kSelectorDrop, [] { return DrawDropButton(false); });
-    skin.Bitmap(res::kSelectorDropPressed, [] { return DrawDropButton(true); });
+    skin.Bitmap(res::kSelectorDrop, [](int scale) { return DrawDropButton(false, scale); });
+    skin.Bitmap(res::kSelectorDropPressed, [](int scale) { return DrawDropButton(true, scale); });
     const std::array<QColor, 4> dots{style::colour::kAccent, style::colour::kAmber,
                                      style::colour::kLedGreen, QColor(120, 170, 255)};
     static constexpr std::array<const char*, 4> kSpdif{"Output Mixer", "S/PDIF In",
@@ -517,10 +544,12 @@ void AddMixerPictures(Skin& skin)
                                                         "Input 1/2 In"};
     for (std::size_t i = 0; i < 4; ++i) {
         const QColor dot = dots[i];
-        skin.Bitmap(res::kSpdifSourceItems[i],
-                    [i, dot] { return DrawItem(QString::fromLatin1(kSpdif[i]), dot); });
-        skin.Bitmap(res::kOutputSourceItems[i],
-                    [i, dot] { return DrawItem(QString::fromLatin1(kOutput[i]), dot); });
+        skin.Bitmap(res::kSpdifSourceItems[i], [i, dot](int scale) {
+            return DrawItem(QString::fromLatin1(kSpdif[i]), dot, scale);
+        });
+        skin.Bitmap(res::kOutputSourceItems[i], [i, dot](int scale) {
+            return DrawItem(QString::fromLatin1(kOutput[i]), dot, scale);
+        });
     }
 }
 

@@ -3,6 +3,7 @@
 // About box.
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -82,10 +83,10 @@ void DrawSpeaker(QPainter& p, QPointF c, Speaker kind, bool on, const QString& n
                     on ? style::colour::kInk : style::colour::kInkDim, 140);
 }
 
-QImage DrawSpeakers(bool rear, bool centre)
+QImage DrawSpeakers(bool rear, bool centre, int scale)
 {
-    QImage image(kSpeakerWidth, kSpeakerHeight, QImage::Format_RGB32);
-    style::FillFace(image, image.rect(), 0, {0, kSpeakerHeight, 348});
+    QImage image = NewImage(QSize(kSpeakerWidth, kSpeakerHeight), scale);
+    style::FillFace(image, Area(image), 0, {0, kSpeakerHeight, 348});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // The page's grey runs on as a silver trim along the picture's top.
@@ -160,9 +161,9 @@ QImage DrawSpeakers(bool rear, bool centre)
 }
 
 // The speaker buttons: off is a dark key, on a lit one; each shows its speakers.
-QImage DrawSpeakerButton(const Rect& rect, bool rearButton, bool on)
+QImage DrawSpeakerButton(const Rect& rect, bool rearButton, bool on, int scale)
 {
-    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+    QImage image = NewImage(QSize(rect.Width(), rect.Height()), scale);
     image.fill(QColor(8, 8, 9));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -208,9 +209,9 @@ void DrawBadgePlate(QPainter& p, const QRectF& r)
     style::DrawBevel(p, r.adjusted(1, 1, -1, -1), 0, true, 1.0);
 }
 
-QImage DrawSamplerBadge()
+QImage DrawSamplerBadge(int scale)
 {
-    QImage image(86, 65, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(86, 65), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     DrawBadgePlate(p, QRectF(0, 0, 86, 65));
@@ -241,9 +242,9 @@ QImage DrawSamplerBadge()
     return image;
 }
 
-QImage DrawAsioBadge()
+QImage DrawAsioBadge(int scale)
 {
-    QImage image(86, 32, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(86, 32), scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     DrawBadgePlate(p, QRectF(0, 0, 86, 32));
@@ -263,9 +264,9 @@ QImage DrawAsioBadge()
     return image;
 }
 
-QImage DrawMakerLogo()
+QImage DrawMakerLogo(int scale)
 {
-    QImage image(150, 40, QImage::Format_RGB32);
+    QImage image = NewImage(QSize(150, 40), scale);
     image.fill(style::colour::kPaper);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -284,13 +285,14 @@ QImage DrawMakerLogo()
     name.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     p.setFont(name);
     p.setPen(QColor(40, 42, 46));
-    p.drawText(QRectF(40, 2, 110, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Korvane"));
+    style::DrawTextIn(p, QRectF(40, 2, 110, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                      QStringLiteral("Korvane"));
     QFont line = style::Condensed(8, true);
     line.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
     p.setFont(line);
     p.setPen(QColor(24, 150, 134));
-    p.drawText(QRectF(41, 27, 109, 11), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("AUDIO SYSTEMS"));
+    style::DrawTextIn(p, QRectF(41, 27, 109, 11), Qt::AlignLeft | Qt::AlignVCenter,
+                      QStringLiteral("AUDIO SYSTEMS"));
     return image;
 }
 
@@ -299,16 +301,21 @@ QImage DrawMakerLogo()
 void AddOtherPictures(Skin& skin)
 {
     for (int mode = 0; mode < 4; ++mode)
-        skin.Bitmap(res::kSpeakerPictures[static_cast<std::size_t>(mode)],
-                    [mode] { return DrawSpeakers((mode & 1) != 0, (mode & 2) != 0); });
-    skin.Bitmap(res::kCentreButtonUp,
-                [] { return DrawSpeakerButton(geometry::kCentreSpeakerButton, false, false); });
-    skin.Bitmap(res::kCentreButtonDown,
-                [] { return DrawSpeakerButton(geometry::kCentreSpeakerButton, false, true); });
-    skin.Bitmap(res::kRearButtonUp,
-                [] { return DrawSpeakerButton(geometry::kRearSpeakerButton, true, false); });
-    skin.Bitmap(res::kRearButtonDown,
-                [] { return DrawSpeakerButton(geometry::kRearSpeakerButton, true, true); });
+        skin.Bitmap(res::kSpeakerPictures[static_cast<std::size_t>(mode)], [mode](int scale) {
+            return DrawSpeakers((mode & 1) != 0, (mode & 2) != 0, scale);
+        });
+    skin.Bitmap(res::kCentreButtonUp, [](int scale) {
+        return DrawSpeakerButton(geometry::kCentreSpeakerButton, false, false, scale);
+    });
+    skin.Bitmap(res::kCentreButtonDown, [](int scale) {
+        return DrawSpeakerButton(geometry::kCentreSpeakerButton, false, true, scale);
+    });
+    skin.Bitmap(res::kRearButtonUp, [](int scale) {
+        return DrawSpeakerButton(geometry::kRearSpeakerButton, true, false, scale);
+    });
+    skin.Bitmap(res::kRearButtonDown, [](int scale) {
+        return DrawSpeakerButton(geometry::kRearSpeakerButton, true, true, scale);
+    });
     skin.Bitmap(res::kSamplerBadge, DrawSamplerBadge);
     skin.Bitmap(res::kAsioBadge, DrawAsioBadge);
     skin.Bitmap(res::kMakerLogo, DrawMakerLogo);

@@ -1,5 +1,7 @@
 #include "resources/skingen/PixelFont.h"
 
+#include "resources/skingen/Scale.h"
+
 #include <array>
 #include <cstdint>
 
@@ -93,19 +95,16 @@ void Draw(QImage& image, QPoint topLeft, QStringView text, QRgb ink, QRgb glow)
         const int x0 = topLeft.x() + kCellWidth * static_cast<int>(i);
         const int y0 = topLeft.y();
         // The glow stays inside the cell, so a glyph cut from a strip keeps it whole.
-        for (int y = 0; y < kCellHeight; ++y) {
-            for (int x = 0; x < kCellWidth; ++x) {
-                const QPoint at(x0 + x, y0 + y);
-                if (!image.rect().contains(at))
-                    continue;
-                if (Lit(*g, x, y)) {
-                    image.setPixel(at, ink);
-                } else if (qAlpha(glow) > 0 && (Lit(*g, x - 1, y) || Lit(*g, x + 1, y) ||
-                                                Lit(*g, x, y - 1) || Lit(*g, x, y + 1))) {
-                    image.setPixel(at, Over(image.pixel(at), glow));
-                }
-            }
-        }
+        ShadePixels(image, QRect(x0, y0, kCellWidth, kCellHeight), [&](QRgb under, int x, int y) {
+            const int cx = x - x0;
+            const int cy = y - y0;
+            if (Lit(*g, cx, cy))
+                return ink;
+            if (qAlpha(glow) > 0 && (Lit(*g, cx - 1, cy) || Lit(*g, cx + 1, cy) ||
+                                     Lit(*g, cx, cy - 1) || Lit(*g, cx, cy + 1)))
+                return Over(under, glow);
+            return under;
+        });
     }
 }
 

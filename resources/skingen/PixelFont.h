@@ -6,7 +6,8 @@
 
 // A 5 x 7 pixel face on a 6 x 8 cell for the readouts that must stay sharp at
 // their small size: the digit strips and the rate labels. Outline type at
-// eight pixels blurs; these glyphs land on whole pixels.
+// eight pixels blurs; these glyphs land on whole pixels. At 2x and 3x each dot
+// is the square of its pixel, so a glyph keeps its cell in every set.
 namespace skingen::pixelfont {
 
 constexpr int kCellWidth = 6;

@@ -5,6 +5,7 @@
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/PixelFont.h"
+#include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
 #include "resources/skingen/Skin.h"
 #include "resources/skingen/Style.h"
@@ -27,9 +28,9 @@ DisplayInk InkOf(bool kind6)
     return {style::colour::kLcdInk, style::colour::kLcdInkDim};
 }
 
-QImage OnDisplay(QSize size)
+QImage OnDisplay(QSize size, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = NewImage(size, scale);
     image.fill(style::colour::kLcd);
     return image;
 }
@@ -40,9 +41,9 @@ QRgb Glow(const QColor& ink)
 }
 
 // Internal or External MasterClock: a lamp, then the two words.
-QImage DrawClock(bool internal, bool kind6)
+QImage DrawClock(bool internal, bool kind6, int scale)
 {
-    QImage image = OnDisplay(QSize(128, 18));
+    QImage image = OnDisplay(QSize(128, 18), scale);
     const DisplayInk ink = InkOf(kind6);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -57,9 +58,9 @@ QImage DrawClock(bool internal, bool kind6)
     return image;
 }
 
-QImage DrawRateLabel(bool locked, bool kind6)
+QImage DrawRateLabel(bool locked, bool kind6, int scale)
 {
-    QImage image = OnDisplay(QSize(70, 8));
+    QImage image = OnDisplay(QSize(70, 8), scale);
     const DisplayInk ink = InkOf(kind6);
     // A locked rate reads in the other ink, so the two are told apart at a glance.
     const QColor colour =
@@ -69,9 +70,9 @@ QImage DrawRateLabel(bool locked, bool kind6)
     return image;
 }
 
-QImage DrawDigitStrip(bool kind6)
+QImage DrawDigitStrip(bool kind6, int scale)
 {
-    QImage image = OnDisplay(QSize(60, 8));
+    QImage image = OnDisplay(QSize(60, 8), scale);
     const DisplayInk ink = InkOf(kind6);
     pixelfont::Draw(image, QPoint(0, 0), u"0123456789", ink.ink.rgb(), Glow(ink.ink));
     return image;
@@ -79,11 +80,11 @@ QImage DrawDigitStrip(bool kind6)
 
 // A key on the card, cut from the card picture under its rectangle.
 QImage DrawCardKey(int card, const geometry::Rect& rect, const QString& text, style::KeyLook look,
-                   const QColor& accent = style::colour::kAccent)
+                   const QColor& accent, int scale)
 {
-    QImage image = CardCrop(card, ToQRect(rect));
+    QImage image = CardCrop(card, ToQRect(rect), scale);
     QPainter p(&image);
-    const QRectF key(0, 0, image.width(), image.height());
+    const QRectF key(0, 0, rect.Width(), rect.Height());
     style::DrawKey(p, key, look, accent, 2.5);
     if (look == style::KeyLook::Lit) {
         // A lit bar along the top edge marks the active choice.
@@ -95,18 +96,18 @@ QImage DrawCardKey(int card, const geometry::Rect& rect, const QString& text, st
 }
 
 QImage DrawHighlight(int card, const geometry::Rect& jack, style::SocketKind kind,
-                     const QColor& glow)
+                     const QColor& glow, int scale)
 {
-    QImage image = CardCrop(card, ToQRect(jack));
+    QImage image = CardCrop(card, ToQRect(jack), scale);
     QPainter p(&image);
-    style::DrawLitSocket(p, QRect(0, 0, image.width(), image.height()), kind, glow);
+    style::DrawLitSocket(p, QRect(0, 0, jack.Width(), jack.Height()), kind, glow);
     return image;
 }
 
-QImage DrawLamp(bool lit)
+QImage DrawLamp(bool lit, int scale)
 {
     const geometry::ActivityLamp lamp = geometry::ActivityLamps()[0];
-    QImage image = CardCrop(res::kKind6CardPicture, QRect(lamp.at.x, lamp.at.y, 10, 10));
+    QImage image = CardCrop(res::kKind6CardPicture, QRect(lamp.at.x, lamp.at.y, 10, 10), scale);
     QPainter p(&image);
     style::DrawLed(p, QPointF(5, 5), 4, style::colour::kLedGreen, lit);
     return image;
@@ -140,28 +141,30 @@ void DrawDisplayWindow(QPainter& p, const QRectF& r)
 
 void AddRoutingPictures(Skin& skin)
 {
-    skin.Bitmap(res::kClockInternal, [] { return DrawClock(true, false); });
-    skin.Bitmap(res::kClockExternal, [] { return DrawClock(false, false); });
-    skin.Bitmap(res::kKind6ClockInternal, [] { return DrawClock(true, true); });
-    skin.Bitmap(res::kKind6ClockExternal, [] { return DrawClock(false, true); });
-    skin.Bitmap(res::kRateLabel, [] { return DrawRateLabel(false, false); });
-    skin.Bitmap(res::kRateLabelLocked, [] { return DrawRateLabel(true, false); });
-    skin.Bitmap(res::kKind6RateLabel, [] { return DrawRateLabel(false, true); });
-    skin.Bitmap(res::kKind6RateLabelLocked, [] { return DrawRateLabel(true, true); });
-    skin.Bitmap(res::kDigitStrip, [] { return DrawDigitStrip(false); });
-    skin.Bitmap(res::kKind6DigitStrip, [] { return DrawDigitStrip(true); });
+    skin.Bitmap(res::kClockInternal, [](int scale) { return DrawClock(true, false, scale); });
+    skin.Bitmap(res::kClockExternal, [](int scale) { return DrawClock(false, false, scale); });
+    skin.Bitmap(res::kKind6ClockInternal, [](int scale) { return DrawClock(true, true, scale); });
+    skin.Bitmap(res::kKind6ClockExternal, [](int scale) { return DrawClock(false, true, scale); });
+    skin.Bitmap(res::kRateLabel, [](int scale) { return DrawRateLabel(false, false, scale); });
+    skin.Bitmap(res::kRateLabelLocked, [](int scale) { return DrawRateLabel(true, false, scale); });
+    skin.Bitmap(res::kKind6RateLabel, [](int scale) { return DrawRateLabel(false, true, scale); });
+    skin.Bitmap(res::kKind6RateLabelLocked,
+                [](int scale) { return DrawRateLabel(true, true, scale); });
+    skin.Bitmap(res::kDigitStrip, [](int scale) { return DrawDigitStrip(false, scale); });
+    skin.Bitmap(res::kKind6DigitStrip, [](int scale) { return DrawDigitStrip(true, scale); });
 
-    skin.Bitmap(res::kResetButton, [] {
+    const QColor accent = style::colour::kAccent;
+    skin.Bitmap(res::kResetButton, [accent](int scale) {
         return DrawCardKey(res::kCardPicture, geometry::kResetButton, QStringLiteral("Reset"),
-                           style::KeyLook::Up);
+                           style::KeyLook::Up, accent, scale);
     });
-    skin.Bitmap(res::kResetButtonPressed, [] {
+    skin.Bitmap(res::kResetButtonPressed, [accent](int scale) {
         return DrawCardKey(res::kCardPicture, geometry::kResetButton, QStringLiteral("Reset"),
-                           style::KeyLook::Lit);
+                           style::KeyLook::Lit, accent, scale);
     });
-    skin.Bitmap(res::kDefaultButtonPressed, [] {
+    skin.Bitmap(res::kDefaultButtonPressed, [accent](int scale) {
         return DrawCardKey(res::kKind6CardPicture, geometry::kDefaultButton,
-                           QStringLiteral("Default"), style::KeyLook::Lit);
+                           QStringLiteral("Default"), style::KeyLook::Lit, accent, scale);
     });
 
     using geometry::AdatButton;
@@ -176,22 +179,24 @@ void AddRoutingPictures(Skin& skin)
          {AdatKey{res::kAdatInternal, res::kAdatInternalLit, AdatButton::Internal, "Internal"},
           AdatKey{res::kAdatAdat, res::kAdatAdatLit, AdatButton::Adat, "ADAT"},
           AdatKey{res::kAdatSpdif, res::kAdatSpdifLit, AdatButton::Spdif, "S/PDIF"}}) {
-        skin.Bitmap(key.normal, [key] {
+        skin.Bitmap(key.normal, [key, accent](int scale) {
             return DrawCardKey(res::kAdatCardPicture, AdatRect(key.button),
-                               QString::fromLatin1(key.text), style::KeyLook::Up);
+                               QString::fromLatin1(key.text), style::KeyLook::Up, accent, scale);
         });
-        skin.Bitmap(key.lit, [key] {
+        skin.Bitmap(key.lit, [key, accent](int scale) {
             return DrawCardKey(res::kAdatCardPicture, AdatRect(key.button),
-                               QString::fromLatin1(key.text), style::KeyLook::Lit);
+                               QString::fromLatin1(key.text), style::KeyLook::Lit, accent, scale);
         });
     }
-    skin.Bitmap(res::kAdatMasterPressed, [] {
+    skin.Bitmap(res::kAdatMasterPressed, [](int scale) {
         return DrawCardKey(res::kAdatCardPicture, AdatRect(AdatButton::Master),
-                           QStringLiteral("Master"), style::KeyLook::Lit, style::colour::kAmber);
+                           QStringLiteral("Master"), style::KeyLook::Lit, style::colour::kAmber,
+                           scale);
     });
-    skin.Bitmap(res::kAdatSlavePressed, [] {
+    skin.Bitmap(res::kAdatSlavePressed, [](int scale) {
         return DrawCardKey(res::kAdatCardPicture, AdatRect(AdatButton::Slave),
-                           QStringLiteral("Slave"), style::KeyLook::Lit, style::colour::kAmber);
+                           QStringLiteral("Slave"), style::KeyLook::Lit, style::colour::kAmber,
+                           scale);
     });
 
     // Highlights: teal where a drag may end, amber on the card's own mixer.
@@ -231,14 +236,14 @@ void AddRoutingPictures(Skin& skin)
              Highlight{res::kKind6LitOutput, res::kKind6CardPicture, JackLayout::Kind6, 18,
                        SocketKind::Output, false},
          }) {
-        skin.Bitmap(h.number, [h] {
+        skin.Bitmap(h.number, [h](int scale) {
             return DrawHighlight(h.card, Jack(h.layout, h.jack), h.kind,
-                                 h.mixer ? style::colour::kAmber : style::colour::kAccent);
+                                 h.mixer ? style::colour::kAmber : style::colour::kAccent, scale);
         });
     }
 
-    skin.Bitmap(res::kLampOff, [] { return DrawLamp(false); });
-    skin.Bitmap(res::kLampOn, [] { return DrawLamp(true); });
+    skin.Bitmap(res::kLampOff, [](int scale) { return DrawLamp(false, scale); });
+    skin.Bitmap(res::kLampOn, [](int scale) { return DrawLamp(true, scale); });
 }
 
 } // namespace skingen

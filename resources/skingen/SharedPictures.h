@@ -22,13 +22,13 @@ inline QRect PageArea(geometry::Point origin, QSize size)
     return QRect(QPoint(origin.x, origin.y), size);
 }
 
-// The card pictures in true colour (138, 564, 381, 467), drawn once.
-const QImage& CardImage(int number);
+// The card pictures in true colour (138, 564, 381, 467), drawn once per scale.
+const QImage& CardImage(int number, int scale);
 // The part of a card picture under a page rectangle (the card lies at (10, 56)).
-QImage CardCrop(int number, const QRect& pageRect);
+QImage CardCrop(int number, const QRect& pageRect, int scale);
 
-// A box picture of kind 1..9 in true colour, drawn once.
-const QImage& BoxImage(int kind);
+// A box picture of kind 1..9 in true colour, drawn once per scale.
+const QImage& BoxImage(int kind, int scale);
 
 // Level meters: a bar of LED segments, lit from the left (horizontal) or
 // from the bottom (vertical). The full look lights the far end's clip segment.
@@ -38,15 +38,15 @@ enum class MeterLook
     Lit,
     Full,
 };
-QImage MeterBar(QSize size, bool vertical, MeterLook look);
+QImage MeterBar(QSize size, bool vertical, MeterLook look, int scale);
 
 // A display window of the routing page: a dark bevel around the flat display
 // colour the clock pictures, labels and digits are drawn on.
 void DrawDisplayWindow(QPainter& p, const QRectF& r);
 
 // The mixer page's faces in true colour, page pixels from (0, 112) (the
-// background) and from the strip's origin (the strip panel).
-const QImage& MixerBackgroundImage();
-const QImage& StripPanelImage();
+// background) and from the strip's origin (the strip panel), drawn once per scale.
+const QImage& MixerBackgroundImage(int scale);
+const QImage& StripPanelImage(int scale);
 
 } // namespace skingen

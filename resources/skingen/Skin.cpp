@@ -2,37 +2,37 @@
 
 namespace skingen {
 
-void Skin::Bitmap(int number, std::function<QImage()> draw)
+void Skin::Bitmap(int number, std::function<QImage(int scale)> draw)
 {
-    draws_[{res::SkinFormat::Bitmap, std::to_string(number)}] = [draw = std::move(draw)] {
-        return ToIndexed8(draw());
+    Bitmap(std::to_string(number).c_str(), std::move(draw));
+}
+
+void Skin::Bitmap(const char* name, std::function<QImage(int scale)> draw)
+{
+    draws_[{res::SkinFormat::Bitmap, name}] = [draw = std::move(draw)](int scale) {
+        return ToIndexed8(draw(scale));
     };
 }
 
-void Skin::Bitmap(const char* name, std::function<QImage()> draw)
+void Skin::Stored(int number, std::function<DibPicture()> draw)
 {
-    draws_[{res::SkinFormat::Bitmap, name}] = [draw = std::move(draw)] {
-        return ToIndexed8(draw());
+    draws_[{res::SkinFormat::Bitmap, std::to_string(number)}] = [draw = std::move(draw)](int) {
+        return draw();
     };
-}
-
-void Skin::Stored(int number, Draw draw)
-{
-    draws_[{res::SkinFormat::Bitmap, std::to_string(number)}] = std::move(draw);
 }
 
 void Skin::Icon(int number, const std::function<QImage(int size)>& draw)
 {
     for (const int size : res::kIconSizes)
         draws_[{res::SkinFormat::Icon, std::to_string(number) + "@" + std::to_string(size)}] =
-            [draw, size] {
+            [draw, size](int) {
                 return DibPicture{draw(size).convertToFormat(QImage::Format_ARGB32), 32, 0};
             };
 }
 
 void Skin::Cursor(int number, std::function<QImage()> draw)
 {
-    draws_[{res::SkinFormat::Cursor, std::to_string(number)}] = [draw = std::move(draw)] {
+    draws_[{res::SkinFormat::Cursor, std::to_string(number)}] = [draw = std::move(draw)](int) {
         return DibPicture{draw().convertToFormat(QImage::Format_ARGB32), 32, 0};
     };
 }

@@ -17,14 +17,17 @@ namespace skingen {
 class Skin
 {
 public:
-    using Draw = std::function<DibPicture()>;
+    // The stored form of a picture at a scale (Scale.h); the generator asks
+    // for the scales res::DrawnAtEveryScale gives the picture.
+    using Draw = std::function<DibPicture(int scale)>;
 
-    // A picture drawn in true colour and reduced to 8 bits per pixel.
-    void Bitmap(int number, std::function<QImage()> draw);
-    void Bitmap(const char* name, std::function<QImage()> draw);
-    // A picture that builds its own stored form (the test pictures).
-    void Stored(int number, Draw draw);
-    // Every size of an icon, drawn in ARGB for the size asked.
+    // A picture drawn in true colour at any scale and reduced to 8 bits per pixel.
+    void Bitmap(int number, std::function<QImage(int scale)> draw);
+    void Bitmap(const char* name, std::function<QImage(int scale)> draw);
+    // A picture that builds its own stored form (the test pictures, 1x only).
+    void Stored(int number, std::function<DibPicture()> draw);
+    // Every size of an icon, drawn in ARGB for the size asked, and the cursor:
+    // they have their own sizes and no scaled sets.
     void Icon(int number, const std::function<QImage(int size)>& draw);
     void Cursor(int number, std::function<QImage()> draw);
 

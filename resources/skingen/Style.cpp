@@ -1,6 +1,9 @@
 #include "resources/skingen/Style.h"
 
+#include "resources/skingen/Scale.h"
+
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -97,42 +100,31 @@ QRgb Shifted(QRgb pixel, double delta)
 
 void BrushStreaks(QImage& image, const QRect& area, double strength, int salt)
 {
-    const QRect r = area & image.rect();
-    std::vector<double> row(static_cast<std::size_t>(r.width()));
+    const QRect r = area & Area(image);
+    const auto width = static_cast<std::size_t>(std::max(0, r.width()));
+    std::vector<double> streaks(width * static_cast<std::size_t>(std::max(0, r.height())));
     for (int y = r.top(); y <= r.bottom(); ++y) {
         // A running average of grain along the row gives long, soft streaks.
         double level = Grain(0, y, salt) * 0.6;
         const double rowTone = Grain(1, y, salt + 1) * 0.5;
-        for (int x = 0; x < r.width(); ++x) {
-            level = level * 0.92 + Grain(x, y, salt + 2) * 0.08 * 3.0;
-            row[static_cast<std::size_t>(x)] = level + rowTone;
+        double* row = streaks.data() + static_cast<std::size_t>(y - r.top()) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            level = level * 0.92 + Grain(static_cast<int>(x), y, salt + 2) * 0.08 * 3.0;
+            row[x] = level + rowTone;
         }
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < r.width(); ++x)
-            line[r.left() + x] =
-                Shifted(line[r.left() + x], row[static_cast<std::size_t>(x)] * strength);
     }
+    ShadePixels(image, r, [&](QRgb pixel, int x, int y) {
+        const std::size_t at =
+            static_cast<std::size_t>(y - r.top()) * width + static_cast<std::size_t>(x - r.left());
+        return Shifted(pixel, streaks[at] * strength);
+    });
 }
 
 void Speckle(QImage& image, const QRect& area, double strength, int salt)
 {
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = Shifted(line[x], Grain(x, y, salt) * strength);
-    }
-}
-
-void RowGrain(QImage& image, const QRect& area, double strength, int salt)
-{
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const double shift = Grain(7, y, salt) * strength;
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = Shifted(line[x], shift);
-    }
+    ShadePixels(image, area, [strength, salt](QRgb pixel, int x, int y) {
+        return Shifted(pixel, Grain(x, y, salt) * strength);
+    });
 }
 
 QColor FaceColourAt(int pageY, const FaceSpan& face)
@@ -148,13 +140,9 @@ QColor FaceColourAt(int pageY, const FaceSpan& face)
 
 void FillFace(QImage& image, const QRect& area, int pageTop, const FaceSpan& face)
 {
-    const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb rgb = FaceColourAt(pageTop + y, face).rgb();
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = r.left(); x <= r.right(); ++x)
-            line[x] = rgb;
-    }
+    ShadePixels(image, area, [pageTop, &face](QRgb, int, int y) {
+        return FaceColourAt(pageTop + y, face).rgb();
+    });
 }
 
 void DrawBevel(QPainter& p, const QRectF& r, qreal radius, bool raised, qreal strength)
@@ -300,6 +288,29 @@ void DrawLed(QPainter& p, QPointF centre, qreal radius, const QColor& c, bool li
     p.restore();
 }
 
+void DrawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text)
+{
+    if (ScaleOf(p) == 1) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    // The painter lays text out alike at every scale, then puts each line's
+    // baseline on a whole device pixel: at 1x a whole pixel, at 2x and 3x up
+    // to half a pixel elsewhere. Each line is moved to where 1x puts it.
+    const QFontMetricsF metrics(p.font(), p.device());
+    const qreal spacing = metrics.leading() > 0 ? metrics.lineSpacing() : metrics.height();
+    const QRectF bounds = p.boundingRect(r, flags, text);
+    const qreal deviceDy = p.deviceTransform().dy() / ScaleOf(p);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qreal top = bounds.top() + spacing * static_cast<qreal>(i);
+        const qreal baseline = top + metrics.ascent() + deviceDy;
+        const qreal shift = std::floor(baseline + 0.5) - baseline;
+        p.drawText(QRectF(r.left(), top + shift, r.width(), metrics.height()),
+                   (flags & Qt::AlignHorizontal_Mask) | Qt::AlignTop, lines[i]);
+    }
+}
+
 void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font,
               const QColor& ink, int shadowAlpha)
 {
@@ -307,10 +318,10 @@ void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, cons
     p.setFont(font);
     if (shadowAlpha > 0) {
         p.setPen(QColor(0, 0, 0, shadowAlpha));
-        p.drawText(r.translated(0, 1), flags, text);
+        DrawTextIn(p, r.translated(0, 1), flags, text);
     }
     p.setPen(ink);
-    p.drawText(r, flags, text);
+    DrawTextIn(p, r, flags, text);
     p.restore();
 }
 

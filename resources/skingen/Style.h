@@ -57,13 +57,14 @@ double Grain(int x, int y, int salt);
 // Lightens (positive) or darkens every channel of a pixel.
 QRgb Shifted(QRgb pixel, double delta);
 
+// The textures below work on an area of the picture's own pixels and are keyed
+// by them: at 2x and 3x each grain covers its pixel's square, so a texture,
+// which has no edge to sharpen, looks the same at every scale.
+
 // Brushed metal: long horizontal streaks of this strength.
 void BrushStreaks(QImage& image, const QRect& area, double strength, int salt);
 // Fine speckle of this strength (per pixel grain), for solder mask.
 void Speckle(QImage& image, const QRect& area, double strength, int salt);
-// Row grain only: every column of the area gets the same shift per row, so any
-// two crops at the same rows are equal (faders and buttons cut from a face).
-void RowGrain(QImage& image, const QRect& area, double strength, int salt);
 
 // An anthracite face: page rows top .. top + height - 1 shade from the face's
 // top colour to its bottom colour, each row with its own grain.
@@ -101,6 +102,10 @@ QColor KeyInk(KeyLook look, const QColor& accent = colour::kAccent);
 // A round LED of this radius, lit or dark.
 void DrawLed(QPainter& p, QPointF centre, qreal radius, const QColor& colour, bool lit);
 
+// Text in a rectangle, as QPainter::drawText sets it, in the same place in
+// every set (Scale.h): the painter's own rounding would move a line up to half
+// a pixel at 2x and 3x. All text of the skin set in a rectangle goes through here.
+void DrawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text);
 // Text with a faint dark shadow below it, as engraved or printed.
 void DrawText(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font,
               const QColor& ink, int shadowAlpha = 150);

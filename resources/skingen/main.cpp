@@ -1,6 +1,7 @@
 // The skin generator: draws every picture of the inventory and writes it as a
 // device-independent bitmap (icons and the cursor as 32-bit ones with alpha),
-// plus the resource list that rcc turns into the embedded tree.
+// every bitmap of the panel's also at 2x and 3x, plus the resource list that
+// rcc turns into the embedded tree.
 //
 //   skingen --out DIR --qrc FILE [--png DIR]
 //   skingen --icons DIR
@@ -20,6 +21,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -39,8 +41,9 @@ QString Option(const QStringList& args, const QString& name)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 }
 
-// Where the lookups of resources/BitmapResource.cpp find a picture.
-QString ResourcePath(const res::SkinPicture& picture)
+// Where the lookups of resources/BitmapResource.cpp find a picture: the 2x
+// and 3x sets of a bitmap under bitmap@2x/ and bitmap@3x/.
+QString ResourcePath(const res::SkinPicture& picture, int scale)
 {
     switch (picture.format) {
     case res::SkinFormat::Icon:
@@ -50,25 +53,38 @@ QString ResourcePath(const res::SkinPicture& picture)
     case res::SkinFormat::Bitmap:
         break;
     }
-    return QStringLiteral("bitmap/") + QString::fromStdString(picture.Key()).toUpper();
+    const QString set =
+        scale == 1 ? QStringLiteral("bitmap/") : QStringLiteral("bitmap@%1x/").arg(scale);
+    return set + QString::fromStdString(picture.Key()).toUpper();
 }
 
-QString FileName(const res::SkinPicture& picture)
+QString FileName(const res::SkinPicture& picture, int scale)
 {
-    return ResourcePath(picture).replace(u'/', u'-') + QStringLiteral(".dib");
+    return ResourcePath(picture, scale).replace(u'/', u'-') + QStringLiteral(".dib");
 }
 
-// Everything drawn is listed, and everything listed is drawn at its size.
-bool Check(const res::SkinPicture& picture, const skingen::DibPicture& drawn)
+// Everything drawn is listed, and everything listed is drawn at its size
+// times the scale.
+bool Check(const res::SkinPicture& picture, int scale, const skingen::DibPicture& drawn)
 {
-    if (drawn.image.width() == picture.width && drawn.image.height() == picture.height &&
+    const int width = picture.width * scale;
+    const int height = picture.height * scale;
+    if (drawn.image.width() == width && drawn.image.height() == height &&
         drawn.bitCount == picture.bitCount)
         return true;
-    std::fprintf(stderr,
-                 "skingen: %s is drawn %d x %d at %d bpp, the inventory says %d x %d at %d\n",
-                 picture.Key().c_str(), drawn.image.width(), drawn.image.height(), drawn.bitCount,
-                 picture.width, picture.height, picture.bitCount);
+    std::fprintf(
+        stderr, "skingen: %s at %dx is drawn %d x %d at %d bpp, the inventory says %d x %d at %d\n",
+        picture.Key().c_str(), scale, drawn.image.width(), drawn.image.height(), drawn.bitCount,
+        width, height, picture.bitCount);
     return false;
+}
+
+// The scales a picture is drawn at.
+std::vector<int> ScalesOf(const res::SkinPicture& picture)
+{
+    if (!res::DrawnAtEveryScale(picture))
+        return {1};
+    return {res::kSkinScales.begin(), res::kSkinScales.end()};
 }
 
 bool EveryDrawingListed()
@@ -94,7 +110,7 @@ bool WriteThemeIcons(const QString& dir)
         const skingen::Skin::Draw* draw = picture ? skingen::TheSkin().Find(*picture) : nullptr;
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(dir).arg(size);
         if (draw == nullptr || !QDir().mkpath(folder) ||
-            !skingen::Preview((*draw)()).save(folder + QStringLiteral("/quillonpanel.png"))) {
+            !skingen::Preview((*draw)(1)).save(folder + QStringLiteral("/quillonpanel.png"))) {
             std::fprintf(stderr, "skingen: cannot write the %d-pixel icon to %s\n", size,
                          qPrintable(folder));
             return false;
@@ -147,18 +163,22 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "skingen: nothing draws %s\n", picture.Key().c_str());
                 return 1;
             }
-            const skingen::DibPicture drawn = (*draw)();
-            if (!Check(picture, drawn))
-                return 1;
-            const QString path = QDir(outDir).absoluteFilePath(FileName(picture));
-            if (!Write(path, skingen::EncodeDib(drawn)))
-                return 1;
-            list << "  <file alias=\"" << ResourcePath(picture) << "\">"
-                 << qrcDir.relativeFilePath(path) << "</file>\n";
-            if (!pngDir.isEmpty() && !skingen::Preview(drawn).save(QDir(pngDir).absoluteFilePath(
-                                         FileName(picture).replace(".dib", ".png"))))
-                std::fprintf(stderr, "skingen: cannot write the preview of %s\n",
-                             picture.Key().c_str());
+            for (const int scale : ScalesOf(picture)) {
+                const skingen::DibPicture drawn = (*draw)(scale);
+                if (!Check(picture, scale, drawn))
+                    return 1;
+                const QString name = FileName(picture, scale);
+                const QString path = QDir(outDir).absoluteFilePath(name);
+                if (!Write(path, skingen::EncodeDib(drawn)))
+                    return 1;
+                list << "  <file alias=\"" << ResourcePath(picture, scale) << "\">"
+                     << qrcDir.relativeFilePath(path) << "</file>\n";
+                if (!pngDir.isEmpty() &&
+                    !skingen::Preview(drawn).save(
+                        QDir(pngDir).absoluteFilePath(QString(name).replace(".dib", ".png"))))
+                    std::fprintf(stderr, "skingen: cannot write the preview of %s\n",
+                                 picture.Key().c_str());
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skingen: %s\n", e.what());

@@ -2,9 +2,11 @@
 // pictures at the places the geometry gives, the card and box pictures with
 // their jack rectangles outlined, and every picture of the inventory with its
 // number and size. It reads the skin as the panel does (the lookups and the
-// bitmap helpers), so it shows what the panel will show.
+// bitmap helpers), so it shows what the panel will show. With a scale of 2 or
+// 3 it draws the same sheet from that set at that many device pixels per
+// pixel: the source rectangles the pages copy, scaled.
 //
-//   quillon_skin_sheet OUTPUT.png
+//   quillon_skin_sheet OUTPUT.png [SCALE]
 #include "controls/BitmapHelpers.h"
 #include "resources/BitmapResource.h"
 #include "resources/Geometry.h"
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -29,8 +32,39 @@ const QColor kInk(225, 228, 230);
 const QColor kDim(150, 155, 160);
 const QColor kOutline(255, 0, 200);
 
+// The set the sheet is drawn from. At 1x the panel's own helpers copy the
+// pictures; at 2x and 3x the copies below take the same rectangles from the
+// scaled pictures.
+int sheetScale = 1;
+
+// A bitmap of the sheet's set, its device pixel ratio the scale, so a
+// painter places it in page pixels.
+QImage Load(QByteArrayView bytes, const QImage& at1x)
+{
+    if (sheetScale == 1)
+        return at1x;
+    QImage image = controls::DecodeDib(bytes).value_or(QImage());
+    image.setDevicePixelRatio(sheetScale);
+    return image;
+}
+
+QImage Load(int number)
+{
+    return Load(res::FindBitmapResource(number, sheetScale),
+                sheetScale == 1 ? controls::LoadBitmapResource(number) : QImage());
+}
+
+QImage Load(QStringView name)
+{
+    return Load(res::FindBitmapResource(name, sheetScale),
+                sheetScale == 1 ? controls::LoadBitmapResource(name) : QImage());
+}
+
+// A picture of the inventory in the sheet's set; null for one the set lacks.
 QImage Picture(const res::SkinPicture& p)
 {
+    if (sheetScale != 1 && !res::DrawnAtEveryScale(p))
+        return QImage();
     switch (p.format) {
     case res::SkinFormat::Icon:
         return controls::LoadIconResource(p.number, p.width);
@@ -39,13 +73,44 @@ QImage Picture(const res::SkinPicture& p)
     case res::SkinFormat::Bitmap:
         break;
     }
-    return p.name.empty() ? controls::LoadBitmapResource(p.number)
-                          : controls::LoadBitmapResource(QString::fromStdString(p.name));
+    return p.name.empty() ? Load(p.number) : Load(QString::fromStdString(p.name));
+}
+
+// w x h pixels (0 = the bitmap's width or height) from the source point
+// (top-left origin) to the destination point, as controls::DrawDeviceBitmap.
+void CopyPart(QPainter& p, const QImage& bitmap, int dx, int dy, int w, int h, int sx, int sy)
+{
+    if (sheetScale == 1) {
+        controls::DrawDeviceBitmap(p, bitmap, dx, dy, w, h, sx, sy);
+        return;
+    }
+    const QSize size = bitmap.size() / sheetScale;
+    w = w != 0 ? w : size.width();
+    h = h != 0 ? h : size.height();
+    p.drawImage(QRect(dx, dy, w, h), bitmap,
+                QRect(sx * sheetScale, sy * sheetScale, w * sheetScale, h * sheetScale));
+}
+
+// The main-window copy at the same size: source coordinates from the
+// bitmap's lower-left corner, as controls::DrawBitmapResource takes them.
+void CopyFromBottom(QPainter& p, int number, int dx, int dy, int w, int h, int sx, int sy)
+{
+    if (sheetScale == 1) {
+        controls::DrawBitmapResource(p, nullptr, number, dx, dy, w, h, sx, sy, w, h);
+        return;
+    }
+    const QImage bitmap = Load(number);
+    const int height = bitmap.height() / sheetScale;
+    h = h != 0 ? h : height;
+    CopyPart(p, bitmap, dx, dy, w, h, sx, height - sy - h);
 }
 
 void Draw(QPainter& p, int number, int x, int y)
 {
-    controls::DrawBitmapAt(p, nullptr, number, x, y);
+    if (sheetScale == 1)
+        controls::DrawBitmapAt(p, nullptr, number, x, y);
+    else
+        CopyPart(p, Load(number), x, y, 0, 0, 0, 0);
 }
 
 void Draw(QPainter& p, int number, const geometry::Rect& at)
@@ -58,7 +123,7 @@ void Draw(QPainter& p, int number, const geometry::Rect& at)
 // Hardware Settings pages copy it.
 void DrawStrip(QPainter& p, int number, int shown)
 {
-    controls::DrawBitmapResource(p, nullptr, number, 0, 0, shown, 0, 1, 0, shown, 0);
+    CopyFromBottom(p, number, 0, 0, shown, 0, 1, 0);
 }
 
 // A bar of a level meter lit to h of its length, unlit beyond, the way the
@@ -66,17 +131,17 @@ void DrawStrip(QPainter& p, int number, int shown)
 void DrawBar(QPainter& p, int unlit, int lit, int full, geometry::Point at, int length,
              bool vertical, int h)
 {
-    const QImage off = controls::LoadBitmapResource(unlit);
-    const QImage on = controls::LoadBitmapResource(h >= length && full != 0 ? full : lit);
+    const QImage off = Load(unlit);
+    const QImage on = Load(h >= length && full != 0 ? full : lit);
     if (vertical) {
-        controls::DrawDeviceBitmap(p, off, at.x, at.y, 0, length - h, 0, 0);
+        CopyPart(p, off, at.x, at.y, 0, length - h, 0, 0);
         if (h > 0)
-            controls::DrawDeviceBitmap(p, on, at.x, at.y + length - h, 0, h, 0, length - h);
+            CopyPart(p, on, at.x, at.y + length - h, 0, h, 0, length - h);
     } else {
         if (h > 0)
-            controls::DrawDeviceBitmap(p, on, at.x, at.y, h, 0, 0, 0);
+            CopyPart(p, on, at.x, at.y, h, 0, 0, 0);
         if (h < length)
-            controls::DrawDeviceBitmap(p, off, at.x + h, at.y, length - h, 0, h, 0);
+            CopyPart(p, off, at.x + h, at.y, length - h, 0, h, 0);
     }
 }
 
@@ -99,12 +164,10 @@ void DrawRateDisplay(QPainter& p, int cardKind, int clock, int label, int digits
         if (text[i] == u' ')
             continue;
         const int d = text[i].digitValue();
-        controls::DrawBitmapResource(
-            p, nullptr, digits,
-            c.x + geometry::kRateDigitsOffset.x + geometry::kDigitGlyphWidth * i,
-            c.y + geometry::kRateDigitsOffset.y, geometry::kDigitGlyphWidth,
-            geometry::kDigitGlyphHeight, geometry::kDigitGlyphWidth * d, 0,
-            geometry::kDigitGlyphWidth, geometry::kDigitGlyphHeight);
+        CopyFromBottom(p, digits,
+                       c.x + geometry::kRateDigitsOffset.x + geometry::kDigitGlyphWidth * i,
+                       c.y + geometry::kRateDigitsOffset.y, geometry::kDigitGlyphWidth,
+                       geometry::kDigitGlyphHeight, geometry::kDigitGlyphWidth * d, 0);
     }
 }
 
@@ -147,7 +210,8 @@ void DrawHeaderButtons(QPainter& p, const Header& h)
 
 QImage Page(int width, const QColor& fill = Qt::black)
 {
-    QImage page(width, geometry::kPageHeight, QImage::Format_RGB32);
+    QImage page(QSize(width, geometry::kPageHeight) * sheetScale, QImage::Format_RGB32);
+    page.setDevicePixelRatio(sheetScale);
     page.fill(fill);
     return page;
 }
@@ -368,8 +432,7 @@ QImage Mixer(int cardKind)
         // drop button, then the current item at the margins.
         for (const auto& [r, item] : {std::pair{geometry::kSpdifSourceSelector, 439},
                                       std::pair{geometry::kOutputSourceSelector, 446}}) {
-            controls::DrawBitmapSized(p, nullptr, res::kSelectorBackground, r.left, r.top,
-                                      r.Width(), r.Height());
+            CopyFromBottom(p, res::kSelectorBackground, r.left, r.top, r.Width(), r.Height(), 0, 0);
             const int marginX = (r.Width() - 11 - 77) / 2;
             const int marginY = (r.Height() - 12) / 2;
             Draw(p, res::kSelectorDrop, r.left + r.Width() - marginX - 11, r.top + marginY);
@@ -401,10 +464,8 @@ QImage DvdPage()
          geometry::kSpeakerPictureOrigin.y);
     const geometry::Rect c = geometry::kCentreSpeakerButton;
     const geometry::Rect r = geometry::kRearSpeakerButton;
-    controls::DrawDeviceBitmap(p, controls::LoadBitmapResource(QStringView(u"IDB_CENTER_DN")),
-                               c.left, c.top, 0, 0, 0, 0);
-    controls::DrawDeviceBitmap(p, controls::LoadBitmapResource(QStringView(u"IDB_REAR_DN")), r.left,
-                               r.top, 0, 0, 0, 0);
+    CopyPart(p, Load(QStringView(u"IDB_CENTER_DN")), c.left, c.top, 0, 0, 0, 0);
+    CopyPart(p, Load(QStringView(u"IDB_REAR_DN")), r.left, r.top, 0, 0, 0, 0);
     DrawHeaderButtons(p, {4, 4, false, false});
     return page;
 }
@@ -446,18 +507,20 @@ public:
         const QImage shown = zoom == 1 ? image
                                        : image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio,
                                                       Qt::FastTransformation);
-        const int w = std::max(shown.width(), kMinCell);
+        const QSize size = shown.deviceIndependentSize().toSize();
+        const int w = std::max(size.width(), kMinCell);
         if (x_ + w > width_ - kMargin && x_ > kMargin)
             NewLine();
         items_.push_back({shown, caption, QPoint(x_, y_), false, w});
         x_ += w + 14;
-        lineHeight_ = std::max(lineHeight_, shown.height() + 30);
+        lineHeight_ = std::max(lineHeight_, size.height() + 30);
     }
 
     QImage Render()
     {
         NewLine();
-        QImage sheet(width_, y_ + kMargin, QImage::Format_RGB32);
+        QImage sheet(QSize(width_, y_ + kMargin) * sheetScale, QImage::Format_RGB32);
+        sheet.setDevicePixelRatio(sheetScale);
         sheet.fill(kSheet);
         QPainter p(&sheet);
         for (const Item& item : items_) {
@@ -469,9 +532,10 @@ public:
                 continue;
             }
             // A checkerboard shows what is transparent.
+            const QSize size = item.image.deviceIndependentSize().toSize();
             if (item.image.hasAlphaChannel())
-                for (int cy = 0; cy < item.image.height(); cy += 8)
-                    for (int cx = 0; cx < item.image.width(); cx += 8)
+                for (int cy = 0; cy < size.height(); cy += 8)
+                    for (int cx = 0; cx < size.width(); cx += 8)
                         p.fillRect(QRect(item.at + QPoint(cx, cy), QSize(8, 8)),
                                    ((cx + cy) / 8) % 2 ? QColor(200, 200, 200)
                                                        : QColor(150, 150, 150));
@@ -484,7 +548,7 @@ public:
             QStringList lines;
             for (const QString& line : item.caption.split(u'\n'))
                 lines << metrics.elidedText(line, Qt::ElideRight, item.width);
-            p.drawText(QRect(item.at.x(), item.at.y() + item.image.height() + 2, item.width, 24),
+            p.drawText(QRect(item.at.x(), item.at.y() + size.height() + 2, item.width, 24),
                        Qt::AlignLeft | Qt::AlignTop, lines.join(u'\n'));
         }
         return sheet;
@@ -519,7 +583,7 @@ private:
 
 QImage WithJacks(int number, JackLayout layout)
 {
-    QImage image = controls::LoadBitmapResource(number).convertToFormat(QImage::Format_RGB32);
+    QImage image = Load(number).convertToFormat(QImage::Format_RGB32);
     QPainter p(&image);
     p.setPen(kOutline);
     for (const geometry::CardJack& jack : geometry::CardJacks(layout)) {
@@ -535,7 +599,7 @@ QImage WithJacks(int number, JackLayout layout)
 
 QImage BoxWithJacks(const geometry::BoxKindInfo& kind)
 {
-    QImage image = controls::LoadBitmapResource(kind.picture).convertToFormat(QImage::Format_RGB32);
+    QImage image = Load(kind.picture).convertToFormat(QImage::Format_RGB32);
     QPainter p(&image);
     p.setPen(kOutline);
     const geometry::Point o = geometry::BoxOrigin(1);
@@ -568,8 +632,11 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quillon_skin_sheet OUTPUT.png\n");
+    sheetScale = argc == 3 ? QByteArray(argv[2]).toInt() : 1;
+    if (argc < 2 || argc > 3 ||
+        std::find(res::kSkinScales.begin(), res::kSkinScales.end(), sheetScale) ==
+            res::kSkinScales.end()) {
+        std::fprintf(stderr, "usage: quillon_skin_sheet OUTPUT.png [1|2|3]\n");
         return 2;
     }
     Sheet sheet(1480);
@@ -598,15 +665,21 @@ int main(int argc, char** argv)
         sheet.Add(BoxWithJacks(kind),
                   QStringLiteral("%1, box kind %2").arg(kind.picture).arg(kind.kind), 2);
 
-    sheet.Heading(QStringLiteral("Every picture of the inventory"));
+    sheet.Heading(sheetScale == 1
+                      ? QStringLiteral("Every picture of the inventory")
+                      : QStringLiteral("Every picture of the %1x set (sizes given at 1x; icons, "
+                                       "the cursor and the test pictures have no %1x)")
+                            .arg(sheetScale));
     for (const res::SkinPicture& picture : res::SkinInventory()) {
+        if (sheetScale != 1 && !res::DrawnAtEveryScale(picture))
+            continue;
         const QImage image = Picture(picture);
         if (image.isNull()) {
             std::fprintf(stderr, "quillon_skin_sheet: %s is missing\n", picture.Key().c_str());
             return 1;
         }
         // Small pictures are shown enlarged, every pixel a square.
-        const int side = std::max(image.width(), image.height());
+        const int side = std::max(image.width(), image.height()) / sheetScale;
         const int zoom = side <= 16 ? 4 : side <= 80 ? 2 : 1;
         sheet.Add(image, Caption(picture), zoom);
     }
