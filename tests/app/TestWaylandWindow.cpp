@@ -72,6 +72,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.width(), width);
         CheckLayout(window, true);
+        if (QTest::currentTestFailed())
+            return;
 
         // A spot of the page that no button holds, on every page.
         const QPoint blank(200, 385);
@@ -81,6 +83,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.width(), width);
             CheckLayout(window, !hidden);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(testsupport::ProfileValue(QStringLiteral("Setup/HideMenu"), -1), hidden ? 1 : 0);
         }
     }

@@ -256,6 +256,8 @@ private slots:
         QCOMPARE(drawn.page.size(), QSize(width, geometry::kPageHeight));
         StartPanel(commandLine);
         CheckWindowOnScreen(drawn, true);
+        if (QTest::currentTestFailed())
+            return;
         ExitPanel();
         QCOMPARE(testsupport::ProfileValue(QStringLiteral("Settings/xPos"), -1), 120);
         QCOMPARE(testsupport::ProfileValue(QStringLiteral("Settings/yPos"), -1), 80);
@@ -268,6 +270,8 @@ private slots:
         const Drawn hidden = DrawnOffscreen(QStringLiteral("/m"));
         StartPanel(QStringLiteral("/m"));
         CheckWindowOnScreen(hidden, false);
+        if (QTest::currentTestFailed())
+            return;
         ExitPanel();
         QCOMPARE(testsupport::ProfileValue(QStringLiteral("Setup/HideMenu"), -1), 1);
 
