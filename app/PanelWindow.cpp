@@ -159,7 +159,8 @@ bool PanelWindow::Initialise()
     }
 
     hide();
-    move(start.x, start.y);
+    if (WindowSystemKeepsPlaces(QGuiApplication::platformName()))
+        move(start.x, start.y);
     SizeForPage();
     if (cards.cardKind == 3)
         cards.boxlessEdition = true;
@@ -651,8 +652,10 @@ void PanelWindow::EndPanel()
     settingsFile.SaveSettings(QString());
     notifyIcon_->Delete();
     // What the window's destruction does: the position, then the library.
-    profilekey::Write(profile, profilekey::kXPos, pos().x());
-    profilekey::Write(profile, profilekey::kYPos, pos().y());
+    if (WindowSystemKeepsPlaces(QGuiApplication::platformName())) {
+        profilekey::Write(profile, profilekey::kXPos, pos().x());
+        profilekey::Write(profile, profilekey::kYPos, pos().y());
+    }
     ctl.IRP_MJ_CLOSE();
 }
 

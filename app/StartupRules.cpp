@@ -32,6 +32,12 @@ StartPosition ChooseStartPosition(int storedX, int storedY, int screenWidth, int
     return position;
 }
 
+bool WindowSystemKeepsPlaces(const QString& platformName)
+{
+    // "wayland", "wayland-egl", "wayland-xcomposite-glx", ...
+    return !platformName.startsWith(QLatin1String("wayland"));
+}
+
 QString CaptionFor(int cardKind, const QString& driverVersionText)
 {
     const char* format = cardKind == 2   ? "Pellin Output Mixer %1 Fennix by Korvane"

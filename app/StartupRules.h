@@ -47,6 +47,12 @@ struct StartPosition
 };
 StartPosition ChooseStartPosition(int storedX, int storedY, int screenWidth, int screenHeight);
 
+// Whether the window system puts a window where the panel moves it and says
+// where it is. Wayland does neither (a window reads as lying at its frame's
+// offset, -3, -30 under weston), so there the stored position is neither
+// used nor written, and a place saved in an X11 session survives.
+bool WindowSystemKeepsPlaces(const QString& platformName);
+
 // The window caption for an edition, with the driver version text.
 QString CaptionFor(int cardKind, const QString& driverVersionText);
 

@@ -336,6 +336,28 @@ private slots:
         QCOMPARE(window->height(), heightWithMenu);
     }
 
+    // A press on the page that hits no button moves the window as its
+    // caption would; where no window manager takes the request (the
+    // offscreen platform takes none) the window follows the pointer itself.
+    void aPressOnThePageMovesTheWindowByHand()
+    {
+        auto window = Start(0, {"/m"});
+        window->show();
+        const QPoint before = window->pos();
+        // Below the header, left of the master strip: no control lies there.
+        const QPoint blank(40, 80);
+        QTest::mousePress(window->Page(), Qt::LeftButton, {}, blank);
+        // A click still reaches the page: nothing moves within the drag distance.
+        QTest::mouseMove(window->Page(), blank + QPoint(2, 0));
+        QCOMPARE(window->pos(), before);
+        QTest::mouseMove(window->Page(), blank + QPoint(QApplication::startDragDistance(), 0));
+        QTest::mouseMove(window->Page(), blank + QPoint(30, 20));
+        QCOMPARE(window->pos(), before + QPoint(30, 20));
+        QTest::mouseRelease(window->Page(), Qt::LeftButton, {}, blank + QPoint(30, 20));
+        QTest::mouseMove(window->Page(), blank + QPoint(60, 40));
+        QCOMPARE(window->pos(), before + QPoint(30, 20));
+    }
+
     void theMenuBarComesBackWithThePagesStates()
     {
         auto window = Start(0, {"/n"});

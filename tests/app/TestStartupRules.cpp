@@ -104,6 +104,22 @@ private slots:
         QCOMPARE(position.y, expectedY);
     }
 
+    void onlyWaylandKeepsNoPlaces_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("keepsPlaces");
+        QTest::newRow("X11") << QStringLiteral("xcb") << true;
+        QTest::newRow("offscreen") << QStringLiteral("offscreen") << true;
+        QTest::newRow("Wayland") << QStringLiteral("wayland") << false;
+        QTest::newRow("Wayland with EGL") << QStringLiteral("wayland-egl") << false;
+    }
+    void onlyWaylandKeepsNoPlaces()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, keepsPlaces);
+        QCOMPARE(WindowSystemKeepsPlaces(platform), keepsPlaces);
+    }
+
     void captionsByEdition()
     {
         QCOMPARE(CaptionFor(2, "V8.1"), QStringLiteral("Pellin Output Mixer V8.1 Fennix by Korvane"));
