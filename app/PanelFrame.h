@@ -5,8 +5,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class QPainter;
 
@@ -26,29 +29,78 @@ struct HeaderPicture
 };
 using HeaderPictures = std::array<HeaderPicture, 8>;
 
-// What one paint of the page area draws, bottom up: the page's own picture
-// (kept by the page and drawn again only when what it shows differs), the
-// Wirefield page's rubber line and curve, the level meters and the header
-// buttons. Everything goes through the painter into Qt's backing store,
-// which keeps the window's pixels between paints; a paint draws only what
-// lies in the area the window system asks for.
-struct PanelFrame
+// The page area's back buffer, kept from paint to paint at the window's
+// device pixel ratio. Bottom up it holds the page's own picture (kept by the
+// page and drawn again only when what it shows differs), the Wirefield
+// page's rubber line and curve, the level meters and the header buttons. It
+// records what each layer showed and a paint draws again only what differs,
+// through the painter, after putting the page's picture back wherever
+// something left; then the asked area is copied to the window's backing
+// store. A frame drawn afresh shows the same pixels.
+class PanelFrame
 {
-    const QImage* picture = nullptr;              // the page's own picture
-    const routing::RoutingPage* rubber = nullptr; // the Wirefield page
-    const mixer::LevelMeters* meters = nullptr;   // null while no bars show
-    mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;
-    int cardKind = 0;
-    HeaderPictures header{};
-    const controls::LogicalPalette* palette = nullptr;
+public:
+    struct Layers
+    {
+        const QImage* picture = nullptr; // the page's own picture
+        uint64_t pictureGeneration = 0;
+        // Where the picture changed from the generation before, when the
+        // page knows; else a new generation is a new picture.
+        const std::vector<QRect>* pictureChanges = nullptr;
+        const routing::RoutingPage* rubber = nullptr; // the Wirefield page
+        const mixer::LevelMeters* meters = nullptr;   // null while no bars show
+        mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;
+        int cardKind = 0;
+        HeaderPictures header{};
+        const controls::LogicalPalette* palette = nullptr;
+    };
 
-    // Every layer within the area.
-    void Paint(QPainter& target, const QRegion& area) const;
-    // The bars and the activity lamps within the area, each drawn whole.
-    void PaintMeters(QPainter& target, const QRegion& area) const;
-    // Whether the bars and the lamps that show cover the area whole, so that
-    // its paint needs nothing below them.
-    bool MetersCover(const QRegion& area) const;
+    // Brings the frame up to date with the layers and copies area to target.
+    void Paint(QPainter& target, const QRegion& area, const Layers& layers);
+
+    // Whether the frame shows these meters' bars and the area lies within
+    // the bars and the lamps that show, which cover it whole: a refresh
+    // tick's paint, which needs nothing of the page below them.
+    bool MetersCover(const QRegion& area, const mixer::LevelMeters& meters,
+                     mixer::LevelMeters::Page page, int cardKind) const;
+    // That paint: the bars and lamps that changed, each drawn whole.
+    void PaintMeters(QPainter& target, const QRegion& area, const mixer::LevelMeters& meters,
+                     const controls::LogicalPalette* palette);
+
+    const QImage& Image() const { return frame_; }
+
+private:
+    bool SameRubber(const routing::RoutingPage* rubber) const;
+    void Restore(QPainter& frame, const QImage& picture, const QRect& rect);
+    bool Dirty(const QRect& rect) const;
+    // Draws every bar whose lit length changed, or that lies where the
+    // picture came back, and the lamps likewise.
+    void DrawMeters(QPainter& frame, const mixer::LevelMeters& meters,
+                    const controls::LogicalPalette* palette);
+
+    QImage frame_;
+    // What the frame shows.
+    const QImage* shownPicture_ = nullptr;
+    uint64_t shownGeneration_ = 0;
+    QPoint shownLineStart_;
+    QPoint shownLineEnd_;
+    struct ShownCurve
+    {
+        QPoint start;
+        QPoint end;
+        bool visible = true;
+        friend bool operator==(const ShownCurve&, const ShownCurve&) = default;
+    };
+    std::vector<ShownCurve> shownCurves_;
+    QRect shownRubber_;
+    bool shownMeters_ = false;
+    mixer::LevelMeters::Page shownMeterPage_ = mixer::LevelMeters::Page::Mixer;
+    int shownCardKind_ = 0;
+    std::vector<int> shownLit_; // per bar; -1 where the bar is not drawn
+    std::array<int, 2> shownLamps_{};
+    HeaderPictures shownHeader_{};
+    // The places drawn afresh at this paint, whose layers above are drawn again.
+    std::vector<QRect> dirty_;
 };
 
 } // namespace app

@@ -835,41 +835,47 @@ void PanelWindow::ShowMessage(const QString& text, const QString& caption, Icon 
 
 void PanelWindow::PaintWindow(QPainter& target, const QRegion& area)
 {
-    PanelFrame frame;
-    frame.palette = windowPalette ? &*windowPalette : nullptr;
-    frame.cardKind = cards.cardKind;
+    PanelFrame::Layers layers;
+    layers.palette = windowPalette ? &*windowPalette : nullptr;
+    layers.cardKind = cards.cardKind;
     if (showLevelMeter && meters.HasValues() &&
         (currentPage == page::Wirefield || currentPage == page::Mixer)) {
-        frame.meters = &meters;
-        frame.meterPage = currentPage == page::Wirefield ? mixer::LevelMeters::Page::Routing
-                                                         : mixer::LevelMeters::Page::Mixer;
+        layers.meters = &meters;
+        layers.meterPage = currentPage == page::Wirefield ? mixer::LevelMeters::Page::Routing
+                                                          : mixer::LevelMeters::Page::Mixer;
     }
     // A refresh tick's paint covers only bars and lamps, which cover their
     // rectangles whole: nothing below them is drawn, and the page's own
     // paint steps (the Wirefield page's card reads) are not run for it.
-    if (frame.MetersCover(area)) {
-        frame.PaintMeters(target, area);
+    if (layers.meters && frame_.MetersCover(area, meters, layers.meterPage, cards.cardKind)) {
+        frame_.PaintMeters(target, area, meters, layers.palette);
         return;
     }
     const QSize size = pageArea_ ? pageArea_->size() : area.boundingRect().size();
     const qreal ratio = target.device() != nullptr ? target.device()->devicePixelRatioF() : 1.0;
     // Each page runs its paint's own steps and brings its picture up to date.
     if (currentPage == page::Wirefield && routingPage_) {
-        frame.picture = &routingPage_->Picture(size, ratio, frame.palette);
-        frame.rubber = routingPage_.get();
+        layers.picture = &routingPage_->Picture(size, ratio, layers.palette);
+        layers.pictureGeneration = routingPage_->PictureGeneration();
+        layers.pictureChanges = &routingPage_->PictureChanges();
+        layers.rubber = routingPage_.get();
     } else if (currentPage == page::Hardware && hardwarePage_) {
-        frame.picture = &hardwarePage_->Picture(size, ratio, frame.palette);
+        layers.picture = &hardwarePage_->Picture(size, ratio, layers.palette);
+        layers.pictureGeneration = hardwarePage_->PictureGeneration();
     } else if (currentPage == page::Mixer && mixerPage_) {
-        frame.picture = &mixerPage_->MixerPicture(size, ratio);
+        layers.picture = &mixerPage_->MixerPicture(size, ratio);
+        layers.pictureGeneration = mixerPage_->MixerPictureGeneration();
     } else if (currentPage == page::Dvd && mixerPage_) {
-        frame.picture = &mixerPage_->DvdPicture(size, ratio);
+        layers.picture = &mixerPage_->DvdPicture(size, ratio);
+        layers.pictureGeneration = mixerPage_->DvdPictureGeneration();
     } else {
-        frame.picture = &blankPicture_.Update(size, size, ratio, [](QPainter& surface, QSize blank) {
+        layers.picture = &blankPicture_.Update(size, size, ratio, [](QPainter& surface, QSize blank) {
             surface.fillRect(QRect(QPoint(0, 0), blank), Qt::black);
         });
+        layers.pictureGeneration = blankPicture_.Generation();
     }
-    frame.header = HeaderButtonPictures();
-    frame.Paint(target, area);
+    layers.header = HeaderButtonPictures();
+    frame_.Paint(target, area, layers);
 }
 
 HeaderPictures PanelWindow::HeaderButtonPictures() const

@@ -198,6 +198,8 @@ private:
     std::optional<QPoint> pendingMove_;
     QTimer refreshTimer_;
     QTimer sourceTimer_;
+    // The back buffer of every paint, kept with what it shows.
+    PanelFrame frame_;
     controls::CachedPicture<QSize> blankPicture_;
     bool ended_ = false;
 };

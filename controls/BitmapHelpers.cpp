@@ -444,8 +444,15 @@ void CopyPictureRect(QPainter& surface, const QImage& picture, const QRect& rect
 
 void CopyPictureArea(QPainter& surface, const QImage& picture, const QRegion& area)
 {
-    for (const QRect& rect : area)
+    // Rectangle by rectangle, each under a clip of its own: under a clip of
+    // many rectangles (a widget's paint beside its children) the painter
+    // cannot copy whole rows and fills span by span instead.
+    for (const QRect& rect : area) {
+        surface.save();
+        surface.setClipRect(rect, Qt::IntersectClip);
         CopyPictureRect(surface, picture, rect);
+        surface.restore();
+    }
 }
 
 void FillRects(QPainter& surface, const QRect* first, const QRect* last, const QColor& colour)

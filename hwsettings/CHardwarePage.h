@@ -59,6 +59,7 @@ public:
     // The same kept as a picture, drawn again only when what it shows differs;
     // the generation counts the redraws.
     const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
+    uint64_t PictureGeneration() const { return picture_.Generation(); }
 
     int CardKind() const { return cardKind_; }
     int SubPage() const { return subPage_; }

@@ -81,7 +81,9 @@ public:
     // the DVD Output page's speaker buttons follow the flags first, as at
     // every paint. The generations count the redraws.
     const QImage& MixerPicture(QSize size, qreal ratio);
+    uint64_t MixerPictureGeneration() const { return mixerPicture_.Generation(); }
     const QImage& DvdPicture(QSize size, qreal ratio);
+    uint64_t DvdPictureGeneration() const { return dvdPicture_.Generation(); }
 
     // The mixer-file folder and name (without a trailing slash); empty at start-up.
     QString mixerFileFolder;

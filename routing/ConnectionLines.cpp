@@ -171,6 +171,24 @@ void AddPolygonPixels(const QPolygon& polygon, std::vector<QRect>& pixels)
 
 void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t colour)
 {
+    const QPaintDevice* device = surface.device();
+    if (device != nullptr && device->devicePixelRatioF() != 1.0) {
+        // At a finer resolution the line is its 2-pixel-wide band between
+        // the points, filled as a polygon: a fill lands on the same pixels
+        // whatever clips it, where a clipped pen's line moves its ends.
+        const QLineF line(first, second);
+        if (line.length() == 0)
+            return;
+        const QPointF across = QPointF(-line.dy(), line.dx()) / line.length();
+        surface.save();
+        surface.setPen(Qt::NoPen);
+        surface.setBrush(ColorFromProfile(colour));
+        surface.setRenderHint(QPainter::Antialiasing, false);
+        surface.drawPolygon(QPolygonF{line.p1() + across, line.p2() + across, line.p2() - across,
+                                      line.p1() - across});
+        surface.restore();
+        return;
+    }
     const QPen previousPen = surface.pen();
     const bool antialiased = surface.testRenderHint(QPainter::Antialiasing);
     // A flat cap ends the line at the second point. The raster takes pixel
@@ -185,6 +203,23 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
 }
 
 namespace {
+
+// Whether a logical pixel is one pixel of the surface.
+bool OnePixelPerPixel(const QPainter& surface)
+{
+    const QPaintDevice* device = surface.device();
+    return device == nullptr || device->devicePixelRatioF() == 1.0;
+}
+
+// A whole drawing clipped to a rectangle: where a logical pixel has several
+// device pixels, the part of a line or curve within it is the whole one's there.
+template <typename Draw> void DrawClipped(QPainter& surface, const QRect& within, Draw&& draw)
+{
+    surface.save();
+    surface.setClipRect(within, Qt::IntersectClip);
+    draw();
+    surface.restore();
+}
 
 // The pixels of a kept line or curve that lie within a rectangle.
 void FillWithin(QPainter& surface, const std::vector<QRect>& pixels, const QRect& within,
@@ -222,7 +257,10 @@ void LineItem::Draw(QPainter& surface, uint32_t colour) const
 
 void LineItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const
 {
-    FillWithin(surface, Pixels(), within, colour);
+    if (OnePixelPerPixel(surface))
+        FillWithin(surface, Pixels(), within, colour);
+    else
+        DrawClipped(surface, within, [&] { Draw(surface, colour); });
 }
 
 const std::vector<QRect>& LineItem::Pixels() const
@@ -264,8 +302,11 @@ const std::vector<QRect>& CurveItem::Pixels() const
     if (!pixelsBuilt_ || pixelsStart_ != start || pixelsEnd_ != end) {
         pixels_.clear();
         bounds_ = QRect();
-        for (const QPolygon& strip : CurveStrips(start, end))
+        for (const QPolygon& strip : CurveStrips(start, end)) {
             AddPolygonPixels(strip, pixels_);
+            // Filled at a finer resolution, a strip reaches its outline.
+            bounds_ |= strip.boundingRect();
+        }
         for (const QRect& row : pixels_)
             bounds_ |= row;
         pixelsStart_ = start;
@@ -283,8 +324,7 @@ QRect CurveItem::Bounds() const
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 {
-    const QPaintDevice* device = surface.device();
-    if (device == nullptr || device->devicePixelRatioF() == 1.0) {
+    if (OnePixelPerPixel(surface)) {
         const std::vector<QRect>& pixels = Pixels();
         controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(),
                             ColorFromProfile(colour));
@@ -303,7 +343,10 @@ void CurveItem::Draw(QPainter& surface, uint32_t colour) const
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const
 {
-    FillWithin(surface, Pixels(), within, colour);
+    if (OnePixelPerPixel(surface))
+        FillWithin(surface, Pixels(), within, colour);
+    else
+        DrawClipped(surface, within, [&] { Draw(surface, colour); });
 }
 
 int CurveList::Add(QPoint start, QPoint end, QPainter* windowSurface)

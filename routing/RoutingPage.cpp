@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -595,8 +596,9 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
     if (!changed && links == drawnLinks_)
         return picture_;
     // A line's part is drawn exactly as the whole line draws it there only
-    // in whole pixels and while the page holds the line whole.
-    const bool whole = changed || ratio != 1.0 ||
+    // where a logical pixel is whole device pixels and while the page holds
+    // the line whole.
+    const bool whole = changed || ratio != std::floor(ratio) ||
                        std::any_of(links.begin(), links.end(), [this, size](const Link& link) {
                            return link.kind == Link::Kind::Line && !LineOf(link).FitsOn(size);
                        });
@@ -604,11 +606,13 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
         picture_ = QImage(background.size(), QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     QPainter surface(&picture_);
+    pictureChanges_.clear();
     if (whole) {
-        controls::CopyPictureRect(surface, background, QRect(QPoint(0, 0), size));
+        const QRect page(QPoint(0, 0), size);
+        controls::CopyPictureRect(surface, background, page);
         DrawLinks(surface, links);
+        pictureChanges_.push_back(page);
     } else {
-        std::vector<QRect> changes;
         // Where a link left or arrived the background comes back, and every
         // link that passes there is drawn again there, in their order.
         for (std::size_t i = 0; i < links.size(); ++i) {
@@ -616,9 +620,9 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
                 continue;
             for (const QRect& rect : {drawnBounds_[i], LinkBounds(links[i])})
                 if (!rect.isEmpty())
-                    changes.push_back(rect);
+                    pictureChanges_.push_back(rect);
         }
-        for (const QRect& rect : changes) {
+        for (const QRect& rect : pictureChanges_) {
             controls::CopyPictureRect(surface, background, rect);
             for (const Link& link : links)
                 if (LinkBounds(link).intersects(rect))
@@ -629,7 +633,18 @@ const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::Logi
     for (std::size_t i = 0; i < links.size(); ++i)
         drawnBounds_[i] = LinkBounds(links[i]);
     pictureBackground_ = background_.Generation();
+    ++pictureGeneration_;
     return picture_;
+}
+
+uint64_t RoutingPage::PictureGeneration() const
+{
+    return pictureGeneration_;
+}
+
+const std::vector<QRect>& RoutingPage::PictureChanges() const
+{
+    return pictureChanges_;
 }
 
 void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)

@@ -126,6 +126,10 @@ public:
     // and drawn again only when what it shows differs: wholly when the
     // background differs, else only where links left or arrived.
     const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
+    // Counts the picture's redraws.
+    uint64_t PictureGeneration() const;
+    // Where the last redraw changed the picture.
+    const std::vector<QRect>& PictureChanges() const;
     const PictureState& Shown() const { return state_; }
     // Over the picture: the rubber line, the rubber curve and, in the ADAT
     // edition, its buttons once more.
@@ -204,9 +208,11 @@ private:
     // links again, over the background where they left or arrived.
     controls::CachedPicture<BackgroundState> background_;
     QImage picture_;
+    uint64_t pictureGeneration_ = 0;
     uint64_t pictureBackground_ = 0; // the background's generation the picture holds
     Links drawnLinks_{};
     std::array<QRect, 12> drawnBounds_{};
+    std::vector<QRect> pictureChanges_;
     // The lines of the five output rows and the curves of Output 3/4 and the
     // seven input rows, each kept with its pixels.
     mutable std::array<LineItem, 5> linkLines_;

@@ -1,6 +1,6 @@
-// A refresh tick in a real window: a tick asks for the bars whose lit length
-// changed, the paint draws only them, and the window's own buffer then shows
-// what the layers painted afresh show, pixel for pixel.
+// The kept frame at a refresh tick: in a real window a tick asks for the
+// bars whose lit length changed, the paint draws only them, and the window's
+// own buffer then shows what a frame painted afresh shows, pixel for pixel.
 
 #include "app/PanelFrame.h"
 
@@ -46,27 +46,30 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
     }
     PanelFrame frame;
+    PanelFrame::Layers layers;
     int metersOnly = 0; // paints that drew the meters alone
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        if (frame.MetersCover(event->region())) {
+        if (layers.meters &&
+            frame.MetersCover(event->region(), *layers.meters, layers.meterPage, layers.cardKind)) {
             ++metersOnly;
-            frame.PaintMeters(painter, event->region());
+            frame.PaintMeters(painter, event->region(), *layers.meters, layers.palette);
         } else {
-            frame.Paint(painter, event->region());
+            frame.Paint(painter, event->region(), layers);
         }
     }
 };
 
-// The layers painted whole.
-QImage FreshPaint(const PanelFrame& frame)
+// The layers painted whole by a frame that has shown nothing.
+QImage FreshPaint(const PanelFrame::Layers& layers)
 {
+    PanelFrame frame;
     QImage image(kPage, QImage::Format_RGB32);
     QPainter painter(&image);
-    frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)));
+    frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)), layers);
     return image;
 }
 
@@ -109,10 +112,10 @@ private slots:
         window.resize(kPage.width(), kPage.height() + kPageInWindow.y());
         auto* area = new FrameWidget(&window);
         area->setGeometry(QRect(kPageInWindow, kPage));
-        area->frame.picture = &picture;
-        area->frame.meters = &meters;
-        area->frame.meterPage = page;
-        area->frame.cardKind = kind;
+        area->layers.picture = &picture;
+        area->layers.meters = &meters;
+        area->layers.meterPage = page;
+        area->layers.cardKind = kind;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         area->repaint();
@@ -125,19 +128,17 @@ private slots:
         QCOMPARE(changed, changedBars);
         // The tick's paint needs nothing of the page below the bars.
         area->metersOnly = 0;
-        area->frame.picture = nullptr;
         area->repaint(changes);
         QCOMPARE(area->metersOnly, 1);
-        area->frame.picture = &picture;
 
         const auto* buffer = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
         QVERIFY(buffer != nullptr);
         const QImage shown =
             buffer->copy(QRect(kPageInWindow, kPage)).convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = FreshPaint(area->frame);
+        const QImage fresh = FreshPaint(area->layers);
         QVERIFY(shown == fresh);
         // The bars show on it.
-        PanelFrame noMeters = area->frame;
+        PanelFrame::Layers noMeters = area->layers;
         noMeters.meters = nullptr;
         QVERIFY(fresh != FreshPaint(noMeters));
     }
@@ -145,16 +146,26 @@ private slots:
     void aPaintBeyondTheMetersDrawsThePage()
     {
         const QImage picture = Picture();
+        const LevelMeters::Page mixer = LevelMeters::Page::Mixer;
         LevelMeters meters;
-        meters.Update(Levels(-10), false, LevelMeters::Page::Mixer, 0);
+        meters.Update(Levels(-10), false, mixer, 0);
         PanelFrame frame;
-        frame.picture = &picture;
-        QVERIFY(!frame.MetersCover(QRegion(LevelMeters::BarRect(LevelMeters::Page::Mixer, 0, 0))));
-        frame.meters = &meters;
-        const QRect bar = LevelMeters::BarRect(LevelMeters::Page::Mixer, 0, 3);
-        QVERIFY(frame.MetersCover(QRegion(bar)));
-        QVERIFY(!frame.MetersCover(QRegion(bar.adjusted(0, 0, 1, 0))));
-        QVERIFY(!frame.MetersCover(QRegion(QRect(QPoint(0, 0), kPage))));
+        const QRect bar = LevelMeters::BarRect(mixer, 0, 3);
+        // Not before the frame shows those bars.
+        QVERIFY(!frame.MetersCover(QRegion(bar), meters, mixer, 0));
+        PanelFrame::Layers layers;
+        layers.picture = &picture;
+        layers.meters = &meters;
+        QImage window(kPage, QImage::Format_RGB32);
+        {
+            QPainter painter(&window);
+            frame.Paint(painter, QRegion(QRect(QPoint(0, 0), kPage)), layers);
+        }
+        QVERIFY(frame.MetersCover(QRegion(bar), meters, mixer, 0));
+        QVERIFY(!frame.MetersCover(QRegion(bar), meters, mixer, 6));
+        QVERIFY(!frame.MetersCover(QRegion(bar), meters, LevelMeters::Page::Routing, 0));
+        QVERIFY(!frame.MetersCover(QRegion(bar.adjusted(0, 0, 1, 0)), meters, mixer, 0));
+        QVERIFY(!frame.MetersCover(QRegion(QRect(QPoint(0, 0), kPage)), meters, mixer, 0));
     }
 };
 
