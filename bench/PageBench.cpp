@@ -85,8 +85,12 @@ bool ShowWirefield(benchmark::State& state)
 {
     if (!ShowPage(state, *fullEdition, app::cmd::WirefieldPage, kWidePage))
         return false;
-    if (fullEdition->Window().routing.PlacedBoxes(0) != 4 || fullEdition->SetRows() != kRowCount) {
-        state.SkipWithError("the Wirefield page lost its boxes or links");
+    const int boxes = fullEdition->Window().routing.PlacedBoxes(0);
+    const int rows = fullEdition->SetRows();
+    if (boxes != 4 || rows != kRowCount) {
+        state.SkipWithError(("the Wirefield page lost its boxes or links: " + std::to_string(boxes) +
+                             " boxes, " + std::to_string(rows) + " rows set")
+                                .c_str());
         return false;
     }
     return true;
