@@ -243,9 +243,15 @@ int main(int argc, char** argv)
     std::unique_ptr<BenchPanel> full = BenchPanel::Start(0, &error);
     if (full && !full->FindRefreshTimer())
         error = QStringLiteral("the refresh timer did not tick");
+    // Both editions drive the one simulated card, and the DVD edition's
+    // start sends the card its own routing and clock; the full edition's
+    // routing polls would take them up, so the DVD edition starts, and its
+    // first ticks run, before the Wirefield page is set up.
+    std::unique_ptr<BenchPanel> dvd = error.isEmpty() ? BenchPanel::Start(4, &error) : nullptr;
+    if (dvd && !dvd->FindRefreshTimer())
+        error = QStringLiteral("the DVD edition's refresh timer did not tick");
     if (full && error.isEmpty())
         error = full->BuildWirefieldWithBoxes();
-    std::unique_ptr<BenchPanel> dvd = error.isEmpty() ? BenchPanel::Start(4, &error) : nullptr;
     if (!error.isEmpty()) {
         std::fprintf(stderr, "quillon_bench_pages: %s\n", qPrintable(error));
         return 1;
