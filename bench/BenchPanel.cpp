@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimerEvent>
 #include <QTest>
 #include <algorithm>
 
@@ -196,23 +197,27 @@ void BenchPanel::Drag(QPoint from, QPoint to)
 
 bool BenchPanel::FindRefreshTimer()
 {
-    refreshTimer_ = window_->findChild<platform::LoopSleepTimer*>(QString(), Qt::FindDirectChildrenOnly);
-    if (refreshTimer_ == nullptr || !refreshTimer_->IsActive())
+    refreshTimer_ = window_->findChild<QTimer*>(QString::number(app::PanelWindow::kRefreshTimerId),
+                                                Qt::FindDirectChildrenOnly);
+    if (refreshTimer_ == nullptr || !refreshTimer_->isActive())
         return false;
     // The window's first moments, its first ticks among them, run before
     // anything is set up on it.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 3 * refreshTimer_->Period())
+    while (clock.elapsed() < 3 * refreshTimer_->interval())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return true;
 }
 
 bool BenchPanel::Tick()
 {
-    if (refreshTimer_ == nullptr || !refreshTimer_->IsActive())
+    if (refreshTimer_ == nullptr || !refreshTimer_->isActive())
         return false;
-    refreshTimer_->TickNow();
+    // The event the loop sends the timer when it is due: the timer emits
+    // timeout and the window runs its tick.
+    QTimerEvent due(refreshTimer_->timerId());
+    QCoreApplication::sendEvent(refreshTimer_, &due);
     // All posted events, as the event loop delivers them after a tick: a
     // delivery of one type only leaves the delivered entries in the queue,
     // so the queue, and the time of every later tick, would grow tick by tick.

@@ -7,12 +7,9 @@
 #include <QApplication>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
-
-namespace platform {
-class LoopSleepTimer;
-}
 
 namespace bench {
 
@@ -63,12 +60,12 @@ public:
     // The centre of a card jack in the current layout.
     QPoint JackCentre(int jackCode) const;
 
-    // One tick of the main window's refresh timer, as the timer gives it
-    // (in the loop's sleep where it can, else in the loop), then the repaint
-    // it asked for; false before FindRefreshTimer.
+    // One tick of the main window's refresh timer, as the event loop gives
+    // it when the timer is due, then the repaint it asked for; false before
+    // FindRefreshTimer.
     bool Tick();
-    // Finds the window's refresh timer, running once the window shows, and
-    // lets its first ticks run.
+    // Finds the window's refresh timer (its child named by the timer's id),
+    // running once the window shows, and lets its first ticks run.
     bool FindRefreshTimer();
 
     // Messages the panel showed (they would wait for a click); none expected.
@@ -78,7 +75,7 @@ private:
     BenchPanel() = default;
 
     std::unique_ptr<app::PanelWindow> window_;
-    platform::LoopSleepTimer* refreshTimer_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
 };
 
 // The application as the panel's own main makes it (the profile's company

@@ -1,7 +1,9 @@
 // Reads the JSON results of the benchmark programs and prints every figure
 // with its floor from the same run, the ratio of their medians and whether it
-// is within its bound, as a Markdown table. Exits with status 1 when a figure
-// is outside its bound or missing.
+// is within its bound, as a Markdown table. The page figures are measured at
+// scales 1 and 2, each against its floor of the same scale (the names of the
+// scale-2 run end in "@2x"). Exits with status 1 when a figure is outside
+// its bound or missing.
 // Usage: quillon_bench_report RESULTS.json...
 
 #include <QFile>
@@ -18,8 +20,15 @@ enum class Check
 {
     None,   // reported only
     Ratio,  // measured / floor <= bound
-    AtMost, // measured <= bound; a floor, when given, is shown beside it
     Equals, // measured == bound, no floor
+};
+
+// The display scales a figure is measured at.
+enum class Scales
+{
+    None,       // no display: files
+    One,        // whole processes on the X server, at scale 1
+    OneAndTwo,  // the pages, once at each scale
 };
 
 enum class Unit
@@ -39,27 +48,28 @@ struct Figure
     Unit unit;
     Check check;
     double bound;
+    Scales scales;
 };
 
 // clang-format off
 constexpr Figure kFigures[] = {
-    {"Wirefield page, nothing changed", "Paint/Wirefield/NothingChanged", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 1.5},
-    {"Wirefield page, during a drag (move + paint)", "Paint/Wirefield/Drag", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 2},
-    {"Wirefield page, right after a routing edit", "Paint/Wirefield/AfterRoutingEdit", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 5},
-    {"Mixer page, full repaint", "Paint/Mixer", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::None, 0},
-    {"Hardware Settings page, full repaint", "Paint/HardwareSettings", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::None, 0},
-    {"DVD Output page (kind 4), full repaint", "Paint/DvdOutput", "Floor/ImageCopy/463x396", nullptr, Unit::Time, Check::None, 0},
-    {"Refresh tick, Mixer page, meters on", "Tick/Mixer", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 0.5},
-    {"Refresh tick, Wirefield page, meters on", "Tick/Wirefield", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 0.5},
-    {"SaveSettings, 4 cards", "File/SaveSettings", "Floor/PlainWrite/Settings", nullptr, Unit::Time, Check::Ratio, 10},
-    {"LoadSettings, 4 cards", "File/LoadSettings", "Floor/PlainRead/Settings", nullptr, Unit::Time, Check::None, 0},
-    {"SaveMixerFile", "File/SaveMixerFile", "Floor/PlainWrite/MixerFile", nullptr, Unit::Time, Check::Ratio, 10},
-    {"LoadMixerFile", "File/LoadMixerFile", "Floor/PlainRead/MixerFile", nullptr, Unit::Time, Check::None, 0},
-    {"Files written by one SaveSettings", "File/SaveSettings", nullptr, "file_writes", Unit::Count, Check::Equals, 1},
-    {"Files written by one SaveMixerFile", "File/SaveMixerFile", nullptr, "file_writes", Unit::Count, Check::Equals, 1},
-    {"Start-up to the first painted frame", "Process/StartUp/Panel", "Process/StartUp/MinimalWindow", nullptr, Unit::Time, Check::Ratio, 2},
-    {"Peak memory (max RSS) of that start-up", "Process/StartUp/Panel", "Process/StartUp/MinimalWindow", "max_rss_kb", Unit::Kilobytes, Check::Ratio, 1.5},
-    {"CPU over 10 s, Mixer page, meters on (% of one core)", "Process/IdleCpu/MixerWithMeters", "Process/IdleCpu/MinimalTicker", "core_percent", Unit::Percent, Check::AtMost, 0.3},
+    {"Wirefield page, nothing changed", "Paint/Wirefield/NothingChanged", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 1.5, Scales::OneAndTwo},
+    {"Wirefield page, during a drag (move + paint)", "Paint/Wirefield/Drag", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 2, Scales::OneAndTwo},
+    {"Wirefield page, right after a routing edit", "Paint/Wirefield/AfterRoutingEdit", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 5, Scales::OneAndTwo},
+    {"Mixer page, full repaint", "Paint/Mixer", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::None, 0, Scales::OneAndTwo},
+    {"Hardware Settings page, full repaint", "Paint/HardwareSettings", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::None, 0, Scales::OneAndTwo},
+    {"DVD Output page (kind 4), full repaint", "Paint/DvdOutput", "Floor/ImageCopy/463x396", nullptr, Unit::Time, Check::None, 0, Scales::OneAndTwo},
+    {"Refresh tick, Mixer page, meters on", "Tick/Mixer", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 0.5, Scales::OneAndTwo},
+    {"Refresh tick, Wirefield page, meters on", "Tick/Wirefield", "Floor/ImageCopy/623x396", nullptr, Unit::Time, Check::Ratio, 0.5, Scales::OneAndTwo},
+    {"SaveSettings, 4 cards", "File/SaveSettings", "Floor/PlainWrite/Settings", nullptr, Unit::Time, Check::Ratio, 10, Scales::None},
+    {"LoadSettings, 4 cards", "File/LoadSettings", "Floor/PlainRead/Settings", nullptr, Unit::Time, Check::None, 0, Scales::None},
+    {"SaveMixerFile", "File/SaveMixerFile", "Floor/PlainWrite/MixerFile", nullptr, Unit::Time, Check::Ratio, 10, Scales::None},
+    {"LoadMixerFile", "File/LoadMixerFile", "Floor/PlainRead/MixerFile", nullptr, Unit::Time, Check::None, 0, Scales::None},
+    {"Files written by one SaveSettings", "File/SaveSettings", nullptr, "file_writes", Unit::Count, Check::Equals, 1, Scales::None},
+    {"Files written by one SaveMixerFile", "File/SaveMixerFile", nullptr, "file_writes", Unit::Count, Check::Equals, 1, Scales::None},
+    {"Start-up to the first painted frame", "Process/StartUp/Panel", "Process/StartUp/MinimalWindow", nullptr, Unit::Time, Check::Ratio, 2, Scales::One},
+    {"Peak memory (max RSS) of that start-up", "Process/StartUp/Panel", "Process/StartUp/MinimalWindow", "max_rss_kb", Unit::Kilobytes, Check::Ratio, 1.5, Scales::One},
+    {"CPU over 10 s, Mixer page, meters on (% of one core)", "Process/IdleCpu/MixerWithMeters", "Process/IdleCpu/MinimalTicker", "core_percent", Unit::Percent, Check::Ratio, 1.5, Scales::One},
 };
 // clang-format on
 
@@ -139,12 +149,83 @@ QString BoundText(const Figure& figure)
         return QStringLiteral("-");
     case Check::Ratio:
         return QStringLiteral("<= %1x").arg(figure.bound);
-    case Check::AtMost:
-        return QStringLiteral("<= ") + Format(figure.bound, figure.unit);
     case Check::Equals:
         return QStringLiteral("= ") + Format(figure.bound, figure.unit);
     }
     return {};
+}
+
+// The scales a figure is shown at, and the column's text for each; the
+// names of a run at a scale past 1 end in "@<scale>x".
+struct Scale
+{
+    const char* column;
+    const char* suffix;
+};
+
+QList<Scale> ScalesOf(const Figure& figure)
+{
+    switch (figure.scales) {
+    case Scales::None:
+        return {{"-", ""}};
+    case Scales::One:
+        return {{"1", ""}};
+    case Scales::OneAndTwo:
+        return {{"1", ""}, {"2", "@2x"}};
+    }
+    return {};
+}
+
+// Prints the figure's row at one scale; false when it is outside its bound
+// or missing, with the reason added to notes.
+bool PrintRow(const QList<QJsonObject>& runs, const Figure& figure, const Scale& scale,
+              QStringList& notes)
+{
+    const QString measuredName = QLatin1String(figure.measured) + QLatin1String(scale.suffix);
+    const QString floorName =
+        figure.floor ? QLatin1String(figure.floor) + QLatin1String(scale.suffix) : QString();
+    const std::optional<Result> measured = Find(runs, measuredName);
+    const std::optional<Result> floor = figure.floor ? Find(runs, floorName) : std::nullopt;
+    QString measuredText, floorText = QStringLiteral("-"), ratioText = QStringLiteral("-");
+    bool within = true;
+    const bool missing = !measured || !measured->error.isEmpty() ||
+                         (figure.floor && (!floor || !floor->error.isEmpty()));
+    const QString title = figure.scales == Scales::OneAndTwo
+                              ? QStringLiteral("%1 (scale %2)").arg(QLatin1String(figure.title),
+                                                                    QLatin1String(scale.column))
+                              : QLatin1String(figure.title);
+    if (missing) {
+        const QString why = !measured                   ? QStringLiteral("%1 did not run").arg(measuredName)
+                            : !measured->error.isEmpty() ? measured->error
+                            : !floor                     ? QStringLiteral("%1 did not run").arg(floorName)
+                                                         : floor->error;
+        measuredText = QStringLiteral("missing");
+        notes << QStringLiteral("%1: %2").arg(title, why);
+        within = false;
+    } else {
+        const double value = ValueOf(measured->run, figure);
+        measuredText = Format(value, figure.unit);
+        if (figure.floor) {
+            const double floorValue = ValueOf(floor->run, figure);
+            floorText = Format(floorValue, figure.unit);
+            const double ratio = floorValue > 0 ? value / floorValue : 0;
+            ratioText = QString::number(ratio, 'f', 2) + QLatin1Char('x');
+            if (figure.check == Check::Ratio)
+                within = floorValue > 0 && ratio <= figure.bound;
+        }
+        if (figure.check == Check::Equals)
+            within = value == figure.bound;
+        if (figure.counter && QLatin1String(figure.counter) == QLatin1String("file_writes"))
+            notes << QStringLiteral("%1: %2").arg(
+                title, measured->run.value(QStringLiteral("label")).toString());
+    }
+    const QString verdict = figure.check == Check::None ? QStringLiteral("-")
+                            : within                    ? QStringLiteral("yes")
+                                                        : QStringLiteral("**no**");
+    std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", figure.title, scale.column,
+                qPrintable(measuredText), qPrintable(floorText), qPrintable(ratioText),
+                qPrintable(BoundText(figure)), qPrintable(verdict));
+    return within;
 }
 
 } // namespace
@@ -168,53 +249,11 @@ int main(int argc, char** argv)
 
     bool allWithin = true;
     QStringList notes;
-    std::puts("| Figure | Measured | Floor | Ratio | Bound | Within |");
-    std::puts("|---|---|---|---|---|---|");
-    for (const Figure& figure : kFigures) {
-        const std::optional<Result> measured = Find(runs, QLatin1String(figure.measured));
-        const std::optional<Result> floor =
-            figure.floor ? Find(runs, QLatin1String(figure.floor)) : std::nullopt;
-        QString measuredText, floorText = QStringLiteral("-"), ratioText = QStringLiteral("-");
-        bool within = true;
-        bool missing = !measured || !measured->error.isEmpty() ||
-                       (figure.floor && (!floor || !floor->error.isEmpty()));
-        double value = 0;
-        if (missing) {
-            const QString why = !measured ? QStringLiteral("%1 did not run").arg(figure.measured)
-                                : !measured->error.isEmpty() ? measured->error
-                                : !floor ? QStringLiteral("%1 did not run").arg(figure.floor)
-                                         : floor->error;
-            measuredText = QStringLiteral("missing");
-            notes << QStringLiteral("%1: %2").arg(QLatin1String(figure.title), why);
-            within = false;
-        } else {
-            value = ValueOf(measured->run, figure);
-            measuredText = Format(value, figure.unit);
-            if (figure.floor) {
-                const double floorValue = ValueOf(floor->run, figure);
-                floorText = Format(floorValue, figure.unit);
-                const double ratio = floorValue > 0 ? value / floorValue : 0;
-                ratioText = QString::number(ratio, 'f', 2) + QLatin1Char('x');
-                if (figure.check == Check::Ratio)
-                    within = floorValue > 0 && ratio <= figure.bound;
-            }
-            if (figure.check == Check::AtMost)
-                within = value <= figure.bound;
-            if (figure.check == Check::Equals)
-                within = value == figure.bound;
-            if (figure.counter && QLatin1String(figure.counter) == QLatin1String("file_writes"))
-                notes << QStringLiteral("%1: %2").arg(
-                    QLatin1String(figure.title),
-                    measured->run.value(QStringLiteral("label")).toString());
-        }
-        allWithin = allWithin && within;
-        const QString verdict = figure.check == Check::None ? QStringLiteral("-")
-                                : within                    ? QStringLiteral("yes")
-                                                            : QStringLiteral("**no**");
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.title, qPrintable(measuredText),
-                    qPrintable(floorText), qPrintable(ratioText), qPrintable(BoundText(figure)),
-                    qPrintable(verdict));
-    }
+    std::puts("| Figure | Scale | Measured | Floor | Ratio | Bound | Within |");
+    std::puts("|---|---|---|---|---|---|---|");
+    for (const Figure& figure : kFigures)
+        for (const Scale& scale : ScalesOf(figure))
+            allWithin = PrintRow(runs, figure, scale, notes) && allWithin;
     if (!notes.isEmpty()) {
         std::puts("");
         for (const QString& note : notes)

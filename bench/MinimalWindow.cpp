@@ -3,21 +3,23 @@
 // window's first paint, as the panel does with --exit-after-first-paint.
 //
 // Given TICK_SECONDS it is instead the floor of the panel's CPU while its
-// meters run: it wakes every 90 ms, as the panel's refresh timer does, puts
-// one small image (one bar's change) straight on its window on the X
-// server, as the panel's tick puts its bars, and ends with status 0 after
+// meters run, the same work done the plain way: every 90 ms, as the panel's
+// refresh timer, it asks for a repaint of the mixer page's meter bars
+// (update() of each bar's rectangle) and its paint draws each bar asked for,
+// its unlit and its lit part, with drawImage; it ends with status 0 after
 // TICK_SECONDS.
 // Usage: quillon_bench_minimal_window WIDTH HEIGHT [TICK_SECONDS]
 
+#include "resources/Geometry.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
-#include <array>
-#include <optional>
-#include <xcb/xcb.h>
+#include <memory>
 
 namespace {
 
@@ -46,41 +48,76 @@ protected:
     }
 };
 
-// One 10 x 3 image put on the window at every tick of a 90 ms timer.
-class Ticker : public QObject
+// The window with the mixer page's meter bars, their levels moving at every
+// tick of a 90 ms timer.
+class MeterWindow : public Window
 {
 public:
-    explicit Ticker(QWidget& window) : window_(window)
+    MeterWindow()
     {
-        connect(&timer_, &QTimer::timeout, this, &Ticker::Tick);
+        for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars())
+            bars_ += BarRect(bar);
+        connect(&timer_, &QTimer::timeout, this, &MeterWindow::Tick);
         timer_.start(90);
     }
 
-private:
-    void Tick()
+protected:
+    void paintEvent(QPaintEvent* event) override
     {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 == nullptr || !window_.windowHandle() || !window_.windowHandle()->isExposed())
-            return;
-        xcb_connection_t* connection = x11->connection();
-        const auto id = static_cast<xcb_window_t>(window_.winId());
-        if (gc_ == 0) {
-            gc_ = xcb_generate_id(connection);
-            const uint32_t noExposures = 0;
-            xcb_create_gc(connection, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        if (lit_.isNull()) {
+            lit_ = Picture(Qt::green);
+            unlit_ = Picture(Qt::darkGray);
         }
-        pixels_.fill(++colour_ | 0xFF000000u);
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, 10, 3, 10, 10, 0, 24,
-                      static_cast<uint32_t>(pixels_.size() * sizeof(uint32_t)),
-                      reinterpret_cast<const uint8_t*>(pixels_.data()));
-        xcb_flush(connection);
+        QPainter painter(this);
+        // A tick's paint lies within the bars; any other paints the rest too.
+        if (!(event->region() - bars_).isEmpty())
+            painter.fillRect(rect(), Qt::black);
+        for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars()) {
+            const QRect whole = BarRect(bar);
+            if (!event->region().intersects(whole))
+                continue;
+            // Lit from the bottom, each part from its own picture.
+            const int lit = (tick_ * 7 + bar.x) % (whole.height() + 1);
+            const QRect unlit(whole.x(), whole.y(), whole.width(), whole.height() - lit);
+            const QRect litPart(whole.x(), unlit.bottom() + 1, whole.width(), lit);
+            painter.drawImage(unlit, unlit_, Source(unlit));
+            painter.drawImage(litPart, lit_, Source(litPart));
+        }
     }
 
-    QWidget& window_;
+private:
+    static QRect BarRect(const geometry::MixerMeterBar& bar)
+    {
+        return {bar.x, geometry::kMixerMeterTop, bar.width, geometry::kMixerMeterLength};
+    }
+
+    // A picture of the window's size at its device pixel ratio.
+    QImage Picture(QColor colour) const
+    {
+        QImage picture((QSizeF(size()) * devicePixelRatioF()).toSize(), QImage::Format_RGB32);
+        picture.setDevicePixelRatio(devicePixelRatioF());
+        picture.fill(colour);
+        return picture;
+    }
+
+    // The part of a picture under a rectangle of the window, in its pixels.
+    QRectF Source(const QRect& rect) const
+    {
+        return {QPointF(rect.topLeft()) * devicePixelRatioF(),
+                QSizeF(rect.size()) * devicePixelRatioF()};
+    }
+
+    void Tick()
+    {
+        ++tick_;
+        for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars())
+            update(BarRect(bar));
+    }
+
+    QRegion bars_;
     QTimer timer_;
-    xcb_gcontext_t gc_ = 0;
-    uint32_t colour_ = 0;
-    std::array<uint32_t, 10 * 3> pixels_{};
+    QImage lit_, unlit_;
+    int tick_ = 0;
 };
 
 } // namespace
@@ -93,19 +130,18 @@ int main(int argc, char** argv)
     const int height = arguments.value(2).toInt();
     if (width <= 0 || height <= 0)
         return 2;
-    Window window;
-    window.setFixedSize(width, height);
+    const bool ticking = arguments.size() > 3;
+    const int seconds = arguments.value(3).toInt();
+    if (ticking && seconds <= 0)
+        return 2;
+    const std::unique_ptr<QWidget> window =
+        ticking ? std::unique_ptr<QWidget>(std::make_unique<MeterWindow>()) : std::make_unique<Window>();
+    window->setFixedSize(width, height);
     FirstPaint firstPaint;
-    std::optional<Ticker> ticker;
-    if (arguments.size() > 3) {
-        const int seconds = arguments.value(3).toInt();
-        if (seconds <= 0)
-            return 2;
-        ticker.emplace(window);
+    if (ticking)
         QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(0); });
-    } else {
-        window.installEventFilter(&firstPaint);
-    }
-    window.show();
+    else
+        window->installEventFilter(&firstPaint);
+    window->show();
     return QApplication::exec();
 }

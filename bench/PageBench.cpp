@@ -1,6 +1,8 @@
 // Full repaints of every page, the Wirefield page while a curve is dragged and
 // right after a routing edit, and the refresh timer's tick with its meter
-// repaint, each against one full-frame image copy of the page's size.
+// repaint, each against one full-frame image copy of the page's size in
+// device pixels. The scale is the process's (QT_SCALE_FACTOR): every name
+// carries it past 1 ("Paint/Mixer@2x").
 
 #include "bench/BenchMain.h"
 #include "bench/BenchPanel.h"
@@ -26,26 +28,39 @@ BenchPanel* dvdEdition = nullptr;  // card kind 4
 const QSize kWidePage(geometry::kWidePageWidth, geometry::kPageHeight);
 const QSize kCompactPage(geometry::kCompactMixerPageWidth, geometry::kPageHeight);
 
+// The panel window's device pixel ratio, the same for every benchmark of the run.
+qreal ratio = 1;
+
 std::string SizeText(QSize size)
 {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
+// A benchmark's name at this run's scale.
+std::string Named(const std::string& name)
+{
+    return ratio == 1 ? name : name + "@" + QString::number(ratio).toStdString() + "x";
+}
+
 // The floor: one full-frame copy, QPainter drawing an RGB32 image onto an
-// RGB32 back buffer of the same size.
+// RGB32 back buffer of the same size in device pixels, both at the window's
+// ratio as the backing store and the kept pictures are.
 void ImageCopy(benchmark::State& state, QSize size)
 {
-    QImage frame(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
+    const QSize device = (QSizeF(size) * ratio).toSize();
+    QImage frame(device, QImage::Format_RGB32);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
             frame.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
-    QImage buffer(size, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(ratio);
+    QImage buffer(device, QImage::Format_RGB32);
+    buffer.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         QPainter painter(&buffer);
         painter.drawImage(0, 0, frame);
     }
     benchmark::DoNotOptimize(buffer.constBits());
-    state.SetLabel(SizeText(size));
+    state.SetLabel(SizeText(device) + " device pixels");
 }
 
 // Shows a page as the user sees it, its meters drawn where it has them (one
@@ -70,8 +85,12 @@ bool ShowWirefield(benchmark::State& state)
 {
     if (!ShowPage(state, *fullEdition, app::cmd::WirefieldPage, kWidePage))
         return false;
-    if (fullEdition->Window().routing.PlacedBoxes(0) != 4 || fullEdition->SetRows() != kRowCount) {
-        state.SkipWithError("the Wirefield page lost its boxes or links");
+    const int boxes = fullEdition->Window().routing.PlacedBoxes(0);
+    const int rows = fullEdition->SetRows();
+    if (boxes != 4 || rows != kRowCount) {
+        state.SkipWithError(("the Wirefield page lost its boxes or links: " + std::to_string(boxes) +
+                             " boxes, " + std::to_string(rows) + " rows set")
+                                .c_str());
         return false;
     }
     return true;
@@ -194,7 +213,7 @@ void RefreshTick(benchmark::State& state, int command)
 void Register()
 {
     const auto add = [](const std::string& name, auto&& function, auto... arguments) {
-        return benchmark::RegisterBenchmark(name.c_str(), function, arguments...)
+        return benchmark::RegisterBenchmark(Named(name).c_str(), function, arguments...)
             ->Unit(benchmark::kMicrosecond);
     };
     add("Floor/ImageCopy/" + SizeText(kWidePage), ImageCopy, kWidePage)->UseRealTime();
@@ -224,21 +243,34 @@ int main(int argc, char** argv)
     std::unique_ptr<BenchPanel> full = BenchPanel::Start(0, &error);
     if (full && !full->FindRefreshTimer())
         error = QStringLiteral("the refresh timer did not tick");
+    // Both editions drive the one simulated card, and the DVD edition's
+    // start sends the card its own routing and clock; the full edition's
+    // routing polls would take them up, so the DVD edition starts, and its
+    // first ticks run, before the Wirefield page is set up.
+    std::unique_ptr<BenchPanel> dvd = error.isEmpty() ? BenchPanel::Start(4, &error) : nullptr;
+    if (dvd && !dvd->FindRefreshTimer())
+        error = QStringLiteral("the DVD edition's refresh timer did not tick");
     if (full && error.isEmpty())
         error = full->BuildWirefieldWithBoxes();
-    std::unique_ptr<BenchPanel> dvd = error.isEmpty() ? BenchPanel::Start(4, &error) : nullptr;
     if (!error.isEmpty()) {
         std::fprintf(stderr, "quillon_bench_pages: %s\n", qPrintable(error));
         return 1;
     }
     fullEdition = full.get();
     dvdEdition = dvd.get();
+    ratio = full->Window().devicePixelRatioF();
     // The window's surface the pages paint into, for comparing with the floor's.
     const auto* surface = dynamic_cast<const QImage*>(full->Window().backingStore()->paintDevice());
     benchmark::AddCustomContext("backing_store", surface == nullptr ? "not an image"
                                                  : surface->format() == QImage::Format_RGB32
                                                      ? "RGB32 image"
                                                      : "image of another format");
+    benchmark::AddCustomContext("device_pixel_ratio", QString::number(ratio).toStdString());
+    if (surface != nullptr && surface->devicePixelRatio() != ratio) {
+        std::fprintf(stderr, "quillon_bench_pages: the backing store is at ratio %g, the window at %g\n",
+                     surface->devicePixelRatio(), ratio);
+        return 1;
+    }
     Register();
     return bench::RunBenchmarks(argc, argv);
 }

@@ -2,7 +2,8 @@
 // the panel's start-up to its first painted frame and its peak memory,
 // against the smallest Qt widget program of the same window size; and the
 // panel's CPU use over ten seconds on the Mixer page with the meters running,
-// against that program waking as often and putting a small image on its window.
+// against that program waking as often and repainting the same meter bars
+// through Qt's paint cycle.
 
 #include "bench/BenchMain.h"
 #include "platform/Command.h"
@@ -348,7 +349,7 @@ void IdleCpu(benchmark::State& state)
 }
 
 // The floor of that figure: the minimal window program waking every 90 ms
-// and putting one small image on its window, ending by itself after 13 s.
+// and repainting the mixer page's meter bars, ending by itself after 13 s.
 void TickerCpu(benchmark::State& state)
 {
     if (ChildPlatform() != "xcb") {
@@ -372,7 +373,7 @@ void TickerCpu(benchmark::State& state)
         }
     }
     state.SetLabel("xcb on " + qEnvironmentVariable("DISPLAY").toStdString() +
-                   ", a 90 ms timer putting a 10 x 3 image");
+                   ", a 90 ms timer repainting the mixer page's meter bars");
 }
 
 } // namespace
