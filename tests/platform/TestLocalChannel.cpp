@@ -137,13 +137,17 @@ void TestLocalChannel::claimThenAnotherRuns()
         QCOMPARE(lstat(QFile::encodeName(path).constData(), &info), 0);
         QVERIFY(S_ISSOCK(info.st_mode));
         QCOMPARE(info.st_mode & 0777, 0600u);
-        QVERIFY(!QFileInfo::exists(path + ".lock"));
+        // The server holds its lock for as long as it serves.
+        platform::FileLock lock;
+        QCOMPARE(lock.TryLock(path + ".lock"), platform::FileLock::Result::Held);
+        QCOMPARE(platform::FileLock::Holder(path + ".lock"), getpid());
 
         LocalServer second;
         QCOMPARE(second.ClaimName("claim"), LocalServer::Claim::AnotherRuns);
         LocalServer other;
         QCOMPARE(other.ClaimName("claim-other"), LocalServer::Claim::Claimed);
     }
+    QVERIFY(!QFileInfo::exists(path));
     LocalServer after;
     QCOMPARE(after.ClaimName("claim"), LocalServer::Claim::Claimed);
 }
