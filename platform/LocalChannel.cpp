@@ -29,6 +29,7 @@ constexpr int kWriteTimeoutMs = 5000;
 constexpr int kBacklog = 64;
 constexpr int kAcceptRetryMs = 100;
 constexpr qint64 kReadAhead = 64 * 1024;
+constexpr int kFrameSweepMs = 500;
 
 template <typename Fill> QByteArray EncodeFrame(Fill fill)
 {
@@ -194,12 +195,16 @@ struct LocalServer::Connection
     // whatever happens to the client meanwhile.
     bool reading = false;
     bool dropped = false;
-    // Runs while a frame is incomplete; a client that sends half a frame and
-    // no more is dropped when it fires.
-    QTimer frameTimer;
+    // Set while a frame is incomplete; a client that sends half a frame and
+    // no more is dropped when it has passed.
+    QDeadlineTimer frameDeadline{QDeadlineTimer::Forever};
 };
 
-LocalServer::LocalServer(QObject* parent) : QObject(parent) {}
+LocalServer::LocalServer(QObject* parent) : QObject(parent)
+{
+    frameSweep_.setInterval(kFrameSweepMs);
+    connect(&frameSweep_, &QTimer::timeout, this, &LocalServer::DropIncompleteFrames);
+}
 
 LocalServer::~LocalServer()
 {
@@ -401,10 +406,7 @@ void LocalServer::Keep(int fd)
     auto* connection = new Connection;
     connection->socket = socket;
     connection->companion.id = nextId_++;
-    connection->frameTimer.setSingleShot(true);
-    connection->frameTimer.setInterval(kIncompleteFrameMs);
     connections_.append(connection);
-    connect(&connection->frameTimer, &QTimer::timeout, this, [this, connection] { Drop(connection); });
     connect(socket, &QLocalSocket::readyRead, this, [this, connection] { ReadFrames(connection); });
     // A client that has read its replies may be read from again.
     connect(socket, &QLocalSocket::bytesWritten, this, [this, connection] { ReadFrames(connection); });
@@ -493,10 +495,26 @@ void LocalServer::ReadFrames(Connection* connection)
     }
     // The time runs from the moment the incomplete frame began, and only
     // while the client is read from.
-    if (connection->buffer.isEmpty() || socket->bytesToWrite() > kMaxUnsentBytes)
-        connection->frameTimer.stop();
-    else if (tookFrame || !connection->frameTimer.isActive())
-        connection->frameTimer.start();
+    if (connection->buffer.isEmpty() || socket->bytesToWrite() > kMaxUnsentBytes) {
+        connection->frameDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    } else if (tookFrame || connection->frameDeadline.isForever()) {
+        connection->frameDeadline.setRemainingTime(kIncompleteFrameMs);
+        if (!frameSweep_.isActive())
+            frameSweep_.start();
+    }
+}
+
+void LocalServer::DropIncompleteFrames()
+{
+    bool waiting = false;
+    for (Connection* connection : QList<Connection*>(connections_)) {
+        if (connection->frameDeadline.hasExpired())
+            Drop(connection);
+        else if (!connection->frameDeadline.isForever())
+            waiting = true;
+    }
+    if (!waiting)
+        frameSweep_.stop();
 }
 
 void LocalServer::Drop(Connection* connection)
@@ -504,7 +522,6 @@ void LocalServer::Drop(Connection* connection)
     if (connection->dropped)
         return;
     connection->dropped = true;
-    connection->frameTimer.stop();
     connections_.removeOne(connection);
     QObject::disconnect(connection->socket, nullptr, this, nullptr);
     connection->socket->abort();

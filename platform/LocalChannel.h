@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -130,6 +131,7 @@ private:
     void Keep(int fd);
     void MakeRoom();
     void ReadFrames(Connection* connection);
+    void DropIncompleteFrames();
     void Drop(Connection* connection);
 
     FileLock lock_;
@@ -141,6 +143,8 @@ private:
     quint64 socketInode_ = 0;
     Handler handler_;
     QList<Connection*> connections_; // oldest first
+    // Runs while a connection has an incomplete frame.
+    QTimer frameSweep_;
     quintptr nextId_ = 1;
 };
 
