@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,11 +13,6 @@ namespace platform {
 namespace {
 
 constexpr qsizetype kPidText = 32;
-
-QString SystemError(int code)
-{
-    return QString::fromLocal8Bit(strerror(code));
-}
 
 } // namespace
 
@@ -35,8 +29,9 @@ FileLock::Result FileLock::TryLock(const QString& path, QString* error)
     // the panel ended; no link followed, and a FIFO does not block the open.
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
+        const int code = errno;
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, SystemError(errno));
+            *error = QStringLiteral("cannot open %1: %2").arg(path, qt_error_string(code));
         return Result::Failed;
     }
     struct stat info = {};
@@ -56,7 +51,7 @@ FileLock::Result FileLock::TryLock(const QString& path, QString* error)
         if (code == EWOULDBLOCK)
             return Result::Held;
         if (error)
-            *error = QStringLiteral("cannot lock %1: %2").arg(path, SystemError(code));
+            *error = QStringLiteral("cannot lock %1: %2").arg(path, qt_error_string(code));
         return Result::Failed;
     }
     fd_ = fd;

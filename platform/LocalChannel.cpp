@@ -142,11 +142,6 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
-QString SystemError(int code)
-{
-    return QString::fromLocal8Bit(strerror(code));
-}
-
 bool Connects(const QString& path, int timeoutMs)
 {
     QLocalSocket probe;
@@ -275,7 +270,7 @@ bool LocalServer::Listen(const QString& path, QString* error)
     memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        SetError(error, QStringLiteral("cannot make a socket: %1").arg(SystemError(errno)));
+        SetError(error, QStringLiteral("cannot make a socket: %1").arg(qt_error_string(errno)));
         return false;
     }
     ::unlink(native.constData());
@@ -283,8 +278,9 @@ bool LocalServer::Listen(const QString& path, QString* error)
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         chmod(native.constData(), 0600) != 0 || ::listen(fd, kBacklog) != 0 ||
         lstat(native.constData(), &info) != 0) {
-        SetError(error, QStringLiteral("cannot serve %1: %2").arg(path, SystemError(errno)));
+        const int code = errno;
         ::close(fd);
+        SetError(error, QStringLiteral("cannot serve %1: %2").arg(path, qt_error_string(code)));
         return false;
     }
     listenFd_ = fd;
