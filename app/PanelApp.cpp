@@ -51,11 +51,20 @@ int PanelApp::Start()
     switch (server_->ClaimName(QLatin1String(kWindowClass), &error)) {
     case platform::LocalServer::Claim::AnotherRuns:
         // A second start only brings the running panel forward and ends.
-        return HandOver() ? 0 : 1;
-    case platform::LocalServer::Claim::Failed:
-        PrintError(QStringLiteral("runs without its local server (%1); a second start cannot reach it")
+        if (HandOver())
+            return 0;
+        PrintError(QStringLiteral("a panel already runs but did not take the hand-over; no second panel is started"));
+        return 1;
+    case platform::LocalServer::Claim::AnotherIsSilent:
+        // Stopped or busy, but alive: a second panel would drive the card too.
+        PrintError(QStringLiteral("a panel already runs but does not answer (%1); no second panel is started")
                        .arg(error));
-        break;
+        return 1;
+    case platform::LocalServer::Claim::Failed:
+        // Without its server no start could tell whether another panel drives the card.
+        PrintError(QStringLiteral("cannot make sure no other panel runs (%1); the panel does not start")
+                       .arg(error));
+        return 1;
     case platform::LocalServer::Claim::Claimed:
         break;
     }

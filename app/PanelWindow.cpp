@@ -518,16 +518,27 @@ platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMess
 {
     switch (message.msg) {
     case platform::message::NotifyIcon:
-        // A second start brings the panel to the foreground first.
-        raise();
-        OnNotifyIcon(static_cast<intptr_t>(message.lParam));
-        return {};
     case platform::message::Command:
-        OnCommand(platform::Command{message.wParam, static_cast<intptr_t>(message.lParam)});
+        platform::Post(this, [this, message] { RunCompanionCommand(message); });
         return {};
     default:
         return companion.Handle(message, sender);
     }
+}
+
+void PanelWindow::RunCompanionCommand(const platform::ChannelMessage& message)
+{
+    if (companionCommandRuns_)
+        return;
+    companionCommandRuns_ = true;
+    if (message.msg == platform::message::NotifyIcon) {
+        // A second start brings the panel to the foreground first.
+        raise();
+        OnNotifyIcon(static_cast<intptr_t>(message.lParam));
+    } else {
+        OnCommand(platform::Command{message.wParam, static_cast<intptr_t>(message.lParam)});
+    }
+    companionCommandRuns_ = false;
 }
 
 void PanelWindow::RunPageCommand(int command)

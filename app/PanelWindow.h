@@ -64,7 +64,12 @@ public:
     void OnCommand(platform::Command command) override;
     // The notification-icon callback (0x405) with the mouse event.
     void OnNotifyIcon(intptr_t mouseEvent);
-    // A message that another process sent to the panel's window.
+    // A message that another process sent to the panel's window. Commands
+    // and icon messages answer at once and run on the next round of the
+    // loop, as posted window messages do: one may open a dialog, whose loop
+    // must not run inside the channel's read. While a command of a companion
+    // still runs (its dialog is up) every further one is dropped, so no flood
+    // of them nests dialogs.
     platform::ChannelReply OnChannelMessage(const platform::ChannelMessage& message,
                                             const platform::Companion& sender);
 
@@ -182,8 +187,10 @@ private:
     void ApplyMenuStates();
     void SetAlwaysOnTop(bool onTop);
     void EndPanel();
+    void RunCompanionCommand(const platform::ChannelMessage& message);
 
     QStringList arguments_;
+    bool companionCommandRuns_ = false;
     PageArea* pageArea_ = nullptr;
     std::unique_ptr<PanelMenus> menus_;
     std::unique_ptr<routing::RoutingPage> routingPage_;

@@ -5,12 +5,16 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -18,10 +22,14 @@ namespace platform {
 namespace {
 
 constexpr int kLengthSize = 4;
-// Long enough for a claim that another start is making at the same moment.
-constexpr int kLockWaitMs = 5000;
+// How long a start that finds the name held waits for the holder to answer.
 constexpr int kProbeMs = 1000;
+constexpr int kProbeRetryMs = 20;
 constexpr int kWriteTimeoutMs = 5000;
+constexpr int kBacklog = 64;
+constexpr int kAcceptRetryMs = 100;
+constexpr qint64 kReadAhead = 64 * 1024;
+constexpr int kFrameSweepMs = 500;
 
 template <typename Fill> QByteArray EncodeFrame(Fill fill)
 {
@@ -108,15 +116,22 @@ Taken TakeFrom(QByteArray& buffer, QByteArray& payload)
     return Taken::Frame;
 }
 
-bool PeerIsThisUser(const QLocalSocket* socket)
+// Room for the whole frame that the buffer begins, in one allocation: one
+// that grew piece by piece would leave its pieces to the allocator for good.
+void ReserveFrame(QByteArray& buffer)
 {
-    const qintptr fd = socket->socketDescriptor();
-    if (fd < 0)
-        return false;
+    if (buffer.size() < kLengthSize)
+        return;
+    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+    if (length <= frame::kMaxFrame)
+        buffer.reserve(kLengthSize + static_cast<qsizetype>(length));
+}
+
+bool PeerIsThisUser(int fd)
+{
     ucred peer = {};
     socklen_t size = sizeof peer;
-    if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        size != sizeof peer)
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
         return false;
     return peer.uid == getuid();
 }
@@ -125,6 +140,15 @@ void SetError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+bool Connects(const QString& path, int timeoutMs)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool connected = probe.waitForConnected(timeoutMs);
+    probe.abort();
+    return connected;
 }
 
 } // namespace
@@ -161,25 +185,31 @@ struct LocalServer::Connection
     QByteArray buffer;
     Companion companion;
     bool registered = false;
-    // A handler may run an event loop of its own; the connection then stays
-    // allocated until the outermost read is done with it.
+    // A handler may run an event loop of its own; the connection and its
+    // socket then stay allocated until the outermost read is done with them,
+    // whatever happens to the client meanwhile.
     bool reading = false;
     bool dropped = false;
+    // Set while a frame is incomplete; a client that sends half a frame and
+    // no more is dropped when it has passed.
+    QDeadlineTimer frameDeadline{QDeadlineTimer::Forever};
 };
 
-LocalServer::LocalServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this))
+LocalServer::LocalServer(QObject* parent) : QObject(parent)
 {
-    connect(server_, &QLocalServer::newConnection, this, &LocalServer::Accept);
+    frameSweep_.setInterval(kFrameSweepMs);
+    connect(&frameSweep_, &QTimer::timeout, this, &LocalServer::DropIncompleteFrames);
 }
 
 LocalServer::~LocalServer()
 {
     for (Connection* connection : std::as_const(connections_)) {
         QObject::disconnect(connection->socket, nullptr, this, nullptr);
+        delete connection->socket;
         delete connection;
     }
     connections_.clear();
-    server_->close();
+    Close();
 }
 
 QString LocalServer::SocketPath(const QString& name, QString* error)
@@ -194,35 +224,90 @@ QString LocalServer::SocketPath(const QString& name, QString* error)
 
 LocalServer::Claim LocalServer::ClaimName(const QString& name, QString* error)
 {
+    Close();
     const QString path = SocketPath(name, error);
     if (path.isEmpty())
         return Claim::Failed;
-    if (server_->isListening())
-        server_->close();
+    const QString lockPath = path + QStringLiteral(".lock");
+    // The holder may have just taken the lock and not listen yet, or be
+    // ending and let go of it in a moment.
+    const QDeadlineTimer deadline(kProbeMs);
+    for (;;) {
+        switch (lock_.TryLock(lockPath, error)) {
+        case FileLock::Result::Failed:
+            return Claim::Failed;
+        case FileLock::Result::Taken:
+            // No live process holds the name: what lies at the path was
+            // left by one that ended.
+            if (Listen(path, error))
+                return Claim::Claimed;
+            lock_.Unlock();
+            return Claim::Failed;
+        case FileLock::Result::Held:
+            break;
+        }
+        if (Connects(path, static_cast<int>(deadline.remainingTime())))
+            return Claim::AnotherRuns;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(kProbeRetryMs);
+    }
+    const pid_t holder = FileLock::Holder(lockPath);
+    SetError(error, QStringLiteral("process %1 holds %2")
+                        .arg(holder > 0 ? QString::number(holder) : QStringLiteral("?"), lockPath));
+    return Claim::AnotherIsSilent;
+}
 
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
-        SetError(error, QStringLiteral("cannot take the lock %1.lock").arg(path));
-        return Claim::Failed;
+bool LocalServer::Listen(const QString& path, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (native.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+        SetError(error, QStringLiteral("the socket path %1 is too long").arg(path));
+        return false;
     }
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(kProbeMs)) {
-        probe.abort();
-        return Claim::AnotherRuns;
+    memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        SetError(error, QStringLiteral("cannot make a socket: %1").arg(qt_error_string(errno)));
+        return false;
     }
-    // Nobody answers: what lies there was left by a process that died.
-    QLocalServer::removeServer(path);
-    if (!server_->listen(path)) {
-        SetError(error, server_->errorString());
-        return Claim::Failed;
+    ::unlink(native.constData());
+    struct stat info = {};
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(native.constData(), 0600) != 0 || ::listen(fd, kBacklog) != 0 ||
+        lstat(native.constData(), &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        SetError(error, QStringLiteral("cannot serve %1: %2").arg(path, qt_error_string(code)));
+        return false;
     }
-    if (chmod(QFile::encodeName(path).constData(), 0600) != 0) {
-        SetError(error, QStringLiteral("cannot restrict %1").arg(path));
-        server_->close();
-        return Claim::Failed;
-    }
-    return Claim::Claimed;
+    listenFd_ = fd;
+    path_ = path;
+    socketDevice_ = info.st_dev;
+    socketInode_ = info.st_ino;
+    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, &LocalServer::Accept);
+    return true;
+}
+
+void LocalServer::Close()
+{
+    if (listenFd_ < 0)
+        return;
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    ::close(listenFd_);
+    listenFd_ = -1;
+    // Only the socket this server bound; never one another process serves.
+    const QByteArray native = QFile::encodeName(path_);
+    struct stat info = {};
+    if (lstat(native.constData(), &info) == 0 && info.st_dev == socketDevice_ &&
+        info.st_ino == socketInode_)
+        ::unlink(native.constData());
+    path_.clear();
+    lock_.Unlock();
 }
 
 void LocalServer::SetHandler(Handler handler)
@@ -266,7 +351,9 @@ bool LocalServer::PostTo(quintptr companionId, const ChannelMessage& message)
         if (connection->companion.id != companionId)
             continue;
         const QByteArray frame = frame::EncodeMessage(frame::Post, message);
-        if (!FitsInFrame(frame))
+        // A companion that reads nothing gets nothing more, as a full
+        // message queue refuses a posted message.
+        if (!FitsInFrame(frame) || connection->socket->bytesToWrite() > kMaxUnsentBytes)
             return false;
         connection->socket->write(frame);
         connection->socket->flush();
@@ -277,23 +364,72 @@ bool LocalServer::PostTo(quintptr companionId, const ChannelMessage& message)
 
 void LocalServer::Accept()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!PeerIsThisUser(socket)) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            Keep(fd);
             continue;
         }
-        auto* connection = new Connection;
-        connection->socket = socket;
-        connection->companion.id = nextId_++;
-        connections_.append(connection);
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, connection] { ReadFrames(connection); });
-        connect(socket, &QLocalSocket::disconnected, this,
-                [this, connection] { Drop(connection); });
-        // Bytes that came before the connection was taken raise no new readyRead.
-        ReadFrames(connection);
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: the caller waits in the backlog, and
+        // the server listens on; it looks again a moment later rather than
+        // at once, which would only fail again.
+        acceptNotifier_->setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, acceptNotifier_,
+                           [notifier = acceptNotifier_] { notifier->setEnabled(true); });
+        return;
     }
+}
+
+void LocalServer::Keep(int fd)
+{
+    if (!PeerIsThisUser(fd)) {
+        ::close(fd);
+        return;
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete socket;
+        return;
+    }
+    // Qt reads ahead at most this much; beyond, the client's writes wait.
+    socket->setReadBufferSize(kReadAhead);
+    MakeRoom();
+    auto* connection = new Connection;
+    connection->socket = socket;
+    connection->companion.id = nextId_++;
+    connections_.append(connection);
+    connect(socket, &QLocalSocket::readyRead, this, [this, connection] { ReadFrames(connection); });
+    // A client that has read its replies may be read from again.
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, connection] { ReadFrames(connection); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, connection] { Drop(connection); });
+    // Bytes that came before the connection was taken raise no new readyRead.
+    ReadFrames(connection);
+}
+
+void LocalServer::MakeRoom()
+{
+    if (connections_.size() < kMaxConnections)
+        return;
+    // The oldest connection with no message in hand; companions, which stay
+    // connected by their nature, after every other.
+    Connection* oldest = nullptr;
+    for (Connection* connection : std::as_const(connections_)) {
+        if (connection->reading)
+            continue;
+        if (!connection->registered) {
+            oldest = connection;
+            break;
+        }
+        if (!oldest)
+            oldest = connection;
+    }
+    if (oldest)
+        Drop(oldest);
 }
 
 void LocalServer::ReadFrames(Connection* connection)
@@ -302,12 +438,21 @@ void LocalServer::ReadFrames(Connection* connection)
         return; // the outer call takes what has arrived since
     connection->reading = true;
     bool broken = false;
-    while (!connection->dropped) {
-        connection->buffer += connection->socket->readAll();
+    bool tookFrame = false;
+    QLocalSocket* socket = connection->socket;
+    // Nothing more is read while the client leaves its replies unread.
+    while (!connection->dropped && socket->bytesToWrite() <= kMaxUnsentBytes) {
         QByteArray payload;
         const Taken taken = TakeFrom(connection->buffer, payload);
-        if (taken == Taken::Nothing)
-            break;
+        if (taken == Taken::Nothing) {
+            const QByteArray more = socket->readAll();
+            if (more.isEmpty())
+                break;
+            connection->buffer += more;
+            ReserveFrame(connection->buffer);
+            continue;
+        }
+        tookFrame = true;
         const auto decoded = taken == Taken::Frame ? Decode(payload) : std::nullopt;
         if (!decoded || decoded->kind == frame::Reply) {
             broken = true;
@@ -330,15 +475,42 @@ void LocalServer::ReadFrames(Connection* connection)
             // A Send gets exactly one reply; data too large for a frame is dropped.
             if (!FitsInFrame(frame))
                 frame = frame::EncodeReply(ChannelReply{reply.result, QByteArray()});
-            connection->socket->write(frame);
-            connection->socket->flush();
+            socket->write(frame);
+            socket->flush();
         }
     }
     connection->reading = false;
-    if (broken)
-        Drop(connection); // deletes it, as no read is running any more
-    else if (connection->dropped)
+    if (connection->dropped) {
+        socket->deleteLater();
         delete connection;
+        return;
+    }
+    if (broken) {
+        Drop(connection);
+        return;
+    }
+    // The time runs from the moment the incomplete frame began, and only
+    // while the client is read from.
+    if (connection->buffer.isEmpty() || socket->bytesToWrite() > kMaxUnsentBytes) {
+        connection->frameDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    } else if (tookFrame || connection->frameDeadline.isForever()) {
+        connection->frameDeadline.setRemainingTime(kIncompleteFrameMs);
+        if (!frameSweep_.isActive())
+            frameSweep_.start();
+    }
+}
+
+void LocalServer::DropIncompleteFrames()
+{
+    bool waiting = false;
+    for (Connection* connection : QList<Connection*>(connections_)) {
+        if (connection->frameDeadline.hasExpired())
+            Drop(connection);
+        else if (!connection->frameDeadline.isForever())
+            waiting = true;
+    }
+    if (!waiting)
+        frameSweep_.stop();
 }
 
 void LocalServer::Drop(Connection* connection)
@@ -349,10 +521,12 @@ void LocalServer::Drop(Connection* connection)
     connections_.removeOne(connection);
     QObject::disconnect(connection->socket, nullptr, this, nullptr);
     connection->socket->abort();
-    connection->socket->deleteLater();
     const bool wasCompanion = connection->registered;
-    if (!connection->reading)
+    // A socket whose read is on the stack is freed when that read ends.
+    if (!connection->reading) {
+        connection->socket->deleteLater();
         delete connection;
+    }
     if (wasCompanion)
         emit companionsChanged();
 }

@@ -24,6 +24,7 @@ constexpr uint32_t kForwardStop = 0x3D4;
 constexpr uint32_t kClosingPeakMeter = 100;
 constexpr uint32_t kClosingPeakMeter2 = 101;
 constexpr int kMeterValues = 24;
+constexpr int kAnswerSeconds = 3;
 
 enum Exit
 {
@@ -52,7 +53,8 @@ constexpr const char* kUsage =
     "  --version              print the version\n"
     "\n"
     "Numbers are decimal or hex with 0x. Exit status: 0 on success, 1 when no\n"
-    "panel runs or it does not answer, 2 for a usage error.\n";
+    "panel runs or it does not answer in time (the request may still be\n"
+    "carried out), 2 for a usage error.\n";
 
 int UsageError(const char* why)
 {
@@ -243,9 +245,12 @@ int main(int argc, char** argv)
         return RunUntilInterrupted(client);
     }
 
-    const auto reply = client.Send(message);
-    if (!reply)
-        return PanelError("the panel did not answer");
+    const auto reply = client.Send(message, kAnswerSeconds * 1000);
+    if (!reply) {
+        // A stopped or busy panel still takes the request and may carry it out later.
+        return PanelError(qPrintable(
+            QStringLiteral("no answer within %1 s; the request may still be carried out").arg(kAnswerSeconds)));
+    }
     if (command == QLatin1String("presence")) {
         if (!reply->data.startsWith("\x99\x99"))
             return PanelError("the panel did not answer the presence check");

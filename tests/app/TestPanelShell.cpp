@@ -5,6 +5,7 @@
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
 #include "app/PanelWindow.h"
+#include "app/about/AboutBox.h"
 #include "platform/Folders.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -582,6 +584,41 @@ private slots:
         QCOMPARE(page.canonicalFilePath(),
                  QFileInfo(QStringLiteral(QUILLON_BUILD_HELP_DIR "/") + name).canonicalFilePath());
         QVERIFY(testsupport::ReadFile(page.filePath()).contains("<html"));
+    }
+
+    // A companion's command answers before it runs, so a dialog it opens
+    // runs its loop outside the channel's read; a flood of them arriving
+    // while that dialog is up opens no second one.
+    void companionCommandsRunPostedOneDialogAtATime()
+    {
+        auto window = Start(0);
+        const auto cleanup = qScopeGuard([] { app::AboutBox::SetAnswerForTests({}); });
+        const platform::ChannelMessage about{platform::message::Command, cmd::About, 0, {}};
+        const platform::ChannelMessage mixerPage{platform::message::Command, cmd::MixerPage, 0, {}};
+        int opened = 0;
+        int nested = 0;
+        app::AboutBox::SetAnswerForTests([&](app::CAboutDialog&) {
+            ++opened;
+            for (int n = 0; n < 100; ++n)
+                window->OnChannelMessage(n % 2 ? about : mixerPage, platform::Companion{});
+            // The dialog's loop, with everything posted meanwhile.
+            QCoreApplication::processEvents();
+            nested = opened;
+            return int(QDialog::Accepted);
+        });
+
+        window->OnChannelMessage(about, platform::Companion{});
+        QCOMPARE(opened, 0);
+        QTRY_COMPARE(opened, 1);
+        QCOMPARE(nested, 1);
+        QVERIFY(window->currentPage != page::Mixer);
+
+        // Once the box has closed, the next one opens, and so does the next page.
+        QCoreApplication::processEvents();
+        window->OnChannelMessage(mixerPage, platform::Companion{});
+        window->OnChannelMessage(about, platform::Companion{});
+        QTRY_COMPARE(opened, 2);
+        QCOMPARE(window->currentPage, page::Mixer);
     }
 };
 

@@ -30,6 +30,7 @@ struct Run
 {
     int exitCode = -1;
     QByteArray output;
+    QByteArray errors;
 };
 
 Run Qlnmsg(const QStringList& arguments)
@@ -40,7 +41,22 @@ Run Qlnmsg(const QStringList& arguments)
         End(qlnmsg);
         return {};
     }
-    return {qlnmsg.exitCode(), qlnmsg.readAllStandardOutput()};
+    return {qlnmsg.exitCode(), qlnmsg.readAllStandardOutput(), qlnmsg.readAllStandardError()};
+}
+
+bool PanelAnswers()
+{
+    platform::LocalClient client;
+    return client.Connect("Qlnpan", 200);
+}
+
+void StartPanel(QProcess& panel, const QStringList& arguments = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUILLON_SIM_LOG", LogFile());
+    panel.setProcessEnvironment(environment);
+    panel.setProcessChannelMode(QProcess::ForwardedChannels);
+    panel.start(kPanel, arguments);
 }
 
 } // namespace
@@ -109,6 +125,57 @@ private slots:
         QVERIFY(panel.waitForFinished(kWaitMs));
         QCOMPARE(panel.exitCode(), 0);
         QCOMPARE(Qlnmsg({"presence"}).exitCode, 1);
+    }
+
+    // File > Open on the Wirefield page opens the file dialog (offscreen it
+    // stays open); the companion has its answer at once, and clients that
+    // leave while the dialog is up take nothing with them that the panel
+    // still uses: it ends through its save.
+    void aCommandThatOpensADialogAnswersAtOnce()
+    {
+        QProcess panel;
+        StartPanel(panel, {"/n"});
+        const auto endPanel = qScopeGuard([&] { End(panel); });
+        QVERIFY(panel.waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), kWaitMs);
+
+        const Run open = Qlnmsg({"raw", "0x111", "32802", "0"});
+        QCOMPARE(open.exitCode, 0);
+        QCOMPARE(open.output, QByteArray("0\n"));
+        for (int n = 0; n < 20; ++n) {
+            platform::LocalClient leaving;
+            QVERIFY(leaving.Connect("Qlnpan"));
+            QVERIFY(leaving.Post({0x111, 57664, 0, {}}));
+        }
+        QCOMPARE(Qlnmsg({"presence"}).exitCode, 0);
+
+        ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+        QVERIFY(panel.waitForFinished(kWaitMs));
+        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(panel.exitCode(), 0);
+        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$"));
+    }
+
+    // A stopped panel takes the request into its socket and carries it out
+    // when it runs again: qlnmsg says so rather than that nothing happened.
+    void aStoppedPanelMayStillCarryOutTheRequest()
+    {
+        QProcess panel;
+        StartPanel(panel);
+        const auto endPanel = qScopeGuard([&] {
+            ::kill(static_cast<pid_t>(panel.processId()), SIGCONT);
+            End(panel);
+        });
+        QVERIFY(panel.waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), kWaitMs);
+        ::kill(static_cast<pid_t>(panel.processId()), SIGSTOP);
+
+        const Run mute = Qlnmsg({"mute", "3", "1"});
+        QCOMPARE(mute.exitCode, 1);
+        QCOMPARE(mute.errors, QByteArray("qlnmsg: no answer within 3 s; the request may still be carried out\n"));
+        QVERIFY(!testsupport::ReadFile(LogFile()).contains("_SetMute 65538 1 -> 1"));
+        ::kill(static_cast<pid_t>(panel.processId()), SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_SetMute 65538 1 -> 1"), kWaitMs);
     }
 };
 

@@ -6,10 +6,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,14 +52,38 @@ bool WaitForPanel(QProcess& panel)
     return false;
 }
 
-void StartPanel(QProcess& panel, int cards, const QStringList& arguments = {})
+void StartPanel(QProcess& panel, int cards, const QStringList& arguments = {},
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QUILLON_SIM_CARDS", QString::number(cards));
     environment.insert("QUILLON_SIM_LOG", LogFile());
     panel.setProcessEnvironment(environment);
-    panel.setProcessChannelMode(QProcess::ForwardedChannels);
+    panel.setProcessChannelMode(channels);
     panel.start(kPanel, arguments);
+}
+
+// A second start that must not run: its status and what it said on stderr.
+struct Refused
+{
+    int exitCode = -1;
+    QByteArray errors;
+};
+Refused StartSecond()
+{
+    QProcess second;
+    StartPanel(second, 1, {}, QProcess::SeparateChannels);
+    if (!second.waitForFinished(20000)) {
+        second.kill();
+        second.waitForFinished();
+        return {};
+    }
+    return {second.exitCode(), second.readAllStandardError()};
+}
+
+int LibraryLoads()
+{
+    return QString::fromUtf8(testsupport::ReadFile(LogFile())).count("DLLGetVer -> ");
 }
 
 bool Terminate(QProcess& panel, int signalNumber = SIGTERM)
@@ -151,6 +180,94 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, 10000);
         QVERIFY(Terminate(first));
+    }
+
+    // A stopped panel whose socket's backlog is full answers no one; it is
+    // alive all the same, so a second start refuses to run beside it.
+    void aStoppedPanelIsNotTakenForDead()
+    {
+        const EndsLeftoverPanel guard;
+        QProcess first;
+        StartPanel(first, 1);
+        QVERIFY(WaitForPanel(first));
+        const auto pid = static_cast<pid_t>(first.processId());
+        ::kill(pid, SIGSTOP);
+        const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+        const QByteArray path = QFile::encodeName(platform::LocalServer::SocketPath("Qlnpan"));
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        QList<int> waiting;
+        const auto closeWaiting = qScopeGuard([&] {
+            for (int fd : std::as_const(waiting))
+                ::close(fd);
+        });
+        for (int n = 0; n < 10000; ++n) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            waiting.append(fd);
+        }
+
+        const Refused second = StartSecond();
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY2(second.errors.startsWith("quillonpanel: a panel already runs but does not answer"),
+                 second.errors.constData());
+        QVERIFY(second.errors.contains(QByteArray::number(pid)));
+        QCOMPARE(LibraryLoads(), 1);
+
+        ::kill(pid, SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
+        QCOMPARE(FindRunningPanel().pid, pid);
+        QVERIFY(Terminate(first));
+    }
+
+    // Without its private folder no start can tell whether another panel
+    // drives the card, so none runs; a panel that runs already goes on.
+    void anUnusablePrivateFolderRunsNoSecondPanel_data()
+    {
+        QTest::addColumn<bool>("anotherUser");
+        QTest::addColumn<bool>("firstRuns");
+        QTest::newRow("mode 0755, a panel runs") << false << true;
+        QTest::newRow("mode 0755, no panel runs") << false << false;
+        QTest::newRow("another user's, a panel runs") << true << true;
+    }
+    void anUnusablePrivateFolderRunsNoSecondPanel()
+    {
+        QFETCH(bool, anotherUser);
+        QFETCH(bool, firstRuns);
+        if (anotherUser && geteuid() != 0)
+            QSKIP("only root can give the folder to another user");
+        const EndsLeftoverPanel guard;
+        QProcess first;
+        if (firstRuns) {
+            StartPanel(first, 1);
+            QVERIFY(WaitForPanel(first));
+        }
+        const QByteArray folder = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/quillon");
+        QVERIFY(mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
+        const auto giveBack = [&] {
+            [[maybe_unused]] const int owner = chown(folder.constData(), getuid(), getgid());
+            chmod(folder.constData(), 0700);
+        };
+        const auto restore = qScopeGuard(giveBack);
+        if (anotherUser)
+            QCOMPARE(chown(folder.constData(), 65534, 65534), 0);
+        else
+            QCOMPARE(chmod(folder.constData(), 0755), 0);
+
+        const Refused second = StartSecond();
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY2(second.errors.startsWith("quillonpanel: cannot make sure no other panel runs"),
+                 second.errors.constData());
+        QCOMPARE(LibraryLoads(), firstRuns ? 1 : 0);
+        if (firstRuns) {
+            giveBack();
+            QVERIFY(PanelAnswers());
+            QVERIFY(Terminate(first));
+        }
     }
 
     void everyEndingSignalSavesLikeExit_data()
