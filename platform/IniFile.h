@@ -55,7 +55,8 @@ public:
 
     // Writes the whole file atomically; false when it could not be written
     // (the previous file then stays as it was), the reason then in error.
-    // Creates the folder if needed.
+    // Creates the folder if needed. What is not a regular file (a FIFO, a
+    // device, a folder, a link to one) is never written over.
     bool Save(QString* error = nullptr) const;
 
     // The whole file as it would be saved.

@@ -26,8 +26,8 @@ Profile::Profile()
 
 bool Profile::Usable() const
 {
-    const QString path = FilePath();
-    return !QFileInfo::exists(path) || IsRegularFile(path);
+    const QFileInfo file(FilePath());
+    return !file.exists() || (IsRegularFile(file.filePath()) && file.size() <= kLargestDataFile);
 }
 
 int Profile::ReadInt(const QString& section, const QString& key, int defaultValue) const

@@ -1,0 +1,160 @@
+#include "tests/support/HostileFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+// 100 MB of "a=1" lines, written once per test program and linked to.
+QString HundredMegabyteFile()
+{
+    static const QString path = [] {
+        const QString file = SandboxRoot() + QStringLiteral("/hostile-100MB");
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            out.write("[Inner]\n");
+            const QByteArray chunk = QByteArray("a=1\n").repeated(256 * 1024);
+            for (int i = 0; i < 100; ++i)
+                out.write(chunk);
+        }
+        return file;
+    }();
+    return path;
+}
+
+// Waits until the writer's bytes can be read from the FIFO, so the reader
+// meets a FIFO that is being fed.
+void WaitForBytes(const QString& fifo)
+{
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    pollfd wait{fd, POLLIN, 0};
+    ::poll(&wait, 1, 5000);
+    ::close(fd);
+}
+
+char g_watched[256];
+
+void WatchdogFired(int)
+{
+    static const char kPrefix[] = "watchdog: still reading after the time allowed: ";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kPrefix, sizeof kPrefix - 1);
+    written = ::write(STDERR_FILENO, g_watched, std::strlen(g_watched));
+    written = ::write(STDERR_FILENO, "\n", 1);
+    ::_exit(1);
+}
+
+qint64 StatusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+} // namespace
+
+const char* HostileName(Hostile hostile)
+{
+    switch (hostile) {
+    case Hostile::FifoWithoutWriter:
+        return "FIFO without writer";
+    case Hostile::FifoFedEndlessly:
+        return "FIFO fed endlessly";
+    case Hostile::DevZero:
+        return "link to /dev/zero";
+    case Hostile::Folder:
+        return "folder";
+    case Hostile::HundredMegabytes:
+        return "100 MB file";
+    }
+    return "";
+}
+
+HostileFile::HostileFile(Hostile hostile, const QString& path) : path_(path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    switch (hostile) {
+    case Hostile::FifoWithoutWriter:
+        ::mkfifo(name.constData(), 0600);
+        break;
+    case Hostile::FifoFedEndlessly:
+        ::mkfifo(name.constData(), 0600);
+        writer_ = std::make_unique<QProcess>();
+        // Opened for reading and writing, the FIFO does not wait for a reader.
+        writer_->start(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; exec cat /dev/zero >&3"), path});
+        writer_->waitForStarted();
+        WaitForBytes(path);
+        break;
+    case Hostile::DevZero:
+        QFile::link(QStringLiteral("/dev/zero"), path);
+        break;
+    case Hostile::Folder:
+        QDir().mkpath(path);
+        break;
+    case Hostile::HundredMegabytes:
+        QFile::link(HundredMegabyteFile(), path);
+        break;
+    }
+}
+
+HostileFile::~HostileFile()
+{
+    if (writer_) {
+        writer_->kill();
+        writer_->waitForFinished();
+    }
+    if (QFileInfo(path_).isDir() && !QFileInfo(path_).isSymLink())
+        QDir().rmdir(path_);
+    else
+        QFile::remove(path_);
+}
+
+Watchdog::Watchdog(const QString& what, int seconds)
+{
+    const QByteArray text = what.toUtf8().left(sizeof g_watched - 1);
+    std::memcpy(g_watched, text.constData(), static_cast<std::size_t>(text.size()));
+    g_watched[text.size()] = '\0';
+    std::signal(SIGALRM, WatchdogFired);
+    ::alarm(static_cast<unsigned>(seconds));
+}
+
+Watchdog::~Watchdog()
+{
+    ::alarm(0);
+}
+
+PeakMemory::PeakMemory()
+{
+    // "5" resets the peak resident size to the present one.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    start_ = StatusKilobytes("VmRSS:");
+}
+
+qint64 PeakMemory::Growth() const
+{
+    return (StatusKilobytes("VmHWM:") - start_) * 1024;
+}
+
+} // namespace testsupport
