@@ -32,7 +32,6 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-
 // The name of a section line "[name]" (text after the last "]" is ignored),
 // or nothing when the line does not open a section.
 std::optional<QByteArrayView> SectionName(QByteArrayView line)

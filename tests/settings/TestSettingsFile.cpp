@@ -47,6 +47,7 @@ private slots:
     void init()
     {
         QDir(platform::folders::ProgramDataDir()).removeRecursively();
+        QFile::remove(platform::folders::SystemDir() + "/Quillon.ini");
         testsupport::ClearProfile();
     }
 
@@ -76,6 +77,7 @@ private slots:
         QFETCH(QByteArray, location);
         QFETCH(QString, utilDir);
         const QString root = testsupport::SandboxRoot() + "/util-dir";
+        QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(root).removeRecursively();
         QDir().mkpath(root + "/here");
         QDir().mkpath(root + "/locked");
@@ -94,8 +96,6 @@ private slots:
         Panel panel(1);
         QVERIFY(panel.file.SaveSettings(QString()));
         QVERIFY(QFileInfo(expected + settings::SettingsFile::kLastSettingName).isFile());
-        QFile::remove(ini);
-        QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void aFreshProfileRemembersTheUtilFolder()

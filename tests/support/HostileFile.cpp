@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -30,6 +31,20 @@ QString HundredMegabyteFile()
                 out.write(chunk);
         }
         return file;
+    }();
+    return path;
+}
+
+// The zero device to link to. As root, one of the test's own: a writer that
+// wrongly followed the link would replace that one, not the system's.
+QString ZeroDevice()
+{
+    static const QString path = [] {
+        const QString own = SandboxRoot() + QStringLiteral("/zero");
+        if (::geteuid() == 0 &&
+            ::mknod(QFile::encodeName(own).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+            return own;
+        return QStringLiteral("/dev/zero");
     }();
     return path;
 }
@@ -78,7 +93,7 @@ const char* HostileName(Hostile hostile)
     case Hostile::FifoFedEndlessly:
         return "FIFO fed endlessly";
     case Hostile::DevZero:
-        return "link to /dev/zero";
+        return "link to a zero device";
     case Hostile::Folder:
         return "folder";
     case Hostile::HundredMegabytes:
@@ -106,7 +121,7 @@ HostileFile::HostileFile(Hostile hostile, const QString& path) : path_(path)
         WaitForBytes(path);
         break;
     case Hostile::DevZero:
-        QFile::link(QStringLiteral("/dev/zero"), path);
+        QFile::link(ZeroDevice(), path);
         break;
     case Hostile::Folder:
         QDir().mkpath(path);

@@ -13,7 +13,7 @@ enum class Hostile
 {
     FifoWithoutWriter, // open() would wait for a writer for ever
     FifoFedEndlessly,  // a writer that never stops
-    DevZero,           // a link to /dev/zero: endless bytes
+    DevZero,           // a link to the zero device: endless bytes
     Folder,
     HundredMegabytes, // a regular file of short lines, far beyond any real one
 };
