@@ -24,10 +24,21 @@ Profile::Profile()
                           QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
 }
 
+namespace {
+
+bool MissingOrRegular(const QString& path, qsizetype maxSize)
+{
+    const QFileInfo file(path);
+    return !file.exists() || (IsRegularFile(path) && file.size() <= maxSize);
+}
+
+} // namespace
+
 bool Profile::Usable() const
 {
-    const QFileInfo file(FilePath());
-    return !file.exists() || (IsRegularFile(file.filePath()) && file.size() <= kLargestDataFile);
+    // QSettings' lock file beside the profile is read when a write finds it there.
+    return MissingOrRegular(FilePath(), kLargestDataFile) &&
+           MissingOrRegular(FilePath() + QStringLiteral(".lock"), kLargestSystemFile);
 }
 
 int Profile::ReadInt(const QString& section, const QString& key, int defaultValue) const

@@ -14,8 +14,8 @@ namespace platform {
 // caller's default. Every write reaches the file at once; writing the value
 // that is stored already leaves the file as it is. QSettings opens its file
 // as it is made and at every write, and a FIFO or a device there would hold
-// the panel for good: such a profile, or one larger than any real profile,
-// reads as empty and keeps nothing.
+// the panel for good: such a profile (or lock file beside it), or one larger
+// than any real profile, reads as empty and keeps nothing.
 class Profile
 {
 public:
@@ -30,7 +30,8 @@ public:
     QString FilePath() const;
 
 private:
-    // A missing profile, or a regular file of a size a profile can have.
+    // The profile and its lock file each missing, or a regular file of a
+    // size it can have.
     bool Usable() const;
     void Write(const QString& key, const QVariant& value);
 

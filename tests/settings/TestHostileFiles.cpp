@@ -84,6 +84,7 @@ enum class Reader
     QuillonIni,
     MachineKey,
     Profile,
+    ProfileLock, // QSettings' lock file, read by a write
 };
 
 const char* ReaderName(Reader reader)
@@ -103,6 +104,8 @@ const char* ReaderName(Reader reader)
         return "machine key";
     case Reader::Profile:
         return "profile";
+    case Reader::ProfileLock:
+        return "profile's lock file";
     }
     return "";
 }
@@ -124,6 +127,8 @@ QString PathOf(Reader reader)
         return platform::MachineKey::DefaultPath();
     case Reader::Profile:
         return platform::Profile().FilePath();
+    case Reader::ProfileLock:
+        return platform::Profile().FilePath() + ".lock";
     }
     return {};
 }
@@ -157,6 +162,13 @@ QStringList Outcome(Reader reader)
         // Only read: a write through a link to /dev/zero that went wrong
         // would replace the device.
         return {QString::number(platform::Profile().ReadInt("Options", "Anything", 7))};
+    case Reader::ProfileLock: {
+        // Written through: the profile itself is a regular file.
+        platform::Profile profile;
+        const int before = profile.ReadInt("Options", "Anything", 7);
+        profile.WriteInt("Options", "Anything", 8);
+        return {QString::number(before)};
+    }
     }
     QStringList outcome = panel.card.Calls();
     for (const auto& rows : panel.routing.routeTable)
@@ -192,7 +204,7 @@ private slots:
         QTest::addColumn<testsupport::Hostile>("hostile");
         for (const Reader reader : {Reader::LastSettingFile, Reader::WirefieldFile, Reader::Preset,
                                     Reader::CurrentEnv, Reader::QuillonIni, Reader::MachineKey,
-                                    Reader::Profile})
+                                    Reader::Profile, Reader::ProfileLock})
             for (const testsupport::Hostile hostile : testsupport::kEveryHostile)
                 QTest::addRow("%s, %s", ReaderName(reader), testsupport::HostileName(hostile))
                     << reader << hostile;
@@ -202,6 +214,7 @@ private slots:
         QFETCH(Reader, reader);
         QFETCH(testsupport::Hostile, hostile);
         const QStringList missing = Outcome(reader);
+        testsupport::ClearProfile();
         const testsupport::HostileFile file(hostile, PathOf(reader));
         const testsupport::PeakMemory memory;
         QStringList outcome;
