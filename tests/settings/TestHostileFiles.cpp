@@ -178,6 +178,13 @@ QStringList Outcome(Reader reader)
     return outcome;
 }
 
+// What a large file may cost, in times its size.
+#ifdef QUILLON_SANITIZED
+constexpr int kLargeFileCost = 24;
+#else
+constexpr int kLargeFileCost = 12;
+#endif
+
 QByteArray Binary(int size)
 {
     QRandomGenerator random(4711);
@@ -275,7 +282,10 @@ private slots:
             const platform::IniFile file(path);
             QCOMPARE(file.ReadInt(keys::kInner, keys::RowKey(SpdifOut, 0), 0), 35);
         }
-        QVERIFY2(memory.Growth() < 12 * contents.size(), qPrintable(QString::number(memory.Growth())));
+        // An allocation per line cost 37 times the size; now it is about 7
+        // (AddressSanitizer keeps the buffers a growing list left, and more).
+        QVERIFY2(memory.Growth() < kLargeFileCost * contents.size(),
+                 qPrintable(QString::number(memory.Growth())));
     }
 
     void settingsFilesLoadAsTheyAreRead_data()
