@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -59,17 +61,6 @@ void WaitForBytes(const QString& fifo)
     pollfd wait{fd, POLLIN, 0};
     ::poll(&wait, 1, 5000);
     ::close(fd);
-}
-
-char g_watched[256];
-
-void WatchdogFired(int)
-{
-    static const char kPrefix[] = "watchdog: still reading after the time allowed: ";
-    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kPrefix, sizeof kPrefix - 1);
-    written = ::write(STDERR_FILENO, g_watched, std::strlen(g_watched));
-    written = ::write(STDERR_FILENO, "\n", 1);
-    ::_exit(1);
 }
 
 qint64 StatusKilobytes(const char* field)
@@ -145,17 +136,31 @@ HostileFile::~HostileFile()
 }
 
 Watchdog::Watchdog(const QString& what, int seconds)
+    : thread_([this, what = what.toStdString(), seconds] {
+          // Far beyond what any reader needs, far below what hurts the machine.
+          constexpr qint64 kMemoryBoundKiB = 1024 * 1024;
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+          while (!done_) {
+              const char* fault = nullptr;
+              if (std::chrono::steady_clock::now() > deadline)
+                  fault = "still reading after the time allowed";
+              else if (StatusKilobytes("VmRSS:") > kMemoryBoundKiB)
+                  fault = "more than 1 GiB of memory taken";
+              if (fault) {
+                  std::fprintf(stderr, "watchdog: %s: %s\n", fault, what.c_str());
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+      })
 {
-    const QByteArray text = what.toUtf8().left(sizeof g_watched - 1);
-    std::memcpy(g_watched, text.constData(), static_cast<std::size_t>(text.size()));
-    g_watched[text.size()] = '\0';
-    std::signal(SIGALRM, WatchdogFired);
-    ::alarm(static_cast<unsigned>(seconds));
 }
 
 Watchdog::~Watchdog()
 {
-    ::alarm(0);
+    done_ = true;
+    thread_.join();
 }
 
 PeakMemory::PeakMemory()

@@ -3,7 +3,9 @@
 #include <QProcess>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace testsupport {
 
@@ -37,8 +39,10 @@ private:
     std::unique_ptr<QProcess> writer_;
 };
 
-// Ends the test program with a line naming what hung, should the reader not
-// return in time: a FIFO or an endless device must never hold the panel.
+// Ends the test program with a line naming what was being read, should the
+// reader not return in time or this process grow past a memory bound: a FIFO
+// or an endless device must never hold the panel, and a reader that took in
+// an endless one must not take the machine's memory with it.
 class Watchdog
 {
 public:
@@ -46,6 +50,10 @@ public:
     ~Watchdog();
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
 };
 
 // The growth of this process's peak resident memory since it was made, in
