@@ -279,7 +279,8 @@ void IniFile::Write(const QString& section, const QString& key, const QByteArray
     if (const auto found = sections_.constFind(Name{sectionName}); found != sections_.cend()) {
         const int blockIndex = found.value();
         Block& block = blocks_[blockIndex];
-        if (const auto keyLine = block.keys.constFind(Name{keyName}); keyLine != block.keys.cend()) {
+        if (const auto keyLine = block.keys.constFind(Name{keyName});
+            keyLine != block.keys.cend()) {
             const int at = keyLine.value();
             Line& line = block.lines[at];
             const QByteArrayView old = line.Text();

@@ -15,6 +15,12 @@ QString KeyOf(const QString& section, const QString& key)
     return section.isEmpty() ? key : section + u'/' + key;
 }
 
+bool MissingOrRegular(const QString& path, qsizetype maxSize)
+{
+    const QFileInfo file(path);
+    return !file.exists() || (IsRegularFile(path) && file.size() <= maxSize);
+}
+
 } // namespace
 
 Profile::Profile()
@@ -23,16 +29,6 @@ Profile::Profile()
         settings_.emplace(QSettings::NativeFormat, QSettings::UserScope,
                           QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
 }
-
-namespace {
-
-bool MissingOrRegular(const QString& path, qsizetype maxSize)
-{
-    const QFileInfo file(path);
-    return !file.exists() || (IsRegularFile(path) && file.size() <= maxSize);
-}
-
-} // namespace
 
 bool Profile::Usable() const
 {

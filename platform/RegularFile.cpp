@@ -1,7 +1,6 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,7 +54,8 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxSize
     // file be replaced by one in between, and what was opened is looked at again.
     if (!IsRegularFile(path))
         return std::nullopt;
-    const Descriptor file(::open(FileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(
+        ::open(FileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info = {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size > maxSize)

@@ -2,7 +2,6 @@
 #include "tests/support/RecordingCard.h"
 
 #include <QTest>
-
 #include <array>
 #include <climits>
 #include <functional>
@@ -21,16 +20,23 @@ QList<int32_t> Read(const card::CardApi& api, const QByteArray& symbol)
         return QList<int32_t>(values.begin(), values.end());
     };
     static const std::map<QByteArray, std::function<QList<int32_t>(const card::CardApi&)>> kReads{
-        {"_GetVolume", [](const card::CardApi& a) { return QList<int32_t>{a.GetVolume(kWave1Left)}; }},
+        {"_GetVolume",
+         [](const card::CardApi& a) { return QList<int32_t>{a.GetVolume(kWave1Left)}; }},
         {"_GetPan", [](const card::CardApi& a) { return QList<int32_t>{a.GetPan(kWave1Left)}; }},
-        {"_GetMuteState", [](const card::CardApi& a) { return QList<int32_t>{a.GetMuteState(kWave1Left)}; }},
-        {"_GetSoloState", [](const card::CardApi& a) { return QList<int32_t>{a.GetSoloState(kWave1Left)}; }},
-        {"_GetRateLocked", [](const card::CardApi& a) { return QList<int32_t>{a.GetRateLocked()}; }},
-        {"_GetWaveDrvGang", [](const card::CardApi& a) { return QList<int32_t>{a.GetWaveDrvGang()}; }},
+        {"_GetMuteState",
+         [](const card::CardApi& a) { return QList<int32_t>{a.GetMuteState(kWave1Left)}; }},
+        {"_GetSoloState",
+         [](const card::CardApi& a) { return QList<int32_t>{a.GetSoloState(kWave1Left)}; }},
+        {"_GetRateLocked",
+         [](const card::CardApi& a) { return QList<int32_t>{a.GetRateLocked()}; }},
+        {"_GetWaveDrvGang",
+         [](const card::CardApi& a) { return QList<int32_t>{a.GetWaveDrvGang()}; }},
         {"_GetPeakMeter", [meters](const card::CardApi& a) { return meters(a.GetPeakMeter); }},
         {"_GetPeakMeter2", [meters](const card::CardApi& a) { return meters(a.GetPeakMeter2); }},
-        {"_iCodecSampleRate", [](const card::CardApi& a) { return QList<int32_t>{a.iCodecSampleRate(0)}; }},
-        {"_GetASIOLatency", [](const card::CardApi& a) { return QList<int32_t>{a.GetASIOLatency()}; }},
+        {"_iCodecSampleRate",
+         [](const card::CardApi& a) { return QList<int32_t>{a.iCodecSampleRate(0)}; }},
+        {"_GetASIOLatency",
+         [](const card::CardApi& a) { return QList<int32_t>{a.GetASIOLatency()}; }},
         {"_iClockSource", [](const card::CardApi& a) { return QList<int32_t>{a.iClockSource()}; }},
     };
     return kReads.at(symbol)(api);

@@ -63,8 +63,9 @@ private slots:
     {
         QTest::addColumn<std::optional<testsupport::Hostile>>("hostile"); // none: a plain file
         QTest::newRow("plain file") << std::optional<testsupport::Hostile>();
-        for (const auto hostile : {testsupport::Hostile::FifoWithoutWriter,
-                                   testsupport::Hostile::FifoFedEndlessly, testsupport::Hostile::Folder})
+        for (const auto hostile :
+             {testsupport::Hostile::FifoWithoutWriter, testsupport::Hostile::FifoFedEndlessly,
+              testsupport::Hostile::Folder})
             QTest::newRow(testsupport::HostileName(hostile)) << std::optional(hostile);
     }
     void deviceThatRefusesTheQueryAnswersNo()

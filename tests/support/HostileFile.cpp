@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +69,11 @@ qint64 StatusKilobytes(const char* field)
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLongLong();
     return 0;
 }
 
@@ -106,8 +109,9 @@ HostileFile::HostileFile(Hostile hostile, const QString& path) : path_(path)
         ::mkfifo(name.constData(), 0600);
         writer_ = std::make_unique<QProcess>();
         // Opened for reading and writing, the FIFO does not wait for a reader.
-        writer_->start(QStringLiteral("/bin/sh"),
-                       {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; exec cat /dev/zero >&3"), path});
+        writer_->start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$0\"; exec cat /dev/zero >&3"), path});
         writer_->waitForStarted();
         WaitForBytes(path);
         break;

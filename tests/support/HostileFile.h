@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QString>
-
 #include <atomic>
 #include <memory>
 #include <thread>
