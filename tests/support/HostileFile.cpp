@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -108,6 +110,8 @@ HostileFile::HostileFile(Hostile hostile, const QString& path) : path_(path)
     case Hostile::FifoFedEndlessly:
         ::mkfifo(name.constData(), 0600);
         writer_ = std::make_unique<QProcess>();
+        // Ended with the test, also when a watchdog ends it.
+        writer_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         // Opened for reading and writing, the FIFO does not wait for a reader.
         writer_->start(
             QStringLiteral("/bin/sh"),
