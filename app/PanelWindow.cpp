@@ -6,6 +6,7 @@
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
 #include "app/PanelFrame.h"
+#include "card/CardAnswers.h"
 #include "card/VersionText.h"
 #include "platform/Folders.h"
 #include "platform/MachineKey.h"
@@ -70,7 +71,7 @@ public:
 } // namespace
 
 PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
-    : ctl(ctlApi), routing(ctl, cards, *this), routeEditor(ctl, cards, routing, *this),
+    : ctl(card::WithAnswersInRange(ctlApi)), routing(ctl, cards, *this), routeEditor(ctl, cards, routing, *this),
       mixer(ctl, cards), mixerFile(ctl, cards, mixer),
       settingsFile(ctl, cards, routing, mixer, options, profile, *this),
       companion(ctl, cards,

@@ -124,7 +124,8 @@ public:
     // The help page the help command opens.
     QString HelpPagePath() const;
 
-    const card::CardApi& ctl;
+    // The library's table, its answers kept to their ranges.
+    const card::CardApi ctl;
     card::CardContext cards;
     routing::RoutingModel routing;
     routing::RouteEditor routeEditor;

@@ -30,7 +30,9 @@ int QueryKernelDevice(std::array<uint8_t, 4>& reply)
     reply[0] = 0;
     reply[1] = 0;
     reply[2] = 0;
-    const int fd = ::open(QFile::encodeName(KernelDevicePath()).constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in the device's place would hold open() until a writer came.
+    const int fd = ::open(QFile::encodeName(KernelDevicePath()).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     uint32_t block[3] = {1, 0, 0};

@@ -1,7 +1,6 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <climits>
@@ -33,18 +32,6 @@ char AsciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string_view View(QByteArrayView bytes)
-{
-    return {bytes.data(), static_cast<std::size_t>(bytes.size())};
-}
-
-// Where a section or key appears twice, the first one counts.
-template <typename Index> void KeepFirst(Index& index, QByteArrayView name, int at)
-{
-    if (!index.contains(View(name)))
-        index.emplace(std::string(View(name)), at);
-}
-
 // The name of a section line "[name]" (text after the last "]" is ignored),
 // or nothing when the line does not open a section.
 std::optional<QByteArrayView> SectionName(QByteArrayView line)
@@ -56,6 +43,13 @@ std::optional<QByteArrayView> SectionName(QByteArrayView line)
     if (close < 1)
         return std::nullopt;
     return Trimmed(text.sliced(1, close - 1));
+}
+
+// Where a section or key appears twice, the first one counts.
+void KeepFirst(QHash<detail::IniName, int>& index, QByteArrayView name, int at)
+{
+    if (!index.contains(detail::IniName{name}))
+        index.insert(detail::IniName{name}, at);
 }
 
 struct KeyLine
@@ -137,76 +131,86 @@ int ParseProfileInt(const QByteArray& text)
     return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
 }
 
-std::size_t IniFile::NameHash::operator()(std::string_view name) const
+size_t detail::qHash(const detail::IniName& name, size_t seed) noexcept
 {
     // FNV-1a over the lower-cased bytes.
-    std::size_t hash = 14695981039346656037ull;
-    for (const char c : name)
+    size_t hash = 14695981039346656037ull;
+    for (const char c : name.text)
         hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ull;
-    return hash;
+    return hash ^ seed;
 }
 
-bool IniFile::SameName::operator()(std::string_view a, std::string_view b) const
+bool detail::operator==(const detail::IniName& a, const detail::IniName& b) noexcept
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return AsciiLower(x) == AsciiLower(y);
-           });
+    return a.text.size() == b.text.size() &&
+           std::equal(a.text.begin(), a.text.end(), b.text.begin(),
+                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-IniFile::IniFile(QString path) : path_(std::move(path))
+IniFile::IniFile(QString path, qsizetype maxSize) : path_(std::move(path))
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> contents = ReadRegularFile(path_, maxSize);
+    if (!contents)
         return;
     existed_ = true;
-    const QByteArray contents = file.readAll();
-    // The two line ends, shared by every line that has them.
-    static const QByteArray lf("\n"), crLf("\r\n");
-    QList<Line> lines;
+    read_ = std::move(*contents);
+    const char* const bytes = read_.constData();
+    const qsizetype size = read_.size();
     qsizetype start = 0;
-    while (start < contents.size()) {
-        const qsizetype newline = contents.indexOf('\n', start);
+    while (start < size) {
+        const qsizetype newline = read_.indexOf('\n', start);
         if (newline < 0) {
-            lines.append(Line{contents.mid(start), QByteArray()});
+            Append(Line{bytes + start, size - start, Ending::None});
             break;
         }
-        const bool cr = newline > start && contents[newline - 1] == '\r';
+        const bool cr = newline > start && bytes[newline - 1] == '\r';
         const qsizetype end = cr ? newline - 1 : newline;
-        lines.append(Line{contents.mid(start, end - start), cr ? crLf : lf});
+        Append(Line{bytes + start, end - start, cr ? Ending::CrLf : Ending::Lf});
         start = newline + 1;
     }
-    Index(std::move(lines));
+}
+
+IniFile::Line IniFile::Keep(QByteArray text, Ending ending)
+{
+    written_.append(std::move(text));
+    const QByteArray& kept = written_.back();
+    return Line{kept.constData(), kept.size(), ending};
+}
+
+void IniFile::Append(Line line)
+{
+    const QByteArrayView text = line.Text();
+    if (const auto name = SectionName(text)) {
+        blocks_.append(Block{});
+        KeepFirst(sections_, *name, static_cast<int>(blocks_.size() - 1));
+    } else if (const auto key = ParseKeyLine(text)) {
+        Block& block = blocks_.back();
+        KeepFirst(block.keys, key->name, static_cast<int>(block.lines.size()));
+    }
+    Block& block = blocks_.back();
+    if (!Trimmed(text).isEmpty())
+        block.lastFilled = static_cast<int>(block.lines.size());
+    block.lines.append(line);
 }
 
 void IniFile::Index(QList<Line> lines)
 {
     blocks_ = {Block{}};
     sections_.clear();
-    for (Line& line : lines) {
-        if (const auto name = SectionName(line.text)) {
-            blocks_.append(Block{});
-            KeepFirst(sections_, *name, static_cast<int>(blocks_.size() - 1));
-        } else if (const auto key = ParseKeyLine(line.text)) {
-            Block& block = blocks_.back();
-            KeepFirst(block.keys, key->name, static_cast<int>(block.lines.size()));
-        }
-        Block& block = blocks_.back();
-        if (!Trimmed(line.text).isEmpty())
-            block.lastFilled = static_cast<int>(block.lines.size());
-        block.lines.append(std::move(line));
-    }
+    for (const Line& line : lines)
+        Append(line);
 }
 
 void IniFile::Classify(int blockIndex, int at)
 {
     Block& block = blocks_[blockIndex];
-    const QByteArray& text = block.lines[at].text;
+    const QByteArrayView text = block.lines[at].Text();
     if (SectionName(text)) {
         // A written name or value made the line open a section of its own:
         // the sections after it are not where they were.
         QList<Line> lines;
-        for (Block& each : blocks_)
-            lines.append(std::move(each.lines));
+        for (const Block& each : blocks_)
+            lines.append(each.lines);
         Index(std::move(lines));
         return;
     }
@@ -217,12 +221,12 @@ void IniFile::Classify(int blockIndex, int at)
 
 const IniFile::Line* IniFile::FindLine(QByteArrayView section, QByteArrayView key) const
 {
-    const auto block = sections_.find(View(section));
-    if (block == sections_.end())
+    const auto block = sections_.constFind(Name{section});
+    if (block == sections_.cend())
         return nullptr;
-    const Block& lines = blocks_[block->second];
-    const auto line = lines.keys.find(View(key));
-    return line == lines.keys.end() ? nullptr : &lines.lines[line->second];
+    const Block& lines = blocks_[block.value()];
+    const auto line = lines.keys.constFind(Name{key});
+    return line == lines.keys.cend() ? nullptr : &lines.lines[line.value()];
 }
 
 std::optional<QByteArray> IniFile::Find(const QString& section, const QString& key) const
@@ -230,7 +234,7 @@ std::optional<QByteArray> IniFile::Find(const QString& section, const QString& k
     const Line* line = FindLine(section.toUtf8(), key.toUtf8());
     if (line == nullptr)
         return std::nullopt;
-    return ParseKeyLine(line->text)->value.toByteArray();
+    return ParseKeyLine(line->Text())->value.toByteArray();
 }
 
 int IniFile::ReadInt(const QString& section, const QString& key, int defaultValue) const
@@ -256,13 +260,13 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     Write(section, key, value.toUtf8());
 }
 
-QByteArray IniFile::NewLineEnding() const
+IniFile::Ending IniFile::NewLineEnding() const
 {
     for (const Block& block : blocks_) {
         if (!block.lines.isEmpty())
-            return block.lines.front().ending == "\r\n" ? "\r\n" : "\n";
+            return block.lines.front().ending == Ending::CrLf ? Ending::CrLf : Ending::Lf;
     }
-    return "\n";
+    return Ending::Lf;
 }
 
 void IniFile::Write(const QString& section, const QString& key, const QByteArray& value)
@@ -270,32 +274,34 @@ void IniFile::Write(const QString& section, const QString& key, const QByteArray
     const QByteArray sectionName = OneLine(section.toUtf8());
     const QByteArray keyName = OneLine(key.toUtf8());
     const QByteArray text = OneLine(value);
-    const QByteArray ending = NewLineEnding();
+    const Ending ending = NewLineEnding();
 
-    if (const auto found = sections_.find(View(sectionName)); found != sections_.end()) {
-        const int blockIndex = found->second;
+    if (const auto found = sections_.constFind(Name{sectionName}); found != sections_.cend()) {
+        const int blockIndex = found.value();
         Block& block = blocks_[blockIndex];
-        if (const auto keyLine = block.keys.find(View(keyName)); keyLine != block.keys.end()) {
-            const int at = keyLine->second;
-            QByteArray& line = block.lines[at].text;
+        if (const auto keyLine = block.keys.constFind(Name{keyName});
+            keyLine != block.keys.cend()) {
+            const int at = keyLine.value();
+            Line& line = block.lines[at];
+            const QByteArrayView old = line.Text();
             // The file's own spelling of the key stays.
-            const QByteArrayView name = ParseKeyLine(line)->name;
+            const QByteArrayView name = ParseKeyLine(old)->name;
             const qsizetype length = name.size() + 1 + text.size();
-            if (line.size() == length && line.startsWith(name) && line[name.size()] == '=' &&
-                line.endsWith(text))
+            if (old.size() == length && old.startsWith(name) && old[name.size()] == '=' &&
+                old.endsWith(text))
                 return; // the line reads so already
             QByteArray rewritten;
             rewritten.reserve(length);
             rewritten.append(name).append('=').append(text);
-            line = std::move(rewritten);
+            line = Keep(std::move(rewritten), line.ending);
             Classify(blockIndex, at);
             return;
         }
         Line& last = block.lines[block.lastFilled];
-        if (last.ending.isEmpty())
+        if (last.ending == Ending::None)
             last.ending = ending;
         const int at = block.lastFilled + 1;
-        block.lines.insert(at, Line{keyName + '=' + text, ending});
+        block.lines.insert(at, Keep(keyName + '=' + text, ending));
         block.lastFilled = at;
         Classify(blockIndex, at);
         return;
@@ -304,32 +310,32 @@ void IniFile::Write(const QString& section, const QString& key, const QByteArray
     // Only the first block can be empty, and then the whole file is.
     if (Block& tail = blocks_.back(); !tail.lines.isEmpty()) {
         Line& last = tail.lines.back();
-        if (last.ending.isEmpty())
+        if (last.ending == Ending::None)
             last.ending = ending;
-        if (!Trimmed(last.text).isEmpty())
-            tail.lines.append(Line{QByteArray(), ending});
+        if (!Trimmed(last.Text()).isEmpty())
+            tail.lines.append(Line{nullptr, 0, ending});
     }
-    Block added;
-    added.lines = {Line{'[' + sectionName + ']', ending}, Line{keyName + '=' + text, ending}};
+    Append(Keep('[' + sectionName + ']', ending));
+    Block& added = blocks_.back();
+    added.lines.append(Keep(keyName + '=' + text, ending));
     added.lastFilled = 1;
-    blocks_.append(std::move(added));
-    const int blockIndex = static_cast<int>(blocks_.size() - 1);
-    KeepFirst(sections_, *SectionName(blocks_.back().lines.front().text), blockIndex);
-    Classify(blockIndex, 1);
+    Classify(static_cast<int>(blocks_.size() - 1), 1);
 }
 
 QByteArray IniFile::Contents() const
 {
-    QByteArray contents;
+    static constexpr QByteArrayView kEndings[] = {"", "\n", "\r\n"};
+    const auto endingOf = [](const Line& line) { return kEndings[static_cast<int>(line.ending)]; };
     qsizetype size = 0;
     for (const Block& block : blocks_)
         for (const Line& line : block.lines)
-            size += line.text.size() + line.ending.size();
+            size += line.size + endingOf(line).size();
+    QByteArray contents;
     contents.reserve(size);
     for (const Block& block : blocks_) {
         for (const Line& line : block.lines) {
-            contents += line.text;
-            contents += line.ending;
+            contents += line.Text();
+            contents += endingOf(line);
         }
     }
     return contents;
@@ -342,6 +348,11 @@ bool IniFile::Save(QString* error) const
             *error = reason;
         return false;
     };
+    // The save replaces what the path leads to, through links too: never a
+    // device, a FIFO or a folder that lies there (as root, a link to
+    // /dev/zero would have the device replaced by a file).
+    if (QFileInfo::exists(path_) && !IsRegularFile(path_))
+        return fail(QStringLiteral("%1 is not a regular file").arg(path_));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));

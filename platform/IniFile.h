@@ -1,15 +1,26 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace platform {
+
+namespace detail {
+// A section or key name as an INI file spells it, matched without regard to
+// ASCII case.
+struct IniName
+{
+    QByteArrayView text;
+};
+bool operator==(const IniName& a, const IniName& b) noexcept;
+size_t qHash(const IniName& name, size_t seed) noexcept;
+} // namespace detail
 
 // A private INI file with the semantics the settings and mixer files rely on:
 // section and key names match without regard to case (ASCII); a read of a
@@ -23,11 +34,13 @@ namespace platform {
 //
 // The file is read once, when the object is made, and written once, by Save:
 // a temporary file beside it, then a rename, so a failed save leaves the
-// previous file whole.
+// previous file whole. Only a regular file of at most maxSize bytes is read;
+// anything else (a FIFO, a device, a folder, a larger file) reads as a
+// missing file.
 class IniFile
 {
 public:
-    explicit IniFile(QString path);
+    explicit IniFile(QString path, qsizetype maxSize = kLargestDataFile);
 
     const QString& Path() const { return path_; }
     bool Existed() const { return existed_; }
@@ -42,32 +55,32 @@ public:
 
     // Writes the whole file atomically; false when it could not be written
     // (the previous file then stays as it was), the reason then in error.
-    // Creates the folder if needed.
+    // Creates the folder if needed. What is not a regular file (a FIFO, a
+    // device, a folder, a link to one) is never written over.
     bool Save(QString* error = nullptr) const;
 
     // The whole file as it would be saved.
     QByteArray Contents() const;
 
 private:
+    enum class Ending : quint8
+    {
+        None, // a last line without one
+        Lf,
+        CrLf,
+    };
+    // A line's bytes stay where they are, in the file as read or in a text
+    // written since, so reading a file makes no copy per line.
     struct Line
     {
-        QByteArray text;   // without the line end
-        QByteArray ending; // "\n", "\r\n" or empty for a last line without one
+        const char* data = nullptr; // without the line end
+        qsizetype size = 0;
+        Ending ending = Ending::None;
+        QByteArrayView Text() const { return {data, size}; }
     };
-    // Names match without regard to ASCII case; the index keeps each name as
-    // the file spells it and looks up any spelling without making a copy.
-    struct NameHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct SameName
-    {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
+    using Name = detail::IniName;
     // Name -> where its first section (block) or key (line) is.
-    using NameIndex = std::unordered_map<std::string, int, NameHash, SameName>;
+    using NameIndex = QHash<Name, int>;
     // The lines from one section line up to the next (the first block: the
     // lines before any section), with where its keys are, so a read or a
     // write finds its line without going through the file: a settings file
@@ -80,14 +93,22 @@ private:
     };
     // Builds the blocks and their indexes from the lines, in order.
     void Index(QList<Line> lines);
+    // Puts a line at the end of the last block, or opens a block with it.
+    void Append(Line line);
+    // A line of a text written since the file was read.
+    Line Keep(QByteArray text, Ending ending);
     const Line* FindLine(QByteArrayView section, QByteArrayView key) const;
     // Takes a line just added at index `at` of the block into the indexes.
     void Classify(int blockIndex, int at);
     void Write(const QString& section, const QString& key, const QByteArray& value);
-    QByteArray NewLineEnding() const;
+    Ending NewLineEnding() const;
 
     QString path_;
     bool existed_ = false;
+    // Where the lines' bytes are: never changed once filled (a line points
+    // into them), and shared by the copies of this object.
+    QByteArray read_;
+    QList<QByteArray> written_;
     QList<Block> blocks_{Block{}};
     NameIndex sections_;
 };

@@ -1,6 +1,7 @@
 #include "platform/MachineKey.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -110,10 +111,8 @@ QString MachineKey::DefaultPath()
 
 MachineKey MachineKey::Load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return MachineKey();
-    return Parse(file.readAll());
+    const std::optional<QByteArray> text = ReadRegularFile(path, kLargestSystemFile);
+    return text ? Parse(*text) : MachineKey();
 }
 
 MachineKey MachineKey::Parse(const QByteArray& text)

@@ -1,5 +1,9 @@
 #include "platform/Profile.h"
 
+#include "platform/RegularFile.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace platform {
@@ -11,17 +15,31 @@ QString KeyOf(const QString& section, const QString& key)
     return section.isEmpty() ? key : section + u'/' + key;
 }
 
+bool MissingOrRegular(const QString& path, qsizetype maxSize)
+{
+    const QFileInfo file(path);
+    return !file.exists() || (IsRegularFile(path) && file.size() <= maxSize);
+}
+
 } // namespace
 
 Profile::Profile()
-    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
-                QStringLiteral("WF"))
 {
+    if (Usable())
+        settings_.emplace(QSettings::NativeFormat, QSettings::UserScope,
+                          QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
+}
+
+bool Profile::Usable() const
+{
+    // QSettings' lock file beside the profile is read when a write finds it there.
+    return MissingOrRegular(FilePath(), kLargestDataFile) &&
+           MissingOrRegular(FilePath() + QStringLiteral(".lock"), kLargestSystemFile);
 }
 
 int Profile::ReadInt(const QString& section, const QString& key, int defaultValue) const
 {
-    const QVariant value = settings_.value(KeyOf(section, key));
+    const QVariant value = settings_ ? settings_->value(KeyOf(section, key)) : QVariant();
     if (!value.isValid())
         return defaultValue;
     bool ok = false;
@@ -32,7 +50,7 @@ int Profile::ReadInt(const QString& section, const QString& key, int defaultValu
 QString Profile::ReadText(const QString& section, const QString& key,
                           const QString& defaultValue) const
 {
-    const QVariant value = settings_.value(KeyOf(section, key));
+    const QVariant value = settings_ ? settings_->value(KeyOf(section, key)) : QVariant();
     if (!value.isValid())
         return defaultValue;
     // A hand-edited value with unquoted commas reads back as a list.
@@ -55,17 +73,21 @@ void Profile::Write(const QString& key, const QVariant& value)
 {
     // Another profile object or program may have written since this one read:
     // the sync takes that in first (it writes nothing while nothing is
-    // pending), so an unchanged value leaves the file untouched.
-    settings_.sync();
-    if (settings_.contains(key) && settings_.value(key).toString() == value.toString())
+    // pending), so an unchanged value leaves the file untouched. A profile
+    // replaced since by something that is not a file is not read again.
+    if (!settings_ || !Usable())
         return;
-    settings_.setValue(key, value);
-    settings_.sync();
+    settings_->sync();
+    if (settings_->contains(key) && settings_->value(key).toString() == value.toString())
+        return;
+    settings_->setValue(key, value);
+    settings_->sync();
 }
 
 QString Profile::FilePath() const
 {
-    return settings_.fileName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tarnwick Corp./WF.conf");
 }
 
 } // namespace platform

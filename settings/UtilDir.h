@@ -5,8 +5,10 @@
 namespace settings {
 
 // The folder of the last-setting file, from "Quillon.ini" in the Windows-folder
-// stand-in (section "Setup", key "Path"): missing, it is the per-user program
-// folder; else the value followed by "/Util/". Always ends in "/".
+// stand-in (section "Setup", key "Path"): the value followed by "/Util/"; the
+// per-user program folder when there is no Path, or it is empty, relative,
+// holds a NUL byte, names a file or lies where this user cannot make the
+// folder. Always ends in "/".
 QString ComputeUtilDir();
 
 } // namespace settings

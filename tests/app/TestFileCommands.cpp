@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsFileKeys.h"
+#include "tests/support/HostileFile.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
 
@@ -218,6 +219,36 @@ private slots:
                                settings::filekeys::RowKey(routing::Outpu1, 0), -1),
                  9);
         QVERIFY(testsupport::ReadFile(path).startsWith(notes));
+    }
+
+    // A FIFO, an endless device, a folder or a file far too large opens as
+    // a file that cannot be read does: the last-setting file is loaded and
+    // nothing else is shown, at once.
+    void whatCannotBeReadOpensAsAFileThatCannotBeRead_data()
+    {
+        QTest::addColumn<std::optional<testsupport::Hostile>>("hostile");
+        QTest::newRow("a file that cannot be read") << std::optional<testsupport::Hostile>();
+        for (const testsupport::Hostile hostile : testsupport::kEveryHostile)
+            QTest::newRow(testsupport::HostileName(hostile)) << std::optional(hostile);
+    }
+    void whatCannotBeReadOpensAsAFileThatCannotBeRead()
+    {
+        QFETCH(std::optional<testsupport::Hostile>, hostile);
+        QVERIFY(WriteWirefieldFile(QString(), 5));
+        const QString path = Sandboxed(QStringLiteral("chosen.wf"));
+        std::optional<testsupport::HostileFile> file;
+        if (hostile)
+            file.emplace(*hostile, path);
+        Outpu1(*window) = 7;
+        openAnswer = path;
+        {
+            const testsupport::Watchdog watchdog(QTest::currentDataTag(), 2);
+            commands->Open();
+        }
+        QCOMPARE(Kinds(), QStringList{QStringLiteral("open")});
+        QCOMPARE(Outpu1(*window), 5);
+        QCOMPARE(window->lastFileName, path);
+        QCOMPARE(RecentList(), QStringList{path});
     }
 
     void saveWritesTheCurrentFileWithoutADialog_data()

@@ -1,4 +1,6 @@
 #include "app/PanelWindow.h"
+#include "controls/CSlider.h"
+#include "mixer/MixerPage.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "settings/ProfileKeys.h"
@@ -12,6 +14,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <climits>
 #include <memory>
 
 using app::PanelWindow;
@@ -237,6 +240,42 @@ private slots:
                               "_GetMuteState 655363 -> 1", "_SetAsioBufLatency 256 -> 1",
                               "_WFRouter 0 -> 1"}));
         QVERIFY(milestones.at(7).startsWith("_SetSoloState"));
+    }
+
+    // A library answering far out of range reaches the mixer as the nearest
+    // value of the range: a pan of INT_MAX shows and saves full right.
+    void outOfRangeAnswersReachTheMixerInRange_data()
+    {
+        QTest::addColumn<int>("pan");
+        QTest::addColumn<int>("shown"); // the pan control's position, 0..200
+        QTest::newRow("INT_MAX") << INT_MAX << 200;
+        QTest::newRow("INT_MIN") << INT_MIN << 0;
+        QTest::newRow("101") << 101 << 200;
+    }
+    void outOfRangeAnswersReachTheMixerInRange()
+    {
+        QFETCH(int, pan);
+        QFETCH(int, shown);
+        card->Answer("_GetPan", pan);
+        // Not a freshly powered card: the mixer shows what the card reports.
+        card->Answer("_GetVolume", INT_MIN);
+        auto window = Start({QStringLiteral("/m")});
+        QVERIFY(window);
+        const auto& faders = window->mixer.Faders();
+        int pans = 0;
+        for (int i = 0; i < window->mixer.ActiveFaders(); ++i) {
+            if (faders[static_cast<std::size_t>(i)].IsVolume())
+                continue;
+            const auto* slider =
+                qobject_cast<controls::CSlider*>(window->MixerControlsPage()->FaderWindow(i));
+            QVERIFY(slider);
+            QCOMPARE(slider->ReportedValue(), shown);
+            ++pans;
+        }
+        QVERIFY(pans > 0);
+        const QString saved = testsupport::SandboxRoot() + "/answers.env";
+        QVERIFY(window->mixerFile.SaveMixerFile(saved));
+        QCOMPARE(platform::IniFile(saved).ReadInt("Volume", "Wave1 Left Pan", 0), shown - 100);
     }
 
     void aLibraryWithoutVersionDoesNotStart()

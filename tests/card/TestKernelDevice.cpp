@@ -1,9 +1,11 @@
 #include "card/KernelDevice.h"
+#include "tests/support/HostileFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QTest>
 #include <array>
+#include <optional>
 
 using Reply = std::array<uint8_t, 4>;
 Q_DECLARE_METATYPE(Reply)
@@ -55,15 +57,35 @@ private slots:
         QCOMPARE(reply, (Reply{0, 0, 0, 0x44}));
     }
 
+    // What opens but knows no device control answers 0 at once: a plain
+    // file, a FIFO (with or without a writer), a folder.
+    void deviceThatRefusesTheQueryAnswersNo_data()
+    {
+        QTest::addColumn<std::optional<testsupport::Hostile>>("hostile"); // none: a plain file
+        QTest::newRow("plain file") << std::optional<testsupport::Hostile>();
+        for (const auto hostile :
+             {testsupport::Hostile::FifoWithoutWriter, testsupport::Hostile::FifoFedEndlessly,
+              testsupport::Hostile::Folder})
+            QTest::newRow(testsupport::HostileName(hostile)) << std::optional(hostile);
+    }
     void deviceThatRefusesTheQueryAnswersNo()
     {
-        // A plain file opens but knows no device control: the answer counts as 0.
-        const QString path =
-            testsupport::WriteFile(QDir(testsupport::SandboxRoot()).filePath("plain-file"), "x");
+        QFETCH(std::optional<testsupport::Hostile>, hostile);
+        const QString path = QDir(testsupport::SandboxRoot()).filePath("device");
+        std::optional<testsupport::HostileFile> device;
+        if (hostile)
+            device.emplace(*hostile, path);
+        else
+            testsupport::WriteFile(path, "x");
         qputenv(card::kKernelDeviceVariable, QFile::encodeName(path));
         Reply reply{0x11, 0x22, 0x33, 0x44};
-        QCOMPARE(card::QueryKernelDevice(reply), 0);
+        {
+            const testsupport::Watchdog watchdog(QTest::currentDataTag(), 2);
+            QCOMPARE(card::QueryKernelDevice(reply), 0);
+        }
         QCOMPARE(reply, (Reply{0, 0x9A, 0, 0}));
+        if (!hostile)
+            QFile::remove(path);
     }
 };
 

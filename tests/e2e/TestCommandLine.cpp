@@ -1,3 +1,4 @@
+#include "tests/support/HostileFile.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -13,14 +14,17 @@ struct Finished
     QByteArray err;
 };
 
+// A program that does not end within `patience` milliseconds is killed
+// and counts as failed.
 Finished Run(const QString& program, const QStringList& arguments,
-             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+             int patience = 30000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Finished result;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(patience) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.status = process.exitCode();
     result.out = process.readAllStandardOutput();
@@ -87,6 +91,39 @@ private slots:
         QCOMPARE(panel.status, 0);
         QVERIFY(testsupport::ReadFile(log).startsWith("DLLGetVer -> 2049"));
         QVERIFY(!QFile::exists(LastSettingFile()));
+    }
+
+    // A FIFO in place of any file the start reads does not hold the panel:
+    // it comes up and paints. (The endless inputs, which would take memory
+    // without bound from a panel that read them, are in TestHostileFiles,
+    // whose watchdog also watches the memory.)
+    void thePanelStartsPastAFifo_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString system = qEnvironmentVariable("QUILLON_SYSTEM_DIR");
+        const QString profile = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tarnwick Corp./WF.conf";
+        const QList<std::pair<const char*, QString>> files{
+            {"last-setting file", LastSettingFile()},
+            {"Quillon.ini", system + "/Quillon.ini"},
+            {"current.env", system + "/current.env"},
+            {"machine key", qEnvironmentVariable("QUILLON_MACHINE_KEY")},
+            {"profile", profile},
+            {"profile's lock file", profile + ".lock"},
+        };
+        for (const auto& [name, path] : files)
+            QTest::newRow(name) << path;
+    }
+    void thePanelStartsPastAFifo()
+    {
+        QFETCH(QString, path);
+        testsupport::ClearProfile();
+        const testsupport::HostileFile file(testsupport::Hostile::FifoWithoutWriter, path);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // A card powered up freshly at every start reads current.env.
+        environment.insert("QUILLON_SIM_STATE", "");
+        const Finished panel =
+            Run(QStringLiteral(QUILLON_PANEL_PATH), {"--exit-after-first-paint"}, environment, 10000);
+        QCOMPARE(panel.status, 0);
     }
 };
 

@@ -1,15 +1,22 @@
+#include "card/CardContext.h"
 #include "mixer/MixerFile.h"
 #include "mixer/MixerModel.h"
+#include "platform/Folders.h"
 #include "platform/IniFile.h"
+#include "platform/MachineKey.h"
 #include "platform/Profile.h"
 #include "routing/RoutingModel.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFileKeys.h"
 #include "settings/UtilDir.h"
-#include "tests/support/SettingsPanel.h"
+#include "tests/support/HostileFile.h"
 #include "tests/support/RecordingCard.h"
+#include "tests/support/SettingsPanel.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -67,6 +74,117 @@ QByteArray EveryKeyAt(const QByteArray& value)
     return text;
 }
 
+// Every file the panel reads, each by the reader the panel uses for it.
+enum class Reader
+{
+    LastSettingFile,
+    WirefieldFile,
+    Preset,
+    CurrentEnv,
+    QuillonIni,
+    MachineKey,
+    Profile,
+    ProfileLock, // QSettings' lock file, read by a write
+};
+
+const char* ReaderName(Reader reader)
+{
+    switch (reader) {
+    case Reader::LastSettingFile:
+        return "last-setting file";
+    case Reader::WirefieldFile:
+        return "Wirefield file";
+    case Reader::Preset:
+        return "preset";
+    case Reader::CurrentEnv:
+        return "current.env";
+    case Reader::QuillonIni:
+        return "Quillon.ini";
+    case Reader::MachineKey:
+        return "machine key";
+    case Reader::Profile:
+        return "profile";
+    case Reader::ProfileLock:
+        return "profile's lock file";
+    }
+    return "";
+}
+
+QString PathOf(Reader reader)
+{
+    switch (reader) {
+    case Reader::LastSettingFile:
+        return settings::ComputeUtilDir() + settings::SettingsFile::kLastSettingName;
+    case Reader::WirefieldFile:
+        return testsupport::SandboxRoot() + "/chosen.wf";
+    case Reader::Preset:
+        return mixer::MixerFile::PresetPath(testsupport::SandboxRoot() + "/presets", 0, 1);
+    case Reader::CurrentEnv:
+        return platform::folders::SystemDir() + "/current.env";
+    case Reader::QuillonIni:
+        return platform::folders::SystemDir() + "/Quillon.ini";
+    case Reader::MachineKey:
+        return platform::MachineKey::DefaultPath();
+    case Reader::Profile:
+        return platform::Profile().FilePath();
+    case Reader::ProfileLock:
+        return platform::Profile().FilePath() + ".lock";
+    }
+    return {};
+}
+
+// What the reader leaves: the card calls it made and the state it set.
+QStringList Outcome(Reader reader)
+{
+    Panel panel;
+    panel.card.Clear();
+    switch (reader) {
+    case Reader::LastSettingFile:
+        panel.file.LoadSettings(QString());
+        break;
+    case Reader::WirefieldFile:
+        panel.file.LoadSettings(PathOf(reader));
+        break;
+    case Reader::Preset:
+        panel.mixerFile.LoadMixerFile(PathOf(reader));
+        break;
+    case Reader::CurrentEnv:
+        // A freshly powered card takes its pans from current.env.
+        panel.mixerFile.InitFreshCard(platform::folders::SystemDir());
+        break;
+    case Reader::QuillonIni:
+        return {settings::ComputeUtilDir()};
+    case Reader::MachineKey: {
+        const platform::MachineKey key = platform::MachineKey::Load(PathOf(reader));
+        return {QString::number(card::ReadCardKind(key)), QString::number(card::ReadCardHasInputBox(key))};
+    }
+    case Reader::Profile:
+        // Only read: a write through a link to /dev/zero that went wrong
+        // would replace the device.
+        return {QString::number(platform::Profile().ReadInt("Options", "Anything", 7))};
+    case Reader::ProfileLock: {
+        // Written through: the profile itself is a regular file.
+        platform::Profile profile;
+        const int before = profile.ReadInt("Options", "Anything", 7);
+        profile.WriteInt("Options", "Anything", 8);
+        return {QString::number(before)};
+    }
+    }
+    QStringList outcome = panel.card.Calls();
+    for (const auto& rows : panel.routing.routeTable)
+        for (const int value : rows)
+            outcome << QString::number(value);
+    outcome << QString::number(panel.routing.boxCount[0]) << QString::number(panel.cards.currentCard);
+    return outcome;
+}
+
+// What a large file may cost, in times its size.
+#ifdef QUILLON_SANITIZED
+constexpr int kLargeFileCost = 24;
+#else
+constexpr int kLargeFileCost = 12;
+#endif
+
 QByteArray Binary(int size)
 {
     QRandomGenerator random(4711);
@@ -84,6 +202,91 @@ class TestHostileFiles : public QObject
 
 private slots:
     void init() { testsupport::ClearProfile(); }
+
+    // Whatever lies in place of a file, the panel reads it as a missing file:
+    // at once, and without taking memory for it.
+    void whatIsNoFileReadsAsAMissingFile_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<testsupport::Hostile>("hostile");
+        for (const Reader reader : {Reader::LastSettingFile, Reader::WirefieldFile, Reader::Preset,
+                                    Reader::CurrentEnv, Reader::QuillonIni, Reader::MachineKey,
+                                    Reader::Profile, Reader::ProfileLock})
+            for (const testsupport::Hostile hostile : testsupport::kEveryHostile)
+                QTest::addRow("%s, %s", ReaderName(reader), testsupport::HostileName(hostile))
+                    << reader << hostile;
+    }
+    void whatIsNoFileReadsAsAMissingFile()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(testsupport::Hostile, hostile);
+        const QStringList missing = Outcome(reader);
+        testsupport::ClearProfile();
+        const testsupport::HostileFile file(hostile, PathOf(reader));
+        const testsupport::PeakMemory memory;
+        QStringList outcome;
+        {
+            const testsupport::Watchdog watchdog(QTest::currentDataTag(), 2);
+            outcome = Outcome(reader);
+        }
+        QCOMPARE(outcome, missing);
+        constexpr qint64 kGenerousBound = 64 << 20;
+        QVERIFY2(memory.Growth() < kGenerousBound, qPrintable(QString::number(memory.Growth())));
+    }
+
+    // A save never writes over what is no file, nor through a link to it;
+    // the profile's writes neither wait for a FIFO nor replace it.
+    void aSaveLeavesWhatIsNoFileAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a FIFO") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void aSaveLeavesWhatIsNoFileAlone()
+    {
+        QFETCH(QString, name);
+        const QString fifo = testsupport::SandboxRoot() + "/fifo";
+        const testsupport::HostileFile kept(testsupport::Hostile::FifoWithoutWriter, fifo);
+        QFile::link(fifo, testsupport::SandboxRoot() + "/link");
+        QDir().mkpath(testsupport::SandboxRoot() + "/folder");
+        const QString path = testsupport::SandboxRoot() + "/" + name;
+        const testsupport::HostileFile profile(testsupport::Hostile::FifoWithoutWriter,
+                                               platform::Profile().FilePath());
+        {
+            const testsupport::Watchdog watchdog(QTest::currentDataTag(), 2);
+            Panel panel;
+            QString error;
+            QVERIFY(!panel.file.SaveSettings(path, &error));
+            QVERIFY2(error.contains("not a regular file"), qPrintable(error));
+            QVERIFY(!panel.mixerFile.SaveMixerFile(path));
+            panel.profile.WriteInt("Options", "Anything", 8);
+            QCOMPARE(panel.profile.ReadInt("Options", "Anything", 7), 7);
+        }
+        QCOMPARE(QFileInfo(fifo).isFile(), false);
+        QVERIFY(QFileInfo(fifo).exists());
+        QCOMPARE(QFileInfo(platform::Profile().FilePath()).isFile(), false);
+        QFile::remove(testsupport::SandboxRoot() + "/link");
+        QDir().rmdir(testsupport::SandboxRoot() + "/folder");
+    }
+
+    // A settings file just within the bound, of the shortest lines, costs a
+    // few times its size, not an allocation per line; its last key still counts.
+    void aLargeFileOfShortLinesCostsLittleMoreThanItsSize()
+    {
+        QByteArray contents = "[Inner]\n" + QByteArray("a=1\n").repeated((platform::kLargestDataFile - 64) / 4);
+        contents += "SpdifOut_Card0=35\n";
+        const QString path = testsupport::WriteFile(testsupport::SandboxRoot() + "/large.wf", contents);
+        const testsupport::PeakMemory memory;
+        {
+            const platform::IniFile file(path);
+            QCOMPARE(file.ReadInt(keys::kInner, keys::RowKey(SpdifOut, 0), 0), 35);
+        }
+        // An allocation per line cost 37 times the size; now it is about 7
+        // (AddressSanitizer keeps the buffers a growing list left, and more).
+        QVERIFY2(memory.Growth() < kLargeFileCost * contents.size(),
+                 qPrintable(QString::number(memory.Growth())));
+    }
 
     void settingsFilesLoadAsTheyAreRead_data()
     {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -46,16 +47,55 @@ private slots:
     void init()
     {
         QDir(platform::folders::ProgramDataDir()).removeRecursively();
+        QFile::remove(platform::folders::SystemDir() + "/Quillon.ini");
         testsupport::ClearProfile();
     }
 
+    // "ROOT" stands for the test's own folder; an empty utilDir for the
+    // per-user default. The last-setting file is saved where utilDir says.
+    void utilDirFollowsTheLocationFile_data()
+    {
+        QTest::addColumn<QByteArray>("location"); // Quillon.ini; empty: none
+        QTest::addColumn<QString>("utilDir");
+        QTest::newRow("no Quillon.ini") << QByteArray() << QString();
+        QTest::newRow("no Path") << QByteArray("[Setup]\r\nOther=1\r\n") << QString();
+        QTest::newRow("a folder to be made") << QByteArray("[Setup]\r\nPath=ROOT/Cards\r\n") << "ROOT/Cards/Util/";
+        QTest::newRow("a folder that is there") << QByteArray("[Setup]\nPath=ROOT/here\n") << "ROOT/here/Util/";
+        QTest::newRow("empty") << QByteArray("[Setup]\r\nPath=\r\n") << QString();
+        QTest::newRow("blanks") << QByteArray("[Setup]\nPath= \t \n") << QString();
+        QTest::newRow("relative") << QByteArray("[Setup]\nPath=Cards\n") << QString();
+        QTest::newRow("a Windows path") << QByteArray("[Setup]\nPath=D:\\Cards\n") << QString();
+        QTest::newRow("a NUL byte") << Bytes("[Setup]\nPath=ROOT/Ca\0rds\n") << QString();
+        QTest::newRow("names a file") << QByteArray("[Setup]\nPath=ROOT/notes.txt\n") << QString();
+        QTest::newRow("below a file") << QByteArray("[Setup]\nPath=ROOT/notes.txt/Cards\n") << QString();
+        QTest::newRow("its Util a file") << QByteArray("[Setup]\nPath=ROOT/taken\n") << QString();
+        QTest::newRow("a folder this user cannot write")
+            << QByteArray("[Setup]\nPath=ROOT/locked\n") << QString();
+    }
     void utilDirFollowsTheLocationFile()
     {
-        QCOMPARE(settings::ComputeUtilDir(), platform::folders::ProgramDataDir());
+        QFETCH(QByteArray, location);
+        QFETCH(QString, utilDir);
+        const QString root = testsupport::SandboxRoot() + "/util-dir";
+        QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(root).removeRecursively();
+        QDir().mkpath(root + "/here");
+        QDir().mkpath(root + "/locked");
+        testsupport::WriteFile(root + "/notes.txt", "not a folder\n");
+        testsupport::WriteFile(root + "/taken/Util", "not a folder\n");
+        QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+        if (QTest::currentDataTag() == QByteArrayLiteral("a folder this user cannot write") && geteuid() == 0)
+            QSKIP("root writes into any folder");
         const QString ini = platform::folders::SystemDir() + "/Quillon.ini";
-        testsupport::WriteFile(ini, "[Setup]\r\nPath=/srv/Cards\r\n");
-        QCOMPARE(settings::ComputeUtilDir(), QStringLiteral("/srv/Cards/Util/"));
-        QFile::remove(ini);
+        if (!location.isEmpty())
+            testsupport::WriteFile(ini, location.replace("ROOT", QFile::encodeName(root)));
+        const QString expected = utilDir.isEmpty() ? platform::folders::ProgramDataDir()
+                                                   : utilDir.replace("ROOT", root);
+        QCOMPARE(settings::ComputeUtilDir(), expected);
+
+        Panel panel(1);
+        QVERIFY(panel.file.SaveSettings(QString()));
+        QVERIFY(QFileInfo(expected + settings::SettingsFile::kLastSettingName).isFile());
     }
 
     void aFreshProfileRemembersTheUtilFolder()

@@ -18,6 +18,12 @@ public:
 
     const card::CardApi& Api() const { return api_; }
 
+    // From now on the operation (named as in QuillonCtl.h, "_GetPan") answers
+    // value, whatever the card holds, and writes it into every entry of the
+    // buffers it fills; the call still reaches the card and the record.
+    // A new RecordingCard answers as the card does again.
+    void Answer(const char* symbol, int32_t value);
+
     QStringList Calls() const;
     // The calls whose name is one of these, in order.
     QStringList CallsNamed(const QStringList& names) const;
