@@ -32,6 +32,14 @@ bool PanelAnswers()
 void StartPanel(QProcess& panel)
 {
     panel.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Under AddressSanitizer freed memory waits in its quarantine, which
+    // would count as the panel's: the sanitized panel frees at once.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":quarantine_size_mb=0"));
+    panel.setProcessEnvironment(environment);
     panel.setChildProcessModifier([] {
         rlimit limit = {};
         getrlimit(RLIMIT_NOFILE, &limit);
