@@ -111,7 +111,7 @@ CDropDownSelector::CDropDownSelector(int backgroundBitmapId, int buttonUpBitmapI
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetCoversItself(*this, true);
 }
 
 CDropDownSelector::~CDropDownSelector()

@@ -56,7 +56,7 @@ CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int tr
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     // Every paint covers the whole window; there is no background to erase.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetCoversItself(*this, true);
 }
 
 void CSlider::Create(QWidget* parent, platform::CommandTarget& target, int controlId, int x, int y,

@@ -61,7 +61,7 @@ void CToggleButton::UpdateOpacity()
     const QSize on = BitmapResourceSize(onBitmapId_);
     const bool covered = off.width() >= rect_.width() && off.height() >= rect_.height() &&
                          on.width() >= rect_.width() && on.height() >= rect_.height();
-    setAttribute(Qt::WA_OpaquePaintEvent, !inactive_ && covered);
+    SetCoversItself(*this, !inactive_ && covered);
 }
 
 void CToggleButton::paintEvent(QPaintEvent*)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
+#include <cmath>
 #include <optional>
 
 namespace controls {
@@ -30,6 +31,12 @@ QCursor HandCursor()
 bool HoldsFocus(const QWidget* control)
 {
     return control != nullptr && control->window()->focusWidget() == control;
+}
+
+void SetCoversItself(QWidget& control, bool covers)
+{
+    const qreal ratio = control.devicePixelRatioF();
+    control.setAttribute(Qt::WA_OpaquePaintEvent, covers && ratio == std::floor(ratio));
 }
 
 } // namespace controls

@@ -28,4 +28,12 @@ QCursor HandCursor();
 // application's focus widget.
 bool HoldsFocus(const QWidget* control);
 
+// Tells Qt whether a control paints every pixel of its rectangle, so that the
+// page under it is not painted first (WA_OpaquePaintEvent). Only where a
+// logical pixel is whole device pixels: at a fractional device pixel ratio a
+// control's edge falls inside a device pixel that Qt leaves out of the
+// page's paint while the control's picture, placed on whole pixels, leaves
+// it uncovered, so the page is painted below it there.
+void SetCoversItself(QWidget& control, bool covers);
+
 } // namespace controls

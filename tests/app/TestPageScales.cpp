@@ -1,5 +1,5 @@
 // Every page at the screen's scale, on the real window. ctest runs this test
-// once per scale (QT_SCALE_FACTOR 1, 1.5, 2 and 3); the run at 1 keeps each
+// once per scale (QT_SCALE_FACTOR 1, 1.25, 1.5, 2 and 3); the run at 1 keeps each
 // page's grab, and every other run compares its own, brought back to the
 // logical size, with that one: a page lands where it lands at 1, whole, at
 // any scale. At 2 and 3 the pictures come from the skin's set of that scale,
@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using app::PanelWindow;
@@ -83,6 +84,9 @@ class TestPageScales : public QObject
             rows[Inpu3] = LinkCode(2);
         }
         window->OnCommand(platform::Command::Make(static_cast<uint16_t>(command)));
+        // The levels set below stay: no tick reads the card's moving ones.
+        for (QTimer* timer : window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            timer->stop();
         window->showLevelMeter = 1;
         mixer::LevelMeters::Values levels;
         for (std::size_t i = 0; i < levels.size(); ++i)
