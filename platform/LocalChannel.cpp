@@ -222,6 +222,19 @@ QString LocalServer::SocketPath(const QString& name, QString* error)
     return dir.isEmpty() ? QString() : dir + name;
 }
 
+std::optional<pid_t> LocalServer::Server(const QString& name)
+{
+    const QString path = SocketPath(name);
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString lockPath = path + QStringLiteral(".lock");
+    FileLock probe;
+    // A start that finds the lock taken for this moment tries again.
+    if (probe.TryLock(lockPath) != FileLock::Result::Held)
+        return std::nullopt;
+    return FileLock::Holder(lockPath);
+}
+
 LocalServer::Claim LocalServer::ClaimName(const QString& name, QString* error)
 {
     Close();

@@ -99,6 +99,9 @@ public:
 
     // The socket path for a server name, in the private runtime folder.
     static QString SocketPath(const QString& name, QString* error = nullptr);
+    // Whether a live process serves the name (holds its lock), and which
+    // (0 when its file names none), whether or not it takes connections.
+    static std::optional<pid_t> Server(const QString& name);
 
     // Becomes the one server of this name for the user. The server holds
     // NAME.lock for as long as it serves: only a start that takes the lock

@@ -53,8 +53,9 @@ constexpr const char* kUsage =
     "  --version              print the version\n"
     "\n"
     "Numbers are decimal or hex with 0x. Exit status: 0 on success, 1 when no\n"
-    "panel runs or it does not answer in time (the request may still be\n"
-    "carried out), 2 for a usage error.\n";
+    "panel runs, or it does not answer in time (the request may still be\n"
+    "carried out), or takes no connection (the request was not sent), 2 for a\n"
+    "usage error.\n";
 
 int UsageError(const char* why)
 {
@@ -234,8 +235,15 @@ int main(int argc, char** argv)
     if (waits && !WatchSignals())
         return PanelError("cannot wait for signals");
     platform::LocalClient client;
-    if (!client.Connect(QString::fromLatin1(kServerName)))
+    if (!client.Connect(QString::fromLatin1(kServerName))) {
+        // A stopped or busy panel whose socket's backlog is full takes no
+        // connection: nothing was sent, and the panel still runs.
+        if (const std::optional<pid_t> panel = platform::LocalServer::Server(QString::fromLatin1(kServerName)))
+            return PanelError(qPrintable(
+                QStringLiteral("the panel (process %1) takes no connection; the request was not sent")
+                    .arg(*panel > 0 ? QString::number(*panel) : QStringLiteral("?"))));
         return PanelError("no panel runs");
+    }
 
     if (command == QLatin1String("meters"))
         return Meters(client, range2);

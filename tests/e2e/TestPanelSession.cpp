@@ -217,6 +217,14 @@ private slots:
                  second.errors.constData());
         QVERIFY(second.errors.contains(QByteArray::number(pid)));
         QCOMPARE(LibraryLoads(), 1);
+        // A companion's request cannot reach it either, and is told so.
+        QProcess mute;
+        mute.start(QStringLiteral(QUILLON_QLNMSG_PATH), {QStringLiteral("mute"), QStringLiteral("3"), QStringLiteral("1")});
+        QVERIFY(mute.waitForFinished(20000));
+        QCOMPARE(mute.exitCode(), 1);
+        QCOMPARE(mute.readAllStandardError(),
+                 QByteArray("qlnmsg: the panel (process ") + QByteArray::number(pid) +
+                     ") takes no connection; the request was not sent\n");
 
         ::kill(pid, SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
