@@ -21,6 +21,9 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// How long a second start waits for the running panel to say it shows.
+constexpr int kHandOverAnswerMs = 1000;
+
 void OnSignal(int)
 {
     const char byte = 1;
@@ -51,13 +54,28 @@ int PanelApp::Start()
     switch (server_->ClaimName(QLatin1String(kWindowClass), &error)) {
     case platform::LocalServer::Claim::AnotherRuns:
         // A second start only brings the running panel forward and ends.
-        if (HandOver())
+        switch (HandOver()) {
+        case HandOverResult::Shown:
             return 0;
-        PrintError(QStringLiteral("a panel already runs but did not take the hand-over; no second panel is started"));
+        case HandOverResult::Unanswered: {
+            const std::optional<pid_t> holder =
+                platform::LocalServer::Server(QLatin1String(kWindowClass));
+            PrintError(
+                QStringLiteral("a panel already runs but does not answer (process %1); it comes "
+                               "forward once it answers; no second panel is started")
+                    .arg(holder && *holder > 0 ? QString::number(*holder) : QStringLiteral("?")));
+            return 1;
+        }
+        case HandOverResult::NotTaken:
+            break;
+        }
+        PrintError(QStringLiteral(
+            "a panel already runs but did not take the hand-over; no second panel is started"));
         return 1;
     case platform::LocalServer::Claim::AnotherIsSilent:
         // Stopped or busy, but alive: a second panel would drive the card too.
-        PrintError(QStringLiteral("a panel already runs but does not answer (%1); no second panel is started")
+        PrintError(QStringLiteral(
+                       "a panel already runs but does not answer (%1); no second panel is started")
                        .arg(error));
         return 1;
     case platform::LocalServer::Claim::Failed:
@@ -105,18 +123,26 @@ bool PanelApp::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool PanelApp::HandOver()
+PanelApp::HandOverResult PanelApp::HandOver()
 {
     platform::LocalClient client;
     if (!client.Connect(QLatin1String(kWindowClass)))
-        return false;
+        return HandOverResult::NotTaken;
     platform::ChannelMessage show;
     show.msg = platform::message::NotifyIcon;
     show.lParam = platform::mouseevent::LeftDoubleClick;
     platform::ChannelMessage hardwarePage;
     hardwarePage.msg = platform::message::Command;
     hardwarePage.wParam = cmd::HardwarePage;
-    return client.Post(show) && client.Post(hardwarePage);
+    if (!client.Post(show) || !client.Post(hardwarePage))
+        return HandOverResult::NotTaken;
+    // A stopped or busy panel takes the connection into its socket's queue
+    // and the posts into its buffer without running: only its answer to the
+    // presence check says that it shows.
+    platform::ChannelMessage presence;
+    presence.msg = platform::message::User;
+    presence.wParam = platform::usermessage::Presence;
+    return client.Send(presence, kHandOverAnswerMs) ? HandOverResult::Shown : HandOverResult::Unanswered;
 }
 
 void PanelApp::WatchTerminationSignals()

@@ -42,7 +42,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool HandOver();
+    enum class HandOverResult
+    {
+        Shown,      // the running panel answered: it shows now
+        Unanswered, // it took the request but does not answer; it shows once it does
+        NotTaken,   // the request could not be written
+    };
+    HandOverResult HandOver();
     void WatchTerminationSignals();
     void OnTerminationSignal();
 

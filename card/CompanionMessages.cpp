@@ -1,6 +1,7 @@
 #include "card/CompanionMessages.h"
 
 #include "card/KernelDevice.h"
+#include "platform/Command.h"
 
 #include <array>
 #include <utility>
@@ -19,18 +20,15 @@ constexpr std::array<std::array<int32_t, 5>, 4> kLayouts = {{
     {1, 2, 2, 0, 0},
     {1, 0, 2, 2, 0},
 }};
-constexpr uint32_t kFirstLayout = 4;
+constexpr uint32_t kFirstLayout = platform::usermessage::FirstLayout;
 
 constexpr int kLastChannelIndex = 19;
 constexpr int kMasterIndex = 20;
 constexpr int32_t kMasterLeft = 10 * 65536 + 1;
 
-enum SubCommand : uint32_t
-{
-    Presence = 1,
-    KernelQuery = 2,
-    Mute = 3,
-};
+using platform::usermessage::KernelQuery;
+using platform::usermessage::Mute;
+using platform::usermessage::Presence;
 
 } // namespace
 

@@ -49,6 +49,14 @@ constexpr uint32_t MeterValue = 0x03D3;  // posted to the companion
 constexpr uint32_t StopForwarding = 0x03D4;
 } // namespace message
 
+// The companion sub-commands a User message carries in its first parameter.
+namespace usermessage {
+constexpr uint32_t Presence = 1;     // answers 0x9999
+constexpr uint32_t KernelQuery = 2;  // answers the kernel device's reply
+constexpr uint32_t Mute = 3;         // channel index << 16 | state
+constexpr uint32_t FirstLayout = 4;  // 4..7: the four output layouts
+} // namespace usermessage
+
 // Mouse events carried in the notification-icon callback's second parameter.
 namespace mouseevent {
 constexpr intptr_t LeftDoubleClick = 0x203;

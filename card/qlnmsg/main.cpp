@@ -1,6 +1,7 @@
 // qlnmsg: a companion program on the command line, so users and scripts
 // reach the running panel through its companion messages.
 
+#include "platform/Command.h"
 #include "platform/LocalChannel.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr const char* kServerName = "Qlnpan";
-constexpr uint32_t kUserMessage = 0x400;
+constexpr uint32_t kUserMessage = platform::message::User;
 constexpr uint32_t kForwardStart = 0x3D2;
 constexpr uint32_t kForwardValue = 0x3D3;
 constexpr uint32_t kForwardStop = 0x3D4;
@@ -212,7 +213,7 @@ int main(int argc, char** argv)
         const auto state = ParseNumber(words[1], 0, 0xFFFF);
         if (!index || !state)
             return UsageError("INDEX and STATE are numbers from 0 to 65535");
-        message = {kUserMessage, 3, (*index << 16) | *state, {}};
+        message = {kUserMessage, platform::usermessage::Mute, (*index << 16) | *state, {}};
     } else if (command == QLatin1String("layout")) {
         const auto layout = ParseNumber(words[0], 4, 7);
         if (!layout)
@@ -226,9 +227,9 @@ int main(int argc, char** argv)
             return UsageError("MSG and WPARAM are numbers from 0 to 0xFFFFFFFF, LPARAM a number");
         message = {static_cast<uint32_t>(*msg), static_cast<uint32_t>(*wParam), *lParam, {}};
     } else if (command == QLatin1String("presence")) {
-        message = {kUserMessage, 1, 0, {}};
+        message = {kUserMessage, platform::usermessage::Presence, 0, {}};
     } else if (command == QLatin1String("kernel")) {
-        message = {kUserMessage, 2, 0, QByteArray(4, '\0')};
+        message = {kUserMessage, platform::usermessage::KernelQuery, 0, QByteArray(4, '\0')};
     }
 
     const bool waits = command == QLatin1String("meters") || command == QLatin1String("register");

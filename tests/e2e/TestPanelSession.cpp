@@ -182,14 +182,25 @@ private slots:
         QVERIFY(Terminate(first));
     }
 
-    // A stopped panel whose socket's backlog is full answers no one; it is
-    // alive all the same, so a second start refuses to run beside it.
+    // A stopped panel answers no one; it is alive all the same, so a second
+    // start refuses to run beside it. With room in its socket's queue the
+    // hand-over waits there and is carried out once the panel runs again.
+    void aStoppedPanelIsNotTakenForDead_data()
+    {
+        QTest::addColumn<bool>("backlogFull");
+        QTest::newRow("room in the backlog") << false;
+        QTest::newRow("backlog full") << true;
+    }
     void aStoppedPanelIsNotTakenForDead()
     {
+        QFETCH(bool, backlogFull);
         const EndsLeftoverPanel guard;
+        // Start hidden, so the hand-over is seen when the window shows.
+        testsupport::SetProfileValue("Setup/OpenState", 1);
         QProcess first;
         StartPanel(first, 1);
         QVERIFY(WaitForPanel(first));
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 0, 10000);
         const auto pid = static_cast<pid_t>(first.processId());
         ::kill(pid, SIGSTOP);
         const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
@@ -202,7 +213,7 @@ private slots:
             for (int fd : std::as_const(waiting))
                 ::close(fd);
         });
-        for (int n = 0; n < 10000; ++n) {
+        for (int n = 0; backlogFull && n < 10000; ++n) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
             if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
                 ::close(fd);
@@ -217,18 +228,23 @@ private slots:
                  second.errors.constData());
         QVERIFY(second.errors.contains(QByteArray::number(pid)));
         QCOMPARE(LibraryLoads(), 1);
-        // A companion's request cannot reach it either, and is told so.
-        QProcess mute;
-        mute.start(QStringLiteral(QUILLON_QLNMSG_PATH), {QStringLiteral("mute"), QStringLiteral("3"), QStringLiteral("1")});
-        QVERIFY(mute.waitForFinished(20000));
-        QCOMPARE(mute.exitCode(), 1);
-        QCOMPARE(mute.readAllStandardError(),
-                 QByteArray("qlnmsg: the panel (process ") + QByteArray::number(pid) +
-                     ") takes no connection; the request was not sent\n");
+        if (backlogFull) {
+            // A companion's request cannot reach it either, and is told so.
+            QProcess mute;
+            mute.start(QStringLiteral(QUILLON_QLNMSG_PATH),
+                       {QStringLiteral("mute"), QStringLiteral("3"), QStringLiteral("1")});
+            QVERIFY(mute.waitForFinished(20000));
+            QCOMPARE(mute.exitCode(), 1);
+            QCOMPARE(mute.readAllStandardError(),
+                     QByteArray("qlnmsg: the panel (process ") + QByteArray::number(pid) +
+                         ") takes no connection; the request was not sent\n");
+        }
 
         ::kill(pid, SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
         QCOMPARE(FindRunningPanel().pid, pid);
+        if (!backlogFull)
+            QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, 10000);
         QVERIFY(Terminate(first));
     }
 
