@@ -4,6 +4,11 @@
 // logical size, with that one: a page lands where it lands at 1, whole, at
 // any scale. At 2 and 3 the pictures come from the skin's set of that scale,
 // not from the 1x one enlarged, and a drag between jacks edits as at 1.
+//
+// With QUILLON_SCREEN_XFT_DPI set, the scale comes from the screen instead:
+// an X server of the test's own with a window manager, whose resources ask
+// for that Xft.dpi, as a desktop set to 200 % does. There each page is also
+// shown, and what the server holds of it is the page's own paint.
 
 #include "app/HeaderButtons.h"
 #include "app/PageArea.h"
@@ -13,12 +18,15 @@
 #include "routing/RouteTable.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 using app::PanelWindow;
@@ -31,6 +39,8 @@ QString ReferencePath(int kind, int page)
 {
     return QStringLiteral(QUILLON_PAGE_SCALES_DIR "/kind%1-page%2.png").arg(kind).arg(page);
 }
+
+bool g_onScreen = false;
 
 qreal Scale()
 {
@@ -138,6 +148,22 @@ private slots:
         const QImage grab = Grab(*window);
         const QSize logical = window->Page()->size();
         QCOMPARE(grab.size(), (QSizeF(logical) * Scale()).toSize());
+        if (g_onScreen) {
+            // What the server holds of the shown window is the window's own
+            // paint (taken once it shows, as active). At a fractional scale
+            // the window's edges are rounded to whole pixels of the screen,
+            // so it may be a column or row short of a grab, which rounds up.
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(100);
+            const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage shown = testsupport::ServerPixels(*window);
+            const QSizeF exact = QSizeF(window->size()) * Scale();
+            QVERIFY(std::abs(shown.width() - exact.width()) < 1 &&
+                    std::abs(shown.height() - exact.height()) < 1);
+            shown.setDevicePixelRatio(painted.devicePixelRatio());
+            QCOMPARE(shown, painted.copy(QRect(QPoint(), shown.size())));
+        }
 
         if (Scale() == 1.0) {
             QVERIFY(QDir().mkpath(QStringLiteral(QUILLON_PAGE_SCALES_DIR)));
@@ -195,5 +221,20 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageScales)
+int main(int argc, char** argv)
+{
+    testsupport::XServer server;
+    if (const QByteArray dpi = qgetenv("QUILLON_SCREEN_XFT_DPI"); !dpi.isEmpty()) {
+        g_onScreen = server.StartForThisProcess("2560x1600x24") && server.StartWindowManager() &&
+                     server.SetResources("Xft.dpi:\t" + dpi.toStdString() + "\n");
+        if (!g_onScreen) {
+            std::fprintf(stderr, "no X server could be started (Xvfb)\n");
+            return 77;
+        }
+    }
+    QApplication application(argc, argv);
+    TestPageScales test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "TestPageScales.moc"

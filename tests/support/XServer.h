@@ -26,8 +26,9 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // The display's name, or nothing when Xvfb cannot run here.
-    std::optional<std::string> Start()
+    // The display's name, or nothing when Xvfb cannot run here. The screen
+    // is WIDTHxHEIGHTxDEPTH.
+    std::optional<std::string> Start(const char* screen = "1024x768x24")
     {
         int answer[2];
         if (pipe(answer) != 0)
@@ -37,7 +38,7 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(answer[0]);
             const std::string fd = std::to_string(answer[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -54,9 +55,9 @@ public:
 
     // Starts the server and points the application made next at it (the
     // xcb platform); false when it cannot run here.
-    bool StartForThisProcess()
+    bool StartForThisProcess(const char* screen = "1024x768x24")
     {
-        const std::optional<std::string> display = Start();
+        const std::optional<std::string> display = Start(screen);
         if (!display)
             return false;
         setenv("DISPLAY", display->c_str(), 1);
@@ -112,8 +113,31 @@ public:
         return managed;
     }
 
+    // Sets the X resources on the server's root window (RESOURCE_MANAGER, as
+    // xrdb does), "Xft.dpi:\t192\n" for a screen that asks for a scale of 2.
+    // Applications started after it read them.
+    bool SetResources(const std::string& resources)
+    {
+        const char* display = getenv("DISPLAY");
+        if (pid_ <= 0 || display == nullptr)
+            return false;
+        // Kept open: Xvfb resets its state, resources too, when its last client goes.
+        resourceHolder_ = xcb_connect(display, nullptr);
+        if (xcb_connection_has_error(resourceHolder_))
+            return false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(resourceHolder_)).data->root;
+        const xcb_void_cookie_t set = xcb_change_property_checked(
+            resourceHolder_, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+            8, static_cast<uint32_t>(resources.size()), resources.data());
+        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+            xcb_request_check(resourceHolder_, set), &std::free);
+        return error == nullptr;
+    }
+
     ~XServer()
     {
+        if (resourceHolder_ != nullptr)
+            xcb_disconnect(resourceHolder_);
         for (pid_t pid : {wmPid_, pid_})
             if (pid > 0) {
                 kill(pid, SIGTERM);
@@ -124,16 +148,22 @@ public:
 private:
     pid_t pid_ = -1;
     pid_t wmPid_ = -1;
+    xcb_connection_t* resourceHolder_ = nullptr;
 };
 
-// The window's pixels as the server holds them.
+// The window's pixels as the server holds them, one to each of the
+// screen's pixels (at a scale above 1, more than the window's logical size).
 inline QImage ServerPixels(const QWidget& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto width = static_cast<uint16_t>(window.width());
-    const auto height = static_cast<uint16_t>(window.height());
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    if (!geometry)
+        return {};
+    const uint16_t width = geometry->width;
+    const uint16_t height = geometry->height;
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
         xcb_get_image_reply(connection,
                             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width,
