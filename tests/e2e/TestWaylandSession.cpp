@@ -7,6 +7,8 @@
 // back; an exit writes no window place; without a tray, closing the window
 // keeps the panel running and a second start brings it back. The back end
 // has no seat: the panel is driven through its companion messages (qlnmsg).
+// With QUILLON_WESTON_SCALE set (2), weston's output has that scale, as a
+// HiDPI screen has, and this process draws its pages at the same scale.
 
 #include "app/PageArea.h"
 #include "app/PanelWindow.h"
@@ -21,6 +23,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -37,6 +40,7 @@ constexpr int kCloseWindowCommand = 32840;
 
 testsupport::Weston g_weston;
 std::optional<std::string> g_socket;
+int g_scale = 1; // the output's, in screen pixels to a logical one
 
 // The page area and the menu bar as the panel draws them offscreen.
 struct Drawn
@@ -91,7 +95,7 @@ std::optional<QPoint> Find(const QImage& screen, const QImage& picture)
 QRect Changed(const QImage& desktop, const QImage& screen)
 {
     QRect changed;
-    for (int y = kDesktopTop; y < screen.height(); ++y)
+    for (int y = kDesktopTop * g_scale; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)
             if ((desktop.pixel(x, y) & 0xFFFFFFu) != (screen.pixel(x, y) & 0xFFFFFFu))
                 changed |= QRect(x, y, 1, 1);
@@ -103,6 +107,8 @@ QProcessEnvironment WaylandEnvironment()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromStdString(*g_socket));
+    // The panel takes its scale from the output, as on a desktop.
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
     return environment;
 }
 
@@ -125,8 +131,10 @@ QImage TakeScreen()
 // The desktop once the shell has drawn it and it holds still.
 QImage BareDesktop()
 {
-    const QRect below(0, kDesktopTop, testsupport::Weston::kScreenWidth,
-                      testsupport::Weston::kScreenHeight - kDesktopTop);
+    const QRect below(QPoint(0, kDesktopTop) * g_scale,
+                      QSize(testsupport::Weston::kScreenWidth,
+                            testsupport::Weston::kScreenHeight - kDesktopTop) *
+                          g_scale);
     QImage previous;
     QElapsedTimer clock;
     clock.start();
@@ -253,7 +261,7 @@ private slots:
         QFETCH(int, width);
         testsupport::WriteMachineKey(kind);
         const Drawn drawn = DrawnOffscreen(commandLine);
-        QCOMPARE(drawn.page.size(), QSize(width, geometry::kPageHeight));
+        QCOMPARE(drawn.page.size(), QSize(width, geometry::kPageHeight) * g_scale);
         StartPanel(commandLine);
         CheckWindowOnScreen(drawn, true);
         if (QTest::currentTestFailed())
@@ -304,7 +312,10 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    g_socket = g_weston.Start();
+    g_scale = std::max(1, qEnvironmentVariableIntValue("QUILLON_WESTON_SCALE"));
+    // This process draws offscreen at the output's scale.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(g_scale));
+    g_socket = g_weston.Start(g_scale);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tarnwick Corp."));
     QApplication::setApplicationName(QStringLiteral("WF"));

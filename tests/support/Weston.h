@@ -31,8 +31,10 @@ public:
     Weston& operator=(const Weston&) = delete;
 
     // The socket's name (in $XDG_RUNTIME_DIR, the sandbox's own), or nothing
-    // when weston cannot run here.
-    std::optional<std::string> Start()
+    // when weston cannot run here. The output is kScreenWidth x kScreenHeight
+    // logical pixels at the given scale (a HiDPI screen at 2), so its
+    // pictures hold scale x that many.
+    std::optional<std::string> Start(int scale = 1)
     {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (runtime == nullptr)
@@ -45,12 +47,13 @@ public:
             const std::string socket = "--socket=" + name;
             const std::string width = "--width=" + std::to_string(kScreenWidth);
             const std::string height = "--height=" + std::to_string(kScreenHeight);
+            const std::string outputScale = "--scale=" + std::to_string(scale);
             // The headless back end draws only with pixman; --debug lets
             // weston-screenshooter take the screen; no idle blanking, which
             // would stop the output's repaints and so the screenshots.
             execlp("weston", "weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
                    "--idle-time=0", "--no-config", socket.c_str(), width.c_str(), height.c_str(),
-                   "--log=/dev/null", static_cast<char*>(nullptr));
+                   outputScale.c_str(), "--log=/dev/null", static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid_ < 0)
