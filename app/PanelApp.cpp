@@ -58,12 +58,12 @@ int PanelApp::Start()
         case HandOverResult::Shown:
             return 0;
         case HandOverResult::Unanswered: {
-            const std::optional<pid_t> holder =
-                platform::LocalServer::Server(QLatin1String(kWindowClass));
+            const pid_t holder =
+                platform::LocalServer::Server(QLatin1String(kWindowClass)).value_or(0);
             PrintError(
                 QStringLiteral("a panel already runs but does not answer (process %1); it comes "
                                "forward once it answers; no second panel is started")
-                    .arg(holder && *holder > 0 ? QString::number(*holder) : QStringLiteral("?")));
+                    .arg(platform::FileLock::HolderText(holder)));
             return 1;
         }
         case HandOverResult::NotTaken:

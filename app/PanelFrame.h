@@ -67,8 +67,6 @@ public:
     void PaintMeters(QPainter& target, const QRegion& area, const mixer::LevelMeters& meters,
                      const controls::LogicalPalette* palette);
 
-    const QImage& Image() const { return frame_; }
-
 private:
     bool SameRubber(const routing::RoutingPage* rubber) const;
     void Restore(QPainter& frame, const QImage& picture, const QRect& rect);

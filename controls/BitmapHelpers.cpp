@@ -114,14 +114,22 @@ DecodedCache<QPair<QString, int>>& NameCache()
     return cache;
 }
 
-// A scaled set's picture carries its scale as its device pixel ratio; a set
-// that lacks the picture gives the 1x one.
-QImage InSet(QImage scaled, int scale, const std::function<QImage()>& oneX)
+// A bitmap of the set of that scale, which carries the scale as its device
+// pixel ratio; a set that lacks the picture gives the 1x one.
+template <typename Name>
+QImage FromSet(DecodedCache<QPair<Name, int>>& cache, const Name& name, int scale)
 {
-    if (scale == 1 || scaled.isNull())
-        return oneX();
-    scaled.setDevicePixelRatio(scale);
-    return scaled;
+    const auto find = [](const QPair<Name, int>& key) {
+        return res::FindBitmapResource(key.first, key.second);
+    };
+    if (scale != 1) {
+        QImage scaled = cache.Get({name, scale}, find);
+        if (!scaled.isNull()) {
+            scaled.setDevicePixelRatio(scale);
+            return scaled;
+        }
+    }
+    return cache.Get({name, 1}, find);
 }
 
 // Icons by (number, size) and cursors by number, kept apart from the bitmaps.
@@ -359,21 +367,12 @@ int PictureScale(const QPainter& surface)
 
 QImage LoadBitmapResource(int number, int scale)
 {
-    const auto find = [](const QPair<int, int>& key) {
-        return res::FindBitmapResource(key.first, key.second);
-    };
-    return InSet(NumberCache().Get({number, scale}, find), scale,
-                 [&] { return NumberCache().Get({number, 1}, find); });
+    return FromSet(NumberCache(), number, scale);
 }
 
 QImage LoadBitmapResource(QStringView name, int scale)
 {
-    const auto find = [](const QPair<QString, int>& key) {
-        return res::FindBitmapResource(key.first, key.second);
-    };
-    const QString key = name.toString();
-    return InSet(NameCache().Get({key, scale}, find), scale,
-                 [&] { return NameCache().Get({key, 1}, find); });
+    return FromSet(NameCache(), name.toString(), scale);
 }
 
 QSize BitmapResourceSize(int number)

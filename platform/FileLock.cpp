@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -75,12 +77,15 @@ void FileLock::Unlock()
 
 pid_t FileLock::Holder(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return 0;
+    const std::optional<QByteArray> text = ReadRegularFile(path, kPidText);
     bool ok = false;
-    const pid_t pid = file.read(kPidText).trimmed().toInt(&ok);
+    const pid_t pid = text ? text->trimmed().toInt(&ok) : 0;
     return ok && pid > 0 ? pid : 0;
+}
+
+QString FileLock::HolderText(pid_t pid)
+{
+    return pid > 0 ? QString::number(pid) : QStringLiteral("?");
 }
 
 } // namespace platform

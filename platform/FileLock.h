@@ -33,6 +33,8 @@ public:
 
     // The process id the file names; 0 when it names none.
     static pid_t Holder(const QString& path);
+    // A holder's id as a message names it: "?" for 0.
+    static QString HolderText(pid_t pid);
 
 private:
     int fd_ = -1;

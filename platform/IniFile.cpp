@@ -351,7 +351,7 @@ bool IniFile::Save(QString* error) const
     // The save replaces what the path leads to, through links too: never a
     // device, a FIFO or a folder that lies there (as root, a link to
     // /dev/zero would have the device replaced by a file).
-    if (QFileInfo::exists(path_) && !IsRegularFile(path_))
+    if (!MissingOrRegularFile(path_))
         return fail(QStringLiteral("%1 is not a regular file").arg(path_));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))

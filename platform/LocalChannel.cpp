@@ -142,6 +142,12 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
+// The lock the server of the socket at path holds while it serves.
+QString LockPathOf(const QString& socketPath)
+{
+    return socketPath + QStringLiteral(".lock");
+}
+
 bool Connects(const QString& path, int timeoutMs)
 {
     QLocalSocket probe;
@@ -227,7 +233,7 @@ std::optional<pid_t> LocalServer::Server(const QString& name)
     const QString path = SocketPath(name);
     if (path.isEmpty())
         return std::nullopt;
-    const QString lockPath = path + QStringLiteral(".lock");
+    const QString lockPath = LockPathOf(path);
     FileLock probe;
     // A start that finds the lock taken for this moment tries again.
     if (probe.TryLock(lockPath) != FileLock::Result::Held)
@@ -241,7 +247,7 @@ LocalServer::Claim LocalServer::ClaimName(const QString& name, QString* error)
     const QString path = SocketPath(name, error);
     if (path.isEmpty())
         return Claim::Failed;
-    const QString lockPath = path + QStringLiteral(".lock");
+    const QString lockPath = LockPathOf(path);
     // The holder may have just taken the lock and not listen yet, or be
     // ending and let go of it in a moment.
     const QDeadlineTimer deadline(kProbeMs);
@@ -265,9 +271,8 @@ LocalServer::Claim LocalServer::ClaimName(const QString& name, QString* error)
             break;
         QThread::msleep(kProbeRetryMs);
     }
-    const pid_t holder = FileLock::Holder(lockPath);
     SetError(error, QStringLiteral("process %1 holds %2")
-                        .arg(holder > 0 ? QString::number(holder) : QStringLiteral("?"), lockPath));
+                        .arg(FileLock::HolderText(FileLock::Holder(lockPath)), lockPath));
     return Claim::AnotherIsSilent;
 }
 

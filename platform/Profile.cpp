@@ -2,7 +2,6 @@
 
 #include "platform/RegularFile.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -15,26 +14,24 @@ QString KeyOf(const QString& section, const QString& key)
     return section.isEmpty() ? key : section + u'/' + key;
 }
 
-bool MissingOrRegular(const QString& path, qsizetype maxSize)
-{
-    const QFileInfo file(path);
-    return !file.exists() || (IsRegularFile(path) && file.size() <= maxSize);
-}
+// Where QSettings keeps the profile of this organisation and application.
+const QString kOrganization = QStringLiteral("Tarnwick Corp.");
+const QString kApplication = QStringLiteral("WF");
 
 } // namespace
 
 Profile::Profile()
 {
     if (Usable())
-        settings_.emplace(QSettings::NativeFormat, QSettings::UserScope,
-                          QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
+        settings_.emplace(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
+                          kApplication);
 }
 
 bool Profile::Usable() const
 {
     // QSettings' lock file beside the profile is read when a write finds it there.
-    return MissingOrRegular(FilePath(), kLargestDataFile) &&
-           MissingOrRegular(FilePath() + QStringLiteral(".lock"), kLargestSystemFile);
+    return MissingOrRegularFile(FilePath(), kLargestDataFile) &&
+           MissingOrRegularFile(FilePath() + QStringLiteral(".lock"), kLargestSystemFile);
 }
 
 int Profile::ReadInt(const QString& section, const QString& key, int defaultValue) const
@@ -86,8 +83,8 @@ void Profile::Write(const QString& key, const QVariant& value)
 
 QString Profile::FilePath() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Tarnwick Corp./WF.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           kOrganization + u'/' + kApplication + QStringLiteral(".conf");
 }
 
 } // namespace platform

@@ -47,6 +47,15 @@ bool IsRegularFile(const QString& path)
     return Nameable(name) && ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool MissingOrRegularFile(const QString& path, qsizetype maxSize)
+{
+    const QByteArray name = FileName(path);
+    struct stat info = {};
+    if (!Nameable(name) || ::stat(name.constData(), &info) != 0)
+        return true;
+    return S_ISREG(info.st_mode) && info.st_size <= maxSize;
+}
+
 std::optional<QByteArray> ReadRegularFile(const QString& path, qsizetype maxSize)
 {
     // Looked at before the open, so no device is ever opened (opening some has

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -14,6 +15,11 @@ inline constexpr qsizetype kLargestSystemFile = 64 * 1024;
 // Whether a regular file (or a link to one) lies at path; false for a missing
 // path too.
 bool IsRegularFile(const QString& path);
+
+// Whether nothing lies at path, or a regular file of at most maxSize bytes:
+// a place a file may be read from and written to.
+bool MissingOrRegularFile(const QString& path,
+                          qsizetype maxSize = std::numeric_limits<qsizetype>::max());
 
 // The whole contents of the regular file at path, when it holds at most
 // maxSize bytes. A missing file, one that cannot be read, a larger one and

@@ -126,6 +126,25 @@ struct ScanEdge
     }
 };
 
+// Whether a logical pixel is one pixel of the surface.
+bool OnePixelPerPixel(const QPainter& surface)
+{
+    const QPaintDevice* device = surface.device();
+    return device == nullptr || device->devicePixelRatioF() == 1.0;
+}
+
+// Solid fills at the surface's own resolution, with no outline: a fill lands
+// on the same pixels whatever clips it.
+template <typename Fill> void FillSolid(QPainter& surface, uint32_t colour, Fill&& fill)
+{
+    surface.save();
+    surface.setPen(Qt::NoPen);
+    surface.setBrush(ColorFromProfile(colour));
+    surface.setRenderHint(QPainter::Antialiasing, false);
+    fill();
+    surface.restore();
+}
+
 } // namespace
 
 void AddPolygonPixels(const QPolygon& polygon, std::vector<QRect>& pixels)
@@ -171,22 +190,18 @@ void AddPolygonPixels(const QPolygon& polygon, std::vector<QRect>& pixels)
 
 void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t colour)
 {
-    const QPaintDevice* device = surface.device();
-    if (device != nullptr && device->devicePixelRatioF() != 1.0) {
+    if (!OnePixelPerPixel(surface)) {
         // At a finer resolution the line is its 2-pixel-wide band between
-        // the points, filled as a polygon: a fill lands on the same pixels
-        // whatever clips it, where a clipped pen's line moves its ends.
+        // the points, filled as a polygon, where a clipped pen's line would
+        // move its ends.
         const QLineF line(first, second);
         if (line.length() == 0)
             return;
         const QPointF across = QPointF(-line.dy(), line.dx()) / line.length();
-        surface.save();
-        surface.setPen(Qt::NoPen);
-        surface.setBrush(ColorFromProfile(colour));
-        surface.setRenderHint(QPainter::Antialiasing, false);
-        surface.drawPolygon(QPolygonF{line.p1() + across, line.p2() + across, line.p2() - across,
-                                      line.p1() - across});
-        surface.restore();
+        FillSolid(surface, colour, [&] {
+            surface.drawPolygon(QPolygonF{line.p1() + across, line.p2() + across,
+                                          line.p2() - across, line.p1() - across});
+        });
         return;
     }
     const QPen previousPen = surface.pen();
@@ -203,13 +218,6 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
 }
 
 namespace {
-
-// Whether a logical pixel is one pixel of the surface.
-bool OnePixelPerPixel(const QPainter& surface)
-{
-    const QPaintDevice* device = surface.device();
-    return device == nullptr || device->devicePixelRatioF() == 1.0;
-}
 
 // A whole drawing clipped to a rectangle: where a logical pixel has several
 // device pixels, the part of a line or curve within it is the whole one's there.
@@ -332,13 +340,10 @@ void CurveItem::Draw(QPainter& surface, uint32_t colour) const
     }
     // Where a logical pixel has several device pixels, the strips are filled
     // at the device's resolution, so the curve's edges stay fine.
-    surface.save();
-    surface.setPen(Qt::NoPen);
-    surface.setBrush(ColorFromProfile(colour));
-    surface.setRenderHint(QPainter::Antialiasing, false);
-    for (const QPolygon& strip : CurveStrips(start, end))
-        surface.drawPolygon(strip, Qt::WindingFill);
-    surface.restore();
+    FillSolid(surface, colour, [&] {
+        for (const QPolygon& strip : CurveStrips(start, end))
+            surface.drawPolygon(strip, Qt::WindingFill);
+    });
 }
 
 void CurveItem::Draw(QPainter& surface, uint32_t colour, const QRect& within) const

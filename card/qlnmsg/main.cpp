@@ -242,7 +242,7 @@ int main(int argc, char** argv)
         if (const std::optional<pid_t> panel = platform::LocalServer::Server(QString::fromLatin1(kServerName)))
             return PanelError(qPrintable(
                 QStringLiteral("the panel (process %1) takes no connection; the request was not sent")
-                    .arg(*panel > 0 ? QString::number(*panel) : QStringLiteral("?"))));
+                    .arg(platform::FileLock::HolderText(*panel))));
         return PanelError("no panel runs");
     }
 
