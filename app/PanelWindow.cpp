@@ -168,6 +168,12 @@ bool PanelWindow::Initialise()
 
     RebuildRemoveInputs();
 
+    // The edition's entry counts are known before the loader reads the solo
+    // states: it must number them as the save did, or the second card's are
+    // read at the wrong place.
+    const mixer::ActiveCounts counts = mixer::ActiveEntryCounts(cards.cardKind);
+    mixer.faderCount = counts.faders;
+    mixer.buttonCount = counts.buttons;
     settingsFile.LoadSettings(QString());
     routing.ShowBoxesOfCard(cards.currentCard);
     SizeForPage();
@@ -262,9 +268,6 @@ void PanelWindow::CreateWindowOffScreen(int screenWidth, int screenHeight)
 
 void PanelWindow::RunEditionSetup()
 {
-    const mixer::ActiveCounts counts = mixer::ActiveEntryCounts(cards.cardKind);
-    mixer.faderCount = counts.faders;
-    mixer.buttonCount = counts.buttons;
     switch (cards.cardKind) {
     case 2:
         cards.outputMixerEdition = true;

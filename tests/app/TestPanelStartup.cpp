@@ -1,5 +1,6 @@
 #include "app/PanelWindow.h"
 #include "controls/CSlider.h"
+#include "mixer/MixerButtonTable.h"
 #include "mixer/MixerPage.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
@@ -352,6 +353,51 @@ private slots:
         window->SelectCard(2);
         window->SelectCard(-1);
         QVERIFY(card->Calls().isEmpty());
+    }
+
+    // Every card's solos come back at the next start on every edition: the
+    // loader reads with the same count of button entries the save wrote with.
+    void everyCardsSolosComeBack_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cards");
+        for (int kind : {0, 2, 4, 6})
+            for (int cards : {2, 4})
+                QTest::addRow("kind %d, %d cards", kind, cards) << kind << cards;
+    }
+    void everyCardsSolosComeBack()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, cards);
+        testsupport::WriteMachineKey(kind);
+        card = std::make_unique<testsupport::RecordingCard>(cards);
+        auto window = Start({"/m"});
+        QVERIFY(window);
+        const int last = cards - 1;
+        window->SelectCard(last);
+        const auto& buttons = mixer::MixerButtonTable();
+        int solo = window->mixer.ActiveButtons() - 1;
+        while (solo >= 0 && !buttons[static_cast<std::size_t>(solo)].IsSolo())
+            --solo;
+        QVERIFY(solo >= 0);
+        window->mixer.OnSoloPressed(buttons[static_cast<std::size_t>(solo)].id, 1);
+        QCOMPARE(window->mixer.m_nSolo, 1);
+        const auto counts = window->mixer.soloCount;
+        const auto snapshots = window->mixer.soloSnapshot;
+        QCOMPARE(snapshots[static_cast<std::size_t>(last)][static_cast<std::size_t>(solo)], 1);
+        QVERIFY(window->settingsFile.SaveSettings(QString()));
+        window.reset();
+
+        window = Start({"/m"});
+        QVERIFY(window);
+        QCOMPARE(window->cards.currentCard, last);
+        QCOMPARE(window->mixer.soloCount, counts);
+        for (int n = 0; n < cards; ++n)
+            for (int i = 0; i < window->mixer.ActiveButtons(); ++i)
+                if (buttons[static_cast<std::size_t>(i)].IsSolo())
+                    QCOMPARE(window->mixer.soloSnapshot[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)],
+                             snapshots[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)]);
+        QCOMPARE(window->mixer.m_nSolo, 1);
     }
 
     void closingOnlyHides()
