@@ -2,6 +2,7 @@
 
 #include "app/FileCommands.h"
 #include "app/HeaderButtons.h"
+#include "app/DialogFocusReturn.h"
 #include "app/about/AboutBox.h"
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
@@ -243,6 +244,7 @@ void PanelWindow::CreateWindowOffScreen(int screenWidth, int screenHeight)
     setWindowTitle(res::LoadString(res::kStrAppName));
     pageArea_ = new PageArea(*this);
     setCentralWidget(pageArea_);
+    dialogFocus_ = new DialogFocusReturn(*this, *pageArea_);
     // The class menu: menu bar 458 on card kind 2, else 128; the context
     // menus are loaded with it.
     menus_ = std::make_unique<PanelMenus>(
@@ -841,6 +843,11 @@ bool PanelWindow::HasMenuBar() const
 void PanelWindow::PostCommand(uint16_t id)
 {
     platform::Post(this, [this, id] { OnCommand(platform::Command::Make(id)); });
+}
+
+void PanelWindow::ReturnFocusToPage()
+{
+    dialogFocus_->ReturnFocus();
 }
 
 void PanelWindow::ShowMessage(const QString& text, const QString& caption, Icon icon)

@@ -43,6 +43,7 @@ namespace app {
 class FileCommands;
 class NotifyIcon;
 class PageArea;
+class DialogFocusReturn;
 
 // The one main window of the panel. It owns the per-card models, the pages
 // and their controls, and runs the sequences that span subsystems: start-up,
@@ -86,6 +87,7 @@ public:
     void RebuildRemoveInputs() override;
     void CheckMapperItem(int mapperPort) override;
     void PostCommand(uint16_t id) override;
+    void ReturnFocusToPage() override;
     void ShowMessage(const QString& text, const QString& caption, Icon icon) override;
 
     // Paints the page area for the current page; area is what the window
@@ -199,6 +201,7 @@ private:
     std::unique_ptr<mixer::MixerPage> mixerPage_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<NotifyIcon> notifyIcon_;
+    DialogFocusReturn* dialogFocus_ = nullptr;
     std::unique_ptr<QMenu> trayMenu_;
     Qt::WindowFlags savedFlags_;
     int hiddenMenuOffset_ = 0;

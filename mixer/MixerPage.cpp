@@ -330,6 +330,8 @@ bool MixerPage::OnButtonCommand(platform::Command command)
         ensureFolder();
         ctx_.files.SaveMixerFile(MixerFile::PresetPath(mixerFileFolder, ctx_.cards.currentCard,
                                                        ctx_.selectedPreset + 1));
+        // The button took the focus on its click; the page keys act again at once.
+        ctx_.shell.ReturnFocusToPage();
         return true;
     }
     if (id == kCentreButtonId && controls_->centre) {

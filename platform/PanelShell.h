@@ -25,6 +25,8 @@ public:
     virtual void CheckMapperItem(int mapperPort) = 0;
     // Post a command to the main window; it runs after the current event.
     virtual void PostCommand(uint16_t id) = 0;
+    // Give the keyboard focus back to the main window, where the page keys act.
+    virtual void ReturnFocusToPage() = 0;
 
     enum class Icon
     {

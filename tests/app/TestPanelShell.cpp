@@ -586,6 +586,38 @@ private slots:
         QVERIFY(testsupport::ReadFile(page.filePath()).contains("<html"));
     }
 
+    // SAVE keeps no focus, nor does any dialog of the panel once it closes:
+    // the page keys act at once, without a click on the page.
+    void theFocusComesBackToThePage()
+    {
+        auto window = Start(0, {"/m"});
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* save = window->MixerControlsPage()->Control(4721);
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Page()));
+
+        // A real message box over the panel, closed as a user would; a focused
+        // preset button had the focus before it.
+        QWidget* preset = window->MixerControlsPage()->Control(4712);
+        preset->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), preset);
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        window->ShowMessage(QStringLiteral("text"), QStringLiteral("caption"),
+                            platform::PanelShell::Icon::Information);
+        // The window gets its focus back as it becomes active again.
+        QTRY_COMPARE(window->focusWidget(), static_cast<QWidget*>(window->Page()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Page()));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_H);
+        QCOMPARE(window->currentPage, page::Hardware);
+    }
+
     // A companion's command answers before it runs, so a dialog it opens
     // runs its loop outside the channel's read; a flood of them arriving
     // while that dialog is up opens no second one.

@@ -22,6 +22,7 @@ public:
     void RebuildRemoveInputs() override { requests << QStringLiteral("RebuildRemoveInputs"); }
     void CheckMapperItem(int port) override { requests << QStringLiteral("CheckMapper %1").arg(port); }
     void PostCommand(uint16_t id) override { requests << QStringLiteral("Post %1").arg(id); }
+    void ReturnFocusToPage() override { requests << QStringLiteral("ReturnFocus"); }
     void ShowMessage(const QString& text, const QString& caption, Icon) override
     {
         requests << QStringLiteral("Message %1: %2").arg(caption, text);
