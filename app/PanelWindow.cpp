@@ -143,7 +143,6 @@ bool PanelWindow::Initialise()
         routing::RoutingPage::Context{ctl, cards, routing, routeEditor, *this, pressedItem, lineColors,
                                       adatButtonRect},
         *pageArea_);
-    routingPage_->moveWindow = [this](geometry::Point) { StartWindowMove(QCursor::pos()); };
     mixerPage_ = std::make_unique<mixer::MixerPage>(
         mixer::MixerPage::Context{ctl, cards, mixer, mixerFile, *this, *this, profile,
                                   windowPalette ? &*windowPalette : nullptr, options.selectedPreset,
@@ -938,6 +937,7 @@ void PanelWindow::RepaintHeader()
 
 void PanelWindow::OnLeftPress(QMouseEvent& event)
 {
+    EndWindowMove();
     const geometry::Point p{event.position().toPoint().x(), event.position().toPoint().y()};
     if (const auto button = header::HitTest(pageButtonRect, cardButtonRect, p)) {
         pressedItem = header::PressedCode(*button);
@@ -976,10 +976,12 @@ void PanelWindow::OnMouseMove(QMouseEvent& event)
             StartWindowMove(*pendingMove_);
         return;
     }
-    if (manualMoveOffset_) {
+    if (manualMoveOffset_ && event.buttons().testFlag(Qt::LeftButton)) {
         move(event.globalPosition().toPoint() - *manualMoveOffset_);
         return;
     }
+    // A move lives only while the button that started it is held.
+    EndWindowMove();
     const geometry::Point p{event.position().toPoint().x(), event.position().toPoint().y()};
     const int tracked = header::TrackMove(pressedItem, pageButtonRect, cardButtonRect, p);
     if (tracked != pressedItem) {
@@ -991,10 +993,15 @@ void PanelWindow::OnMouseMove(QMouseEvent& event)
         routingPage_->Move(p);
 }
 
-void PanelWindow::OnLeftRelease(QMouseEvent& event)
+void PanelWindow::EndWindowMove()
 {
     manualMoveOffset_.reset();
     pendingMove_.reset();
+}
+
+void PanelWindow::OnLeftRelease(QMouseEvent& event)
+{
+    EndWindowMove();
     const std::optional<header::Button> button = header::ButtonOfCode(pressedItem);
     const bool onButton = button && header::PressedCode(*button) == pressedItem;
     if (pageArea_)

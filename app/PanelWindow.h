@@ -171,6 +171,7 @@ private:
     void RepaintHeader();
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
+    void EndWindowMove();
     void OnRefreshTick();
     void RefreshMixerMeters();
     void RefreshShownPage();

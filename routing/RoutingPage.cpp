@@ -5,6 +5,7 @@
 #include "routing/HitTest.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,21 +186,43 @@ BoxWindow::BoxWindow(RoutingPage& page, int card, int slot, QWidget* parent)
 
 void BoxWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        page_.BoxPress(*this, *event);
-    else if (event->button() == Qt::RightButton && !QWidget::mouseGrabber())
+    if (event->button() == Qt::LeftButton) {
+        pressBelongsToPage_ = !page_.BoxPress(*this, *event);
+        if (pressBelongsToPage_)
+            SendToPage(*event);
+    } else if (event->button() == Qt::RightButton && !QWidget::mouseGrabber()) {
         page_.BoxMenu(*this, event->globalPosition().toPoint());
+    }
 }
 
 void BoxWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    page_.BoxMove(*this, *event);
+    if (pressBelongsToPage_)
+        SendToPage(*event);
+    else
+        page_.BoxMove(*this, *event);
 }
 
 void BoxWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        page_.BoxRelease(*this, *event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (pressBelongsToPage_) {
+        pressBelongsToPage_ = false;
+        SendToPage(*event);
+        return;
+    }
+    page_.BoxRelease(*this, *event);
+}
+
+void BoxWindow::SendToPage(const QMouseEvent& event)
+{
+    // A double click on the box is two presses, as on the card's own box.
+    const QEvent::Type type =
+        event.type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event.type();
+    QMouseEvent sent(type, mapToParent(event.position()), event.scenePosition(), event.globalPosition(),
+                     event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
+    QCoreApplication::sendEvent(parentWidget(), &sent);
 }
 
 RoutingPage::RoutingPage(Context context, QWidget& pageArea) : ctx_(context), pageArea_(pageArea)
@@ -437,7 +460,7 @@ void RoutingPage::Release(Point p)
     }
 }
 
-void RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
+bool RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
 {
     BoxView& box = SlotOf(window);
     const Point q{box.rect.left + event.position().toPoint().x(), box.rect.top + event.position().toPoint().y()};
@@ -452,11 +475,9 @@ void RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
         StartRubberCurve(ToQt(rect.Centre()));
         window.grabMouse();
         box.moved = false;
-        return;
+        return true;
     }
-    // A press beside the jacks is a press on the page there.
-    if (!Press(q) && moveWindow)
-        moveWindow(q);
+    return false;
 }
 
 void RoutingPage::BoxMove(BoxWindow& window, QMouseEvent& event)

@@ -46,9 +46,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A press beside the jacks is the page's, and so is everything the
+    // button does until its release.
+    void SendToPage(const QMouseEvent& event);
+
     RoutingPage& page_;
     int card_;
     int slot_;
+    bool pressBelongsToPage_ = false;
 };
 
 // The Wirefield page: its mouse (presses on jacks and buttons, drags with the
@@ -81,12 +86,12 @@ public:
     // Leaving the page ends a press or drag held on it, without an edit.
     void AbandonGesture();
 
-    void BoxPress(BoxWindow& box, QMouseEvent& event);
+    // Whether the press hit one of the box's jacks; any other press is the page's.
+    bool BoxPress(BoxWindow& box, QMouseEvent& event);
     void BoxMove(BoxWindow& box, QMouseEvent& event);
     void BoxRelease(BoxWindow& box, QMouseEvent& event);
     // The box pop-up menu (right button on a placed box).
     void BoxMenu(BoxWindow& box, QPoint globalPosition);
-    std::function<void(geometry::Point)> moveWindow;
 
     // Everything the page draws below its links, as the paint's model steps
     // found it; the page's background picture is drawn from it alone.

@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
+#include <optional>
 
 using app::PanelWindow;
 using namespace routing;
@@ -211,6 +213,51 @@ private slots:
         QTest::mouseMove(Page(), JackCentre(0, jack::Input12Port));
         QTest::mouseRelease(Page(), Qt::LeftButton, {}, JackCentre(0, jack::Input12Port));
         QCOMPARE(Rows(), before);
+    }
+
+    // A press on a box beside its jacks moves the window as a press on the
+    // page does, and its release ends the move wherever it lands: the pointer
+    // moving on carries nothing along, and the next drag between jacks edits.
+    // The events go through the window, so the grabs decide who gets them.
+    void aPressBesideTheBoxJacksMovesTheWindowUntilItsRelease()
+    {
+        Start(0);
+        window->OnCommand(platform::Command::Make(32783)); // a Veyra A in row 1
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const BoxView& view = window->routing.boxSlots[0][0];
+        std::optional<QPoint> beside;
+        for (int y = view.rect.top + 2; y < view.rect.bottom && !beside; ++y) {
+            const geometry::Point q{view.rect.left + 4, y};
+            bool onJack = view.jacks.midi.Contains(q);
+            for (const geometry::Rect& jack : view.jacks.audio)
+                onJack = onJack || jack.Contains(q);
+            if (!onJack)
+                beside = QPoint(q.x, q.y);
+        }
+        QVERIFY(beside);
+        QWindow* handle = window->windowHandle();
+        const auto local = [&](QPoint global) { return handle->mapFromGlobal(global); };
+        const QPoint before = window->pos();
+        const QPoint start = Page()->mapToGlobal(*beside);
+        QTest::mousePress(handle, Qt::LeftButton, {}, local(start));
+        for (int step = 1; step <= 3; ++step)
+            QTest::mouseMove(handle, local(start + QPoint(10, 5) * step));
+        QCOMPARE(window->pos(), before + QPoint(30, 15));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, local(start + QPoint(30, 15)));
+        QTest::mouseMove(handle, local(start + QPoint(80, 60)));
+        QCOMPARE(window->pos(), before + QPoint(30, 15));
+
+        card->Clear();
+        const QPoint from = Page()->mapToGlobal(JackCentre(0, jack::Output12));
+        const QPoint to = Page()->mapToGlobal(JackCentre(0, jack::Input34Source));
+        QTest::mousePress(handle, Qt::LeftButton, {}, local(from));
+        QTest::mouseMove(handle, local((from + to) / 2));
+        QTest::mouseMove(handle, local(to));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, local(to));
+        QCOMPARE(window->pos(), before + QPoint(30, 15));
+        QCOMPARE(Rows()[Outpu1], jack::Input34Source);
+        QVERIFY(card->Calls().contains("_WFSetOutPort12Src 5 -> 1"));
     }
 
     void theBoxMenuNumbersTheBox()
