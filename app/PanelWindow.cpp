@@ -161,7 +161,7 @@ bool PanelWindow::Initialise()
 
     hide();
     if (WindowSystemKeepsPlaces(QGuiApplication::platformName()))
-        move(start.x, start.y);
+        PlaceOuterAt(QPoint(start.x, start.y));
     SizeForPage();
     if (cards.cardKind == 3)
         cards.boxlessEdition = true;
@@ -796,6 +796,26 @@ void PanelWindow::SizeForPage()
     windowOuterWidth = width;
     windowOuterHeight = menuHeight + geometry::kPageHeight;
     setFixedSize(windowOuterWidth, windowOuterHeight);
+    // Until the window system shows the window at the place asked for, Qt's
+    // idea of where the client lies may be the frame's place or stale, and a
+    // resize would send the client there: the window would creep up by its
+    // caption at each start. The outer edges stay where they were asked.
+    if (QWindow* handle = windowHandle(); handle && outerPlaceAsked_)
+        handle->setFramePosition(*outerPlaceAsked_);
+}
+
+void PanelWindow::PlaceOuterAt(QPoint outer)
+{
+    move(outer);
+    outerPlaceAsked_ = outer;
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event)
+{
+    // The window system has placed the window; from now on Qt knows where.
+    if (event->spontaneous())
+        outerPlaceAsked_.reset();
+    QMainWindow::moveEvent(event);
 }
 
 void PanelWindow::SetAddInputsEnabled(bool enabled)
@@ -1116,7 +1136,7 @@ void PanelWindow::EnterHiddenMenu()
     menuBar()->hide();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | (savedFlags_ & Qt::WindowStaysOnTopHint));
-    move(at.x(), at.y() + hiddenMenuOffset_);
+    PlaceOuterAt(QPoint(at.x(), at.y() + hiddenMenuOffset_));
     profilekey::Write(profile, profilekey::kHideMenu, 1);
     SizeForPage();
     menuHidden = true;
@@ -1135,7 +1155,7 @@ void PanelWindow::LeaveHiddenMenu()
     const QPoint pageOnScreen = pageArea_->mapToGlobal(QPoint(0, 0));
     setWindowFlags(savedFlags_);
     menuBar()->show();
-    move(at.x(), at.y() - hiddenMenuOffset_);
+    PlaceOuterAt(QPoint(at.x(), at.y() - hiddenMenuOffset_));
     profilekey::Write(profile, profilekey::kHideMenu, 0);
     menuHidden = false;
     // The pages and boxes changed while the menu bar was away.

@@ -163,6 +163,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateWindowOffScreen(int screenWidth, int screenHeight);
@@ -171,6 +172,8 @@ private:
     void RepaintHeader();
     void MoveWindowByCaption(QPoint globalPosition);
     void StartWindowMove(QPoint globalPosition);
+    // Puts the window's outer top-left (its frame's, where there is one) here.
+    void PlaceOuterAt(QPoint outer);
     void EndWindowMove();
     void OnRefreshTick();
     void RefreshMixerMeters();
@@ -207,6 +210,9 @@ private:
     Qt::WindowFlags savedFlags_;
     int hiddenMenuOffset_ = 0;
     std::optional<QPoint> manualMoveOffset_;
+    // The outer place last asked of the window system, until a move event
+    // from it shows the window placed.
+    std::optional<QPoint> outerPlaceAsked_;
     std::optional<QPoint> pendingMove_;
     QTimer refreshTimer_;
     QTimer sourceTimer_;
