@@ -2,7 +2,7 @@
 
 #include "controls/ControlSupport.h"
 
-#include <QFont>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +20,10 @@ constexpr int kCentreValue = 100;
 // One wheel notch, and how far a forward notch moves a vertical thumb up.
 constexpr int kWheelNotch = 120;
 constexpr int kWheelPixels = 13;
+// The caption's and the readout's character height, and the narrowest
+// stretch a text that does not fit its band is set in.
+constexpr int kTextHeight = 10;
+constexpr int kNarrowestStretch = 50;
 
 // The focus rectangle's dots: every other pixel of the frame, in a
 // checkerboard that starts at the top-left corner.
@@ -40,6 +44,26 @@ void DrawFocusRect(QPainter& p, const QRect& r, const QColor& colour)
 }
 
 } // namespace
+
+QFont SliderTextFont(const QString& face, const QString& text, int width)
+{
+    QFont font(face);
+    font.setPixelSize(kTextHeight);
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::SansSerif);
+    const qreal room = width - 2;
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= room)
+        return font;
+    // The advance narrows about as the stretch does; the face a stretch
+    // picks (a condensed one where the family has it) keeps that from being
+    // exact, so the fit is measured again at each step.
+    int stretch = std::clamp(static_cast<int>(100 * room / advance), kNarrowestStretch, 99);
+    font.setStretch(stretch);
+    while (stretch > kNarrowestStretch && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setStretch(--stretch);
+    return font;
+}
 
 CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int travelLength,
                  const QString& caption, int style, const LogicalPalette* palette)
@@ -437,13 +461,9 @@ void CSlider::DrawLook(QPainter& p, const Look& look) const
         p.fillRect(look.bar, QColor::fromRgba(look.fillColour));
     DrawBitmapAt(p, palette_, look.thumb, look.thumbRect.x(), look.thumbRect.y());
 
-    QFont font(look.fontFace);
-    font.setPixelSize(fontHeight_);
-    font.setWeight(QFont::Normal);
-    font.setStyleHint(QFont::SansSerif);
-    p.setFont(font);
     const int textFlags = Qt::AlignCenter | Qt::TextSingleLine;
     if (!look.caption.isEmpty()) {
+        p.setFont(SliderTextFont(look.fontFace, look.caption, look.size.width()));
         p.setPen(QColor::fromRgba(look.captionColour));
         p.drawText(QRect(0, 0, look.size.width(), look.captionHeight), textFlags, look.caption);
     }
@@ -452,6 +472,7 @@ void CSlider::DrawLook(QPainter& p, const Look& look) const
         QString readout;
         if (look.offsetMode)
             readout = QString::number(look.readoutValue) + look.suffix;
+        p.setFont(SliderTextFont(look.fontFace, readout, look.size.width()));
         p.setPen(QColor::fromRgba(look.valueColour));
         p.drawText(RectFromLtrb(0, look.areaHeight + 10, look.size.width(), look.size.height()), textFlags,
                    readout);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,13 @@ constexpr uint32_t SLM_SETDISABLED = platform::message::User + 2; // see SendMes
 constexpr uint16_t SLC_PAGE_TO_END = 2;   // a page click toward the bottom or right end
 constexpr uint16_t SLC_PAGE_TO_START = 3; // a page click toward the top or left end
 constexpr uint16_t SLC_TRACK = 5;         // a drag step, a key, a right-click reset, the wheel
+
+// The font of a slider's caption or readout in a band `width` pixels wide:
+// face at a character height of 10 pixels, narrowed (by its stretch, down to
+// half its width) just as far as text needs to fit with a pixel clear at
+// either side. So a fader's readout shows whole, with its sign, from 0 down to
+// -144 in its 18-pixel track.
+QFont SliderTextFont(const QString& face, const QString& text, int width);
 
 // The panel's slider window ("Slider"): a track picture with a thumb picture
 // moving along a straight travel, vertical (volume faders) or horizontal (pan
@@ -162,7 +170,6 @@ private:
     QString caption_;
     QString suffix_;
     QString fontFace_;
-    int fontHeight_ = 10;
     QColor captionColour_;
     QColor valueColour_;
     QColor focusColour_{0xC0, 0xC0, 0xC0};

@@ -1,7 +1,6 @@
 #include "controls/ControlToolTip.h"
 
 #include <QHelpEvent>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -45,9 +44,12 @@ bool ControlToolTip::eventFilter(QObject* watched, QEvent* event)
     if (it == tips_.cend())
         return false;
     auto* help = static_cast<QHelpEvent*>(event);
-    // Converted to markup that shows the plain text on one line, as typed.
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(*it, Qt::WhiteSpaceNoWrap),
-                       static_cast<QWidget*>(watched));
+    // As markup that shows the plain text as typed, on one line: the tip
+    // sizes any markup to a width of its own choosing and wraps what is
+    // wider, unless the paragraph keeps its white space as it is.
+    const QString oneLine =
+        QStringLiteral("<p style='white-space:pre'>%1</p>").arg(it->toHtmlEscaped());
+    QToolTip::showText(help->globalPos(), oneLine, static_cast<QWidget*>(watched));
     return true;
 }
 

@@ -192,6 +192,35 @@ Rect CardJackRect(JackLayout layout, int jackCode)
     return kNone;
 }
 
+Rect SocketPlate(JackLayout layout, int jackCode)
+{
+    const Rect jack = CardJackRect(layout, jackCode);
+    if (jack.IsEmpty())
+        return jack;
+    const auto grown = [](const Rect& r) {
+        return Rect{r.left - kSocketPlateMargin, r.top - kSocketPlateMargin,
+                    r.right + kSocketPlateMargin, r.bottom + kSocketPlateMargin};
+    };
+    Rect plate = grown(jack);
+    for (const CardJack& other : CardJacks(layout)) {
+        const Rect& r = other.rect;
+        if (other.code == jackCode || r.IsEmpty() || r.Intersects(jack) ||
+            !grown(r).Intersects(grown(jack)))
+            continue;
+        // Apart along x, else along y: each of the two plates takes its
+        // half of the gap, rounded down, on that side.
+        if (r.left >= jack.right)
+            plate.right = std::min(plate.right, jack.right + (r.left - jack.right) / 2);
+        else if (r.right <= jack.left)
+            plate.left = std::max(plate.left, jack.left - (jack.left - r.right) / 2);
+        else if (r.top >= jack.bottom)
+            plate.bottom = std::min(plate.bottom, jack.bottom + (r.top - jack.bottom) / 2);
+        else
+            plate.top = std::max(plate.top, jack.top - (jack.top - r.bottom) / 2);
+    }
+    return plate;
+}
+
 Point CardJackCentre(JackLayout layout, int jackCode)
 {
     for (const CardJack& jack : CardJacks(layout))

@@ -36,6 +36,11 @@ struct Rect
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
     constexpr Point Centre() const { return {left + (right - left) / 2, top + (bottom - top) / 2}; }
+    constexpr bool Intersects(const Rect& other) const
+    {
+        return !IsEmpty() && !other.IsEmpty() && left < other.right && other.left < right &&
+               top < other.bottom && other.top < bottom;
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -70,6 +75,16 @@ std::span<const CardJack, kCardJackCount> CardJacks(JackLayout layout);
 Rect CardJackRect(JackLayout layout, int jackCode);
 // The centre of the jack with this code, or (0, 0) when the layout has no entry for it.
 Point CardJackCentre(JackLayout layout, int jackCode);
+
+// The plate a card socket that stands alone on the board is drawn on: its
+// jack rectangle and kSocketPlateMargin pixels around it, except toward a
+// jack of the layout nearer than that, where it reaches only halfway across
+// the gap between the two rectangles. So no socket's drawing reaches another
+// jack where their rectangles do not overlap: jacks edge to edge get plates
+// that meet at the common edge. The empty rectangle for a jack the layout
+// does not have.
+constexpr int kSocketPlateMargin = 3;
+Rect SocketPlate(JackLayout layout, int jackCode);
 
 // External boxes.
 constexpr int kBoxColumnX = 418;

@@ -114,11 +114,13 @@ void DrawRecess(QPainter& p, const QPainterPath& area)
     p.restore();
 }
 
-void DrawSocketPlate(QPainter& p, const QRect& jack)
+void DrawSocketPlate(QPainter& p, geometry::JackLayout layout, int code)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF plate = QRectF(jack).adjusted(-3, -3, 3, 3);
+    // The outline's pen runs half a pixel inside the plate's edge.
+    const QRectF plate =
+        QRectF(ToQRect(geometry::SocketPlate(layout, code))).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(QColor(0, 0, 0, 160), 1.0));
     p.setBrush(QColor(12, 14, 15, 210));
     p.drawRoundedRect(plate, 3, 3);

@@ -42,8 +42,9 @@ void DrawSockets(QPainter& p, geometry::JackLayout layout);
 void DrawRecess(QPainter& p, const QPainterPath& area);
 QPainterPath AroundJacks(geometry::JackLayout layout, std::initializer_list<int> codes, int margin,
                          qreal radius);
-// A socket's own round plate, for sockets that sit alone.
-void DrawSocketPlate(QPainter& p, const QRect& jack);
+// A socket's own plate, for sockets that sit alone: its ink stays within
+// the jack's geometry::SocketPlate, so it never reaches a neighbour's socket.
+void DrawSocketPlate(QPainter& p, geometry::JackLayout layout, int code);
 
 enum class Side
 {

@@ -395,7 +395,7 @@ QImage DrawKind6Card(int scale)
 
     // Outputs: four pairs in a row and S/PDIF Out, each on its own plate.
     for (const int code : {17, 18, 19, 20, 21, 49, 50, 51, 52, 53, 34, 35})
-        card::DrawSocketPlate(p, ToQRect(geometry::CardJackRect(layout, code)));
+        card::DrawSocketPlate(p, layout, code);
     card::DrawRecess(p, card::AroundJacks(layout, {69, 70}, 4, 7));
     // The source column with its meters, and the two meters under the
     // S/PDIF In and Input 1/2 sources, each around its jack and bars.

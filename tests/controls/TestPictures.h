@@ -15,13 +15,16 @@ struct TestPicture
 };
 
 // Slider: a fader-like vertical track and thumb, a pan-like horizontal pair,
-// and disabled pictures of the same sizes.
+// disabled pictures of the same sizes, and a track and thumb of the mixer's
+// own fader size, whose track is only 18 pixels wide.
 constexpr int kVerticalTrack = 61001;
 constexpr int kVerticalThumb = 61002;
 constexpr int kHorizontalTrack = 61003;
 constexpr int kHorizontalThumb = 61004;
 constexpr int kDisabledTrack = 61005;
 constexpr int kDisabledThumb = 61006;
+constexpr int kFaderTrack = 61007;
+constexpr int kFaderThumb = 61008;
 // Drop-down selector: background, drop button, four items and a disabled picture.
 constexpr int kSelectorBackground = 61010;
 constexpr int kDropButtonUp = 61011;
@@ -64,6 +67,8 @@ inline constexpr TestPicture kPictures[] = {
     {kButtonDisabled, nullptr, 20, 16},
     {0, kNamedUp, 20, 16},
     {0, kNamedDown, 20, 16},
+    {kFaderTrack, nullptr, 18, 142},
+    {kFaderThumb, nullptr, 13, 10},
 };
 
 } // namespace testpictures

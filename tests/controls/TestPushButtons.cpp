@@ -6,6 +6,8 @@
 #include "controls/CBitmapPushButton.h"
 #include "controls/ControlToolTip.h"
 
+#include <QHelpEvent>
+#include <QLabel>
 #include <QTextDocument>
 #include <QToolTip>
 #include <memory>
@@ -35,6 +37,15 @@ QImage Picture(int number)
 bool Shows(QWidget* button, const QImage& picture)
 {
     return ShowsPicture(Grab(button), QPoint(0, 0), picture);
+}
+
+// The label QToolTip shows, while it shows one.
+QLabel* ShownTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            return qobject_cast<QLabel*>(widget);
+    return nullptr;
 }
 
 enum class State
@@ -276,6 +287,43 @@ private slots:
         QTextDocument shown;
         shown.setHtml(QToolTip::text());
         QCOMPARE(shown.toPlainText(), text);
+        QToolTip::hideText();
+    }
+
+    // Tips of the pages, long and short: each shows whole on one line.
+    void toolTipOnOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("mixer fader") << QStringLiteral("Wave2 Right Volume");
+        QTest::newRow("buffer size list") << QStringLiteral("The Asio Preferred Buffer Size");
+        QTest::newRow("preset button") << QStringLiteral("Preset 1");
+        QTest::newRow("as typed") << QStringLiteral("Left && Right <Master> & more");
+    }
+
+    void toolTipOnOneLine()
+    {
+        QFETCH(QString, text);
+        CBitmapPushButton* button = MakePush();
+        controls::AddControlToolTip(ControlToolTip::ForWindow(host.get()), button, text);
+        // The request the pointer resting on the button makes.
+        QHelpEvent rest(QEvent::ToolTip, kInside, button->mapToGlobal(kInside));
+        QApplication::sendEvent(button, &rest);
+        QLabel* tip = ShownTip();
+        QVERIFY(tip != nullptr);
+        QTextDocument shown;
+        shown.setHtml(tip->text());
+        QCOMPARE(shown.toPlainText(), text);
+        // The text's room: the label inside its frame, less its margin.
+        const QFontMetrics metrics(tip->font());
+        const QSize room = tip->contentsRect().size() - 2 * QSize(tip->margin(), tip->margin());
+        QVERIFY2(room.height() >= metrics.height() && room.height() < 2 * metrics.lineSpacing(),
+                 qPrintable(QStringLiteral("%1 rows for lines of %2")
+                                .arg(room.height())
+                                .arg(metrics.lineSpacing())));
+        QVERIFY2(room.width() >= metrics.horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1 columns for %2")
+                                .arg(room.width())
+                                .arg(metrics.horizontalAdvance(text))));
         QToolTip::hideText();
     }
 

@@ -6,6 +6,8 @@
 #include "controls/CSlider.h"
 #include "controls/ControlSupport.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QWheelEvent>
 #include <memory>
 
@@ -35,10 +37,18 @@ struct Setup
     int travel;
     int captionHeight;
     int areaHeight;
+    int track = 0; // 0: the test track of the style's direction
+    int thumb = 0;
 
     bool Vertical() const { return style == 0 || style == 3; }
-    int Track() const { return Vertical() ? kVerticalTrack : kHorizontalTrack; }
-    int Thumb() const { return Vertical() ? kVerticalThumb : kHorizontalThumb; }
+    int Track() const
+    {
+        return track != 0 ? track : Vertical() ? kVerticalTrack : kHorizontalTrack;
+    }
+    int Thumb() const
+    {
+        return thumb != 0 ? thumb : Vertical() ? kVerticalThumb : kHorizontalThumb;
+    }
 };
 
 // The mixer's sliders: channel and master volume faders, pan controls.
@@ -46,6 +56,8 @@ constexpr Setup kFader{0, 145, 117, 13, 116};
 constexpr Setup kMaster{0, 73, 117, 13, 116};
 constexpr Setup kPan{1, 201, 12, 9, -1};
 constexpr Setup kWidePan{2, 201, 36, 0, 0};
+// A channel fader in a track as narrow as the mixer's.
+constexpr Setup kNarrowFader{0, 145, 117, 13, 116, kFaderTrack, kFaderThumb};
 
 enum class Where
 {
@@ -104,11 +116,7 @@ QImage TrackWithThumb(int track, int thumb, QPoint topLeft)
 QImage WithText(QImage base, const QRect& band, const QString& text, const QColor& colour)
 {
     QPainter p(&base);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(10);
-    font.setWeight(QFont::Normal);
-    font.setStyleHint(QFont::SansSerif);
-    p.setFont(font);
+    p.setFont(controls::SliderTextFont(QStringLiteral("Arial"), text, base.width()));
     p.setPen(colour);
     p.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, text);
     return base;
@@ -753,6 +761,69 @@ private slots:
         const QImage expected = WithText(track, band, text, Qt::white);
         QCOMPARE(expected == track, text.isEmpty());
         QVERIFY(shown.copy(band) == expected.copy(band));
+    }
+
+    // Every readout of a 145-position fader, in a track as narrow as the
+    // mixer's: the text fits its band with a pixel clear at either side, its
+    // ink lies in the band and off its edges, and a minus sign shows where
+    // the text begins.
+    void readoutFitsItsBand_data()
+    {
+        QTest::addColumn<int>("v");
+        for (const int v : {0, -1, -6, -9, -10, -72, -99, -100, -111, -143, -144})
+            QTest::addRow("%d", v) << v;
+    }
+
+    void readoutFitsItsBand()
+    {
+        QFETCH(int, v);
+        CSlider* slider = Make(kNarrowFader);
+        slider->SetOffsetMode(true);
+        slider->SetValue(v);
+        QCOMPARE(slider->ReportedValue() - (kNarrowFader.n - 1), v);
+        const QString text = QString::number(v);
+        const QRect band =
+            RectFromLtrb(0, kNarrowFader.areaHeight + 10, slider->width(), slider->height());
+        QCOMPARE(band.width(), 18);
+
+        const QFont font = controls::SliderTextFont(QStringLiteral("Arial"), text, band.width());
+        QCOMPARE(QFontInfo(font).pixelSize(), 10);
+        const QFontMetricsF metrics(font);
+        const qreal advance = metrics.horizontalAdvance(text);
+        QVERIFY2(advance <= band.width() - 2, qPrintable(QString::number(advance)));
+
+        // The text's ink: what the readout adds to the slider without one.
+        const QImage shown = Grab(slider);
+        slider->SetOffsetMode(false);
+        const QImage bare = Grab(slider);
+        QCOMPARE(shown.size(), bare.size());
+        const qreal scale = shown.devicePixelRatio();
+        QCOMPARE(shown.width(), qRound(band.width() * scale));
+        const QRect inner(
+            QPoint(qRound(scale), qRound(band.top() * scale)),
+            QPoint(qRound(band.right() * scale) - 1, qRound((band.bottom() + 1) * scale) - 1));
+        QRect ink;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != bare.pixel(x, y)) {
+                    QVERIFY2(inner.contains(x, y),
+                             qPrintable(QStringLiteral("ink at (%1, %2)").arg(x).arg(y)));
+                    ink |= QRect(x, y, 1, 1);
+                }
+        QVERIFY(!ink.isEmpty());
+        if (v >= 0)
+            return;
+        // The minus sign: ink in the column through the middle of its
+        // advance, in a short stroke.
+        const qreal left = (band.width() - advance) / 2;
+        const int column = int((left + metrics.horizontalAdvance(u'-') / 2) * scale);
+        QRect dash;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            if (shown.pixel(column, y) != bare.pixel(column, y))
+                dash |= QRect(column, y, 1, 1);
+        QVERIFY(!dash.isEmpty());
+        QVERIFY2(dash.height() * 2 < ink.height(),
+                 qPrintable(QStringLiteral("%1 of %2 rows").arg(dash.height()).arg(ink.height())));
     }
 
     void caption()

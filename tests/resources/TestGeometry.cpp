@@ -12,6 +12,12 @@ QRect Q(const geometry::Rect& r)
     return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
 }
 
+// The pixels a rectangle covers (right and bottom outside).
+QRect Area(const geometry::Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
 const geometry::MeterBar* FindBar(geometry::JackLayout layout, int unlit)
 {
     for (const geometry::MeterBar& bar : geometry::RoutingMeterBars(layout))
@@ -32,6 +38,8 @@ private slots:
     void routingMeters_data();
     void routingMeters();
     void meterTablesByEdition();
+    void socketPlatesKeepApart_data();
+    void socketPlatesKeepApart();
 };
 
 // (left, top) and (right, bottom) as the page tables give them.
@@ -70,6 +78,19 @@ void TestGeometry::rectangles_data()
     row("right solo", geometry::kRightSoloButton, rect(25, 255, 49, 273));
     row("fill bar", geometry::kFaderFillBar, rect(9, 20, 12, 124));
     row("sampler badge", geometry::kSamplerBadge, rect(525, 274, 615, 339));
+    // Socket plates: 3 pixels around the jack, halfway to a nearer one.
+    using geometry::JackLayout;
+    using geometry::SocketPlate;
+    row("plate, kind 6 Input 1/2 beside Output 5/6", SocketPlate(JackLayout::Kind6, 50),
+        rect(302, 174, 320, 195));
+    row("plate, kind 6 Output 5/6 beside Input 1/2", SocketPlate(JackLayout::Kind6, 20),
+        rect(320, 177, 335, 195));
+    row("plate, kind 6 Output 1/2", SocketPlate(JackLayout::Kind6, 18), rect(422, 177, 440, 195));
+    row("plate, S/PDIF In source 4 above Wave S/PDIF Out", SocketPlate(JackLayout::General, 34),
+        rect(230, 139, 247, 155));
+    row("plate, Wave S/PDIF Out 4 below S/PDIF In", SocketPlate(JackLayout::General, 43),
+        rect(230, 155, 247, 171));
+    row("plate, DVD S/PDIF In source", SocketPlate(JackLayout::Dvd, 34), rect(-20, 0, -20, 0));
 }
 
 void TestGeometry::rectangles()
@@ -141,6 +162,47 @@ void TestGeometry::meterTablesByEdition()
     QCOMPARE(geometry::MeterChannelOfStrip(6), 5);
     QCOMPARE(geometry::ClockDisplayCorner(6).x, 539);
     QCOMPARE(geometry::ClockDisplayCorner(3).y, 97);
+}
+
+// Every card kind's jacks: each socket's plate holds its jack, reaches at
+// most the margin beyond it, and touches neither another jack nor its plate
+// where the two jacks' rectangles do not overlap.
+void TestGeometry::socketPlatesKeepApart_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind = 0; kind <= 6; ++kind)
+        QTest::addRow("kind %d", kind) << kind;
+}
+
+void TestGeometry::socketPlatesKeepApart()
+{
+    QFETCH(int, kind);
+    const geometry::JackLayout layout = geometry::LayoutForCardKind(kind);
+    const int m = geometry::kSocketPlateMargin;
+    for (const geometry::CardJack& a : geometry::CardJacks(layout)) {
+        const QRect plate = Area(geometry::SocketPlate(layout, a.code));
+        const QRect jack = Area(a.rect);
+        if (jack.isEmpty()) {
+            QVERIFY(plate.isEmpty());
+            continue;
+        }
+        QVERIFY(plate.contains(jack));
+        QVERIFY(jack.adjusted(-m, -m, m, m).contains(plate));
+        for (const geometry::CardJack& b : geometry::CardJacks(layout)) {
+            const QRect other = Area(b.rect);
+            if (b.code == a.code || other.isEmpty() || other.intersects(jack))
+                continue;
+            const QRect otherPlate = Area(geometry::SocketPlate(layout, b.code));
+            QVERIFY2(!plate.intersects(other) && !plate.intersects(otherPlate),
+                     qPrintable(QStringLiteral("jack %1's plate (%2, %3, %4 x %5) against jack %6")
+                                    .arg(a.code)
+                                    .arg(plate.x())
+                                    .arg(plate.y())
+                                    .arg(plate.width())
+                                    .arg(plate.height())
+                                    .arg(b.code)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGeometry)
