@@ -509,7 +509,6 @@ void PanelWindow::ShowTrayMenu()
             MenuBuilder::SetChecked(items, kOutputItems[index], options.outputMode == mode);
         }
     }
-    menus_->CheckStartAs(openState, trayMenu_.get());
     activateWindow();
     trayMenu_->popup(at);
 }

@@ -496,6 +496,42 @@ private slots:
         menu->close();
     }
 
+    // The tray menu's Start As items carry no mark, whichever was chosen; the
+    // menu bar and the Wirefield menu mark the chosen one.
+    void onlyTheWindowsMenusMarkTheStartAsChoice_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Show WF") << 32790;
+        QTest::newRow("Hide WF") << 32791;
+        QTest::newRow("Last state") << 32792;
+    }
+    void onlyTheWindowsMenusMarkTheStartAsChoice()
+    {
+        QFETCH(int, choice);
+        auto window = Start(0, {"/n"});
+        window->OnCommand(platform::Command::Make(static_cast<uint16_t>(choice)));
+        window->OnNotifyIcon(0x204);
+        QMenu* tray = window->TrayMenu();
+        QVERIFY(tray);
+        for (int id = 32790; id <= 32792; ++id) {
+            const QList<QAction*> inTray = MenuBuilder::Find(tray->actions(), id);
+            QCOMPARE(inTray.size(), 1);
+            QVERIFY2(!inTray.first()->isCheckable() && !inTray.first()->isChecked(),
+                     qPrintable(QString::number(id)));
+        }
+        tray->close();
+        QString seen;
+        CloseNextPopup(&seen);
+        QTest::mousePress(window->Page(), Qt::RightButton, {}, QPoint(200, 200));
+        QTRY_VERIFY(!seen.isEmpty());
+        const QList<QAction*> bar = window->menuBar()->actions();
+        const QList<QAction*> wirefield = window->Menus().ContextMenu(0)->actions();
+        for (int id = 32790; id <= 32792; ++id) {
+            QCOMPARE(MenuBuilder::Find(bar, id).first()->isChecked(), id == choice);
+            QCOMPARE(MenuBuilder::Find(wirefield, id).first()->isChecked(), id == choice);
+        }
+    }
+
     void kindTwoMarksTheStoredSources()
     {
         testsupport::SetProfileValue("SPDIF Mode", 1);
