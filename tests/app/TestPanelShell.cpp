@@ -496,6 +496,63 @@ private slots:
         menu->close();
     }
 
+    // The banner down the tray menu's left side: the gradient fills the
+    // strip, and "Quillon" reads bottom to top in it, whole letters as long
+    // as a word, from near its bottom. The menu is drawn at each ratio.
+    void theTrayBannerShowsItsWord_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << 1.0;
+    }
+    void theTrayBannerShowsItsWord()
+    {
+        QFETCH(qreal, ratio);
+        auto window = Start(0);
+        window->OnNotifyIcon(0x204);
+        QMenu* menu = window->TrayMenu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QImage shot(menu->size() * ratio, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(Qt::magenta);
+        menu->render(&shot);
+        menu->close();
+        const auto px = [ratio](int logical) { return qRound(logical * ratio); };
+        const int strip = px(app::BannerMenu::kBannerWidth);
+        // The gradient holds little green and blue; the white and teal letters much.
+        const auto isLetter = [](QRgb pixel) { return qGreen(pixel) > 64 && qBlue(pixel) > 64; };
+        QRect letters;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < strip; ++x)
+                if (isLetter(shot.pixel(x, y)))
+                    letters |= QRect(x, y, 1, 1);
+        const QByteArray where = QStringLiteral("letters at columns %1 to %2, rows %3 to %4 of %5")
+                                     .arg(letters.left())
+                                     .arg(letters.right())
+                                     .arg(letters.top())
+                                     .arg(letters.bottom())
+                                     .arg(shot.height())
+                                     .toLatin1();
+        // Clear of the strip's left edge, and letters a few pixels across.
+        QVERIFY2(letters.left() >= px(1) && letters.width() >= px(4), where);
+        // Along the strip a word's length, from near the menu's bottom.
+        QVERIFY2(letters.height() >= px(16) && letters.height() <= shot.height() / 2, where);
+        QVERIFY2(letters.bottom() >= shot.height() - px(12), where);
+        // Above the word every pixel of the strip is the gradient's.
+        for (int y = 0; y < letters.top() - px(2); ++y)
+            for (int x = 0; x < strip; ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                QVERIFY2(qGreen(pixel) < 32 && qBlue(pixel) < 32,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        // Nothing teal beside the strip: the letters end within it.
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = strip; x < strip + px(3); ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                QVERIFY(!(isLetter(pixel) && qRed(pixel) < 100));
+            }
+    }
+
     // The tray menu's Start As items carry no mark, whichever was chosen; the
     // menu bar and the Wirefield menu mark the chosen one.
     void onlyTheWindowsMenusMarkTheStartAsChoice_data()
