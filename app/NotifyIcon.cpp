@@ -61,8 +61,9 @@ void BannerMenu::paintEvent(QPaintEvent* event)
     for (int i = 0; i <= span; ++i) {
         s = static_cast<float>(i) * 255.0f / static_cast<float>(banner.height());
         const int red = std::min(static_cast<int>(s), 255);
-        painter.setPen(QColor(red, (i / 10) % 256, (i / 15) % 256));
-        painter.drawLine(banner.left(), banner.bottom() - i, banner.right(), banner.bottom() - i);
+        // Each line is one row of the banner's pixels, at any device pixel ratio.
+        painter.fillRect(banner.left(), banner.bottom() - i, banner.width(), 1,
+                         QColor(red, (i / 10) % 256, (i / 15) % 256));
     }
     // The letters are sized from the banner's right edge, one past its last column.
     const int edge = banner.x() + banner.width();

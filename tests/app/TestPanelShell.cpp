@@ -503,6 +503,9 @@ private slots:
     {
         QTest::addColumn<qreal>("ratio");
         QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("3") << 3.0;
     }
     void theTrayBannerShowsItsWord()
     {
