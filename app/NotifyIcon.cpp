@@ -3,6 +3,8 @@
 #include "controls/BitmapHelpers.h"
 #include "platform/Command.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintEvent>
@@ -15,6 +17,7 @@ namespace app {
 namespace {
 
 constexpr int kTipLimit = 127;
+const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 QIcon IconFromResource(int number)
 {
@@ -87,9 +90,16 @@ void BannerMenu::paintEvent(QPaintEvent* event)
     drawUpwards(QPoint(banner.left() + 3, banner.bottom() - 5), Qt::white);
 }
 
+bool StatusNotifierWatcherOn(const QDBusConnection& bus)
+{
+    const QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    return daemon && daemon->isServiceRegistered(kStatusNotifierWatcher).value();
+}
+
 NotifyIcon::NotifyIcon(Callback callback, QObject* parent)
     : QObject(parent), callback_(std::move(callback))
 {
+    singleClicksOnly = [] { return StatusNotifierWatcherOn(QDBusConnection::sessionBus()); };
 }
 
 NotifyIcon::~NotifyIcon() = default;
@@ -98,14 +108,21 @@ void NotifyIcon::Add(int iconResource, const QString& tip)
 {
     if (icon_)
         return;
-    icon_ = std::make_unique<QSystemTrayIcon>();
+    // Also a child, so a test finds it and plays the area's events to it.
+    icon_ = std::make_unique<QSystemTrayIcon>(this);
+    clickOpens_ = singleClicksOnly && singleClicksOnly();
     connect(icon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
                 case QSystemTrayIcon::DoubleClick:
-                // Trays that report only single clicks open the panel on one.
-                case QSystemTrayIcon::Trigger:
                     callback_(platform::mouseevent::LeftDoubleClick);
+                    break;
+                case QSystemTrayIcon::Trigger:
+                    // A tray that reports double clicks also reports each
+                    // click before them; only where no double click ever
+                    // comes does one click open the panel.
+                    if (clickOpens_)
+                        callback_(platform::mouseevent::LeftDoubleClick);
                     break;
                 case QSystemTrayIcon::Context:
                     callback_(platform::mouseevent::RightDown);
