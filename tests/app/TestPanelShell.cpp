@@ -639,7 +639,10 @@ private slots:
         testsupport::WriteFile(root + "/Help/Manuale.htm", "<html></html>");
         auto window = Start(0);
         QList<QUrl> opened;
-        window->openUrl = [&opened](const QUrl& url) { opened << url; };
+        window->openUrl = [&opened](const QUrl& url) {
+            opened << url;
+            return true;
+        };
         window->OnCommand(platform::Command::Make(32856));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(root + "/Help/Manuale.htm")});
         QFile::remove(platform::folders::SystemDir() + "/Quillon.ini");
@@ -661,7 +664,10 @@ private slots:
         QFETCH(bool, onFader);
         auto window = Start(0, arguments);
         QList<QUrl> opened;
-        window->openUrl = [&opened](const QUrl& url) { opened << url; };
+        window->openUrl = [&opened](const QUrl& url) {
+            opened << url;
+            return true;
+        };
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QWidget* target = window->Page();
@@ -680,6 +686,38 @@ private slots:
         QCOMPARE(page.canonicalFilePath(),
                  QFileInfo(QStringLiteral(QUILLON_BUILD_HELP_DIR "/") + name).canonicalFilePath());
         QVERIFY(testsupport::ReadFile(page.filePath()).contains("<html"));
+    }
+
+    // Where the desktop has no program to open the help page, a box says so
+    // and names the page; where the page opens, no box comes.
+    void aHelpPageThatCannotOpenIsReported_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no program to open it") << false;
+    }
+    void aHelpPageThatCannotOpenIsReported()
+    {
+        QFETCH(bool, opens);
+        auto window = Start(0);
+        QList<QUrl> opened;
+        window->openUrl = [&opened, opens](const QUrl& url) {
+            opened << url;
+            return opens;
+        };
+        QStringList boxes;
+        window->showMessage = [&boxes](const QString& text, const QString& caption,
+                                       platform::PanelShell::Icon icon) {
+            boxes << caption + "|" + text + "|" + QString::number(int(icon));
+        };
+        window->OnCommand(platform::Command::Make(32856));
+        const QString page = window->HelpPagePath();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+        const QStringList expected{
+            "Wirefield|The help page " + page +
+            " could not be opened: no program to open it was found.|" +
+            QString::number(int(platform::PanelShell::Icon::Warning))};
+        QCOMPARE(boxes, opens ? QStringList{} : expected);
     }
 
     // A companion's command answers before it runs, so a dialog it opens
