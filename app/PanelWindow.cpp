@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
@@ -89,7 +90,7 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     cards.cardHasInputBox =
         card::ReadCardHasInputBox(platform::MachineKey::Load(platform::MachineKey::DefaultPath()));
     sourceTimer_.setInterval(1000);
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     showMessage = [this](const QString& text, const QString& caption, Icon icon) {
         const QMessageBox::Icon boxIcon =
             icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information;
@@ -410,9 +411,15 @@ void PanelWindow::OnCommand(platform::Command command)
         lineColors = profilekey::ReadLineColors(profile);
         Redraw();
         return;
-    case kHelpCommand:
-        openUrl(QUrl::fromLocalFile(HelpPagePath()));
+    case kHelpCommand: {
+        // Where no program opens the page, the panel says so, as the shell's
+        // own "open" would.
+        const QString page = HelpPagePath();
+        if (!openUrl(QUrl::fromLocalFile(page)))
+            ShowMessage(res::LoadString(res::kStrHelpNotOpened).arg(QDir::toNativeSeparators(page)),
+                        res::LoadString(res::kStrAppName), Icon::Warning);
         return;
+    }
     default:
         break;
     }
@@ -513,7 +520,6 @@ void PanelWindow::ShowTrayMenu()
             MenuBuilder::SetChecked(items, kOutputItems[index], options.outputMode == mode);
         }
     }
-    menus_->CheckStartAs(openState, trayMenu_.get());
     activateWindow();
     trayMenu_->popup(at);
 }

@@ -119,9 +119,10 @@ public:
     std::function<std::optional<platform::Companion>(const QString& className)> companionByClass;
     std::function<bool(quintptr companionId, const platform::ChannelMessage& message)> postToCompanion;
 
-    // Where the help page and web addresses are opened, and where message
-    // boxes are shown; tests replace them so nothing blocks.
-    std::function<void(const QUrl&)> openUrl;
+    // Where the help page and web addresses are opened (false: the desktop
+    // has no program for them), and where message boxes are shown; tests
+    // replace them so nothing blocks.
+    std::function<bool(const QUrl&)> openUrl;
     std::function<void(const QString& text, const QString& caption, Icon icon)> showMessage;
     // The help page the help command opens.
     QString HelpPagePath() const;

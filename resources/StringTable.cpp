@@ -13,7 +13,7 @@ struct StringEntry
 };
 
 // Sorted by number.
-constexpr std::array<StringEntry, 17> kStrings{{
+constexpr std::array<StringEntry, 18> kStrings{{
     {131, "Veyra A"},
     {133, "Corral Master"},
     {134, "Plinth Synth"},
@@ -30,6 +30,7 @@ constexpr std::array<StringEntry, 17> kStrings{{
     {kStrMoreColours, "More Colours..."},
     {kStrModifyDefaultFile, "This will Modify default file.\n\nContinue?"},
     {kStrWarningCaption, "Warning!"},
+    {kStrHelpNotOpened, "The help page %1 could not be opened: no program to open it was found."},
     {kStrAppShortName, "WF"},
     {kStrAppName, "Wirefield"},
     {kStrRemoveInputs, "Remove Inputs"},

@@ -11,6 +11,8 @@ constexpr int kStrMoreColours = 57007;
 // The question before a mixer file named "default.env" is overwritten, and its caption.
 constexpr int kStrModifyDefaultFile = 57008;
 constexpr int kStrWarningCaption = 57009;
+// What the help command says when the desktop has no program to open the page.
+constexpr int kStrHelpNotOpened = 57010;
 constexpr int kStrAppShortName = 57344;
 constexpr int kStrAppName = 57345;
 constexpr int kStrRemoveInputs = 57346;

@@ -496,6 +496,102 @@ private slots:
         menu->close();
     }
 
+    // The banner down the tray menu's left side: the gradient fills the
+    // strip, and "Quillon" reads bottom to top in it, whole letters as long
+    // as a word, from near its bottom. The menu is drawn at each ratio.
+    void theTrayBannerShowsItsWord_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("3") << 3.0;
+    }
+    void theTrayBannerShowsItsWord()
+    {
+        QFETCH(qreal, ratio);
+        auto window = Start(0);
+        window->OnNotifyIcon(0x204);
+        QMenu* menu = window->TrayMenu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QImage shot(menu->size() * ratio, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(Qt::magenta);
+        menu->render(&shot);
+        menu->close();
+        const auto px = [ratio](int logical) { return qRound(logical * ratio); };
+        const int strip = px(app::BannerMenu::kBannerWidth);
+        // The gradient holds little green and blue; the white and teal letters much.
+        const auto isLetter = [](QRgb pixel) { return qGreen(pixel) > 64 && qBlue(pixel) > 64; };
+        QRect letters;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < strip; ++x)
+                if (isLetter(shot.pixel(x, y)))
+                    letters |= QRect(x, y, 1, 1);
+        const QByteArray where = QStringLiteral("letters at columns %1 to %2, rows %3 to %4 of %5")
+                                     .arg(letters.left())
+                                     .arg(letters.right())
+                                     .arg(letters.top())
+                                     .arg(letters.bottom())
+                                     .arg(shot.height())
+                                     .toLatin1();
+        // Clear of the strip's left edge, and letters a few pixels across.
+        QVERIFY2(letters.left() >= px(1) && letters.width() >= px(4), where);
+        // Along the strip a word's length, from near the menu's bottom.
+        QVERIFY2(letters.height() >= px(16) && letters.height() <= shot.height() / 2, where);
+        QVERIFY2(letters.bottom() >= shot.height() - px(12), where);
+        // Above the word every pixel of the strip is the gradient's.
+        for (int y = 0; y < letters.top() - px(2); ++y)
+            for (int x = 0; x < strip; ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                QVERIFY2(qGreen(pixel) < 32 && qBlue(pixel) < 32,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        // Nothing teal beside the strip: the letters end within it.
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = strip; x < strip + px(3); ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                QVERIFY(!(isLetter(pixel) && qRed(pixel) < 100));
+            }
+    }
+
+    // The tray menu's Start As items carry no mark, whichever was chosen; the
+    // menu bar and the Wirefield menu mark the chosen one.
+    void onlyTheWindowsMenusMarkTheStartAsChoice_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Show WF") << 32790;
+        QTest::newRow("Hide WF") << 32791;
+        QTest::newRow("Last state") << 32792;
+    }
+    void onlyTheWindowsMenusMarkTheStartAsChoice()
+    {
+        QFETCH(int, choice);
+        auto window = Start(0, {"/n"});
+        window->OnCommand(platform::Command::Make(static_cast<uint16_t>(choice)));
+        window->OnNotifyIcon(0x204);
+        QMenu* tray = window->TrayMenu();
+        QVERIFY(tray);
+        for (int id = 32790; id <= 32792; ++id) {
+            const QList<QAction*> inTray = MenuBuilder::Find(tray->actions(), id);
+            QCOMPARE(inTray.size(), 1);
+            QVERIFY2(!inTray.first()->isCheckable() && !inTray.first()->isChecked(),
+                     qPrintable(QString::number(id)));
+        }
+        tray->close();
+        QString seen;
+        CloseNextPopup(&seen);
+        QTest::mousePress(window->Page(), Qt::RightButton, {}, QPoint(200, 200));
+        QTRY_VERIFY(!seen.isEmpty());
+        const QList<QAction*> bar = window->menuBar()->actions();
+        const QList<QAction*> wirefield = window->Menus().ContextMenu(0)->actions();
+        for (int id = 32790; id <= 32792; ++id) {
+            QCOMPARE(MenuBuilder::Find(bar, id).first()->isChecked(), id == choice);
+            QCOMPARE(MenuBuilder::Find(wirefield, id).first()->isChecked(), id == choice);
+        }
+    }
+
     void kindTwoMarksTheStoredSources()
     {
         testsupport::SetProfileValue("SPDIF Mode", 1);
@@ -543,7 +639,10 @@ private slots:
         testsupport::WriteFile(root + "/Help/Manuale.htm", "<html></html>");
         auto window = Start(0);
         QList<QUrl> opened;
-        window->openUrl = [&opened](const QUrl& url) { opened << url; };
+        window->openUrl = [&opened](const QUrl& url) {
+            opened << url;
+            return true;
+        };
         window->OnCommand(platform::Command::Make(32856));
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(root + "/Help/Manuale.htm")});
         QFile::remove(platform::folders::SystemDir() + "/Quillon.ini");
@@ -565,7 +664,10 @@ private slots:
         QFETCH(bool, onFader);
         auto window = Start(0, arguments);
         QList<QUrl> opened;
-        window->openUrl = [&opened](const QUrl& url) { opened << url; };
+        window->openUrl = [&opened](const QUrl& url) {
+            opened << url;
+            return true;
+        };
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QWidget* target = window->Page();
@@ -616,6 +718,38 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Page()));
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_H);
         QCOMPARE(window->currentPage, page::Hardware);
+    }
+
+    // Where the desktop has no program to open the help page, a box says so
+    // and names the page; where the page opens, no box comes.
+    void aHelpPageThatCannotOpenIsReported_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no program to open it") << false;
+    }
+    void aHelpPageThatCannotOpenIsReported()
+    {
+        QFETCH(bool, opens);
+        auto window = Start(0);
+        QList<QUrl> opened;
+        window->openUrl = [&opened, opens](const QUrl& url) {
+            opened << url;
+            return opens;
+        };
+        QStringList boxes;
+        window->showMessage = [&boxes](const QString& text, const QString& caption,
+                                       platform::PanelShell::Icon icon) {
+            boxes << caption + "|" + text + "|" + QString::number(int(icon));
+        };
+        window->OnCommand(platform::Command::Make(32856));
+        const QString page = window->HelpPagePath();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+        const QStringList expected{
+            "Wirefield|The help page " + page +
+            " could not be opened: no program to open it was found.|" +
+            QString::number(int(platform::PanelShell::Icon::Warning))};
+        QCOMPARE(boxes, opens ? QStringList{} : expected);
     }
 
     // A companion's command answers before it runs, so a dialog it opens

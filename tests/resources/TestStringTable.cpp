@@ -28,6 +28,9 @@ void TestStringTable::text_data()
     QTest::newRow("default file question")
         << 57008 << QStringLiteral("This will Modify default file.\n\nContinue?");
     QTest::newRow("warning caption") << 57009 << QStringLiteral("Warning!");
+    QTest::newRow("help page not opened")
+        << 57010
+        << QStringLiteral("The help page %1 could not be opened: no program to open it was found.");
     QTest::newRow("short name") << 57344 << QStringLiteral("WF");
     QTest::newRow("product name") << 57345 << QStringLiteral("Wirefield");
     QTest::newRow("Remove Inputs") << 57346 << QStringLiteral("Remove Inputs");

@@ -156,7 +156,7 @@ void Soak::StartPanel(const Edition& edition)
     window_->showMessage = [this](const QString&, const QString&, platform::PanelShell::Icon) {
         ++messages_;
     };
-    window_->openUrl = [](const QUrl&) {};
+    window_->openUrl = [](const QUrl&) { return true; };
     window_->Initialise();
     InstallDialogs();
     // A panel that starts hidden is brought up from its tray icon.
