@@ -78,6 +78,28 @@ private slots:
         QVERIFY(unknown.err.contains("Usage: " + name));
     }
 
+    // A first argument of ./run that is no verb of its own is the panel's:
+    // the panel starts with every argument.
+    void theRunScriptPassesItsArgumentsToThePanel_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an option first") << QStringList{"--bogus"};
+        QTest::newRow("a page word first") << QStringList{"/m", "--bogus"};
+        QTest::newRow("the start verb") << QStringList{"start", "/m", "--bogus"};
+    }
+    void theRunScriptPassesItsArgumentsToThePanel()
+    {
+        QFETCH(QStringList, arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLON_BUILD_DIR", QStringLiteral(QUILLON_BUILD_DIR));
+        const Finished run =
+            Run(QStringLiteral(QUILLON_SOURCE_DIR "/run"), arguments, environment, 120000);
+        // The panel's answer to an option it does not know.
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.startsWith("quillonpanel: unknown option --bogus\nUsage: quillonpanel"),
+                 run.err.constData());
+    }
+
     // The start-up timing option: the panel comes up on the simulated card,
     // paints once and ends by itself, leaving the stored configuration alone.
     void thePanelEndsAfterItsFirstPaint()
