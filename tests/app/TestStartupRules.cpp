@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("/n") << QStringList{"/N"} << 0 << cmd::WirefieldPage;
         QTest::newRow("nothing") << QStringList{} << 0 << cmd::HardwarePage;
         QTest::newRow("nothing on kind 2") << QStringList{} << 2 << cmd::MixerPage;
+        // The other output-mixer edition opens as the full edition does.
+        QTest::newRow("launcher on kind 6") << QStringList{"/WF.EXE"} << 6 << cmd::WirefieldPage;
+        QTest::newRow("nothing on kind 6") << QStringList{} << 6 << cmd::HardwarePage;
         QTest::newRow("/m wins") << QStringList{"/n", "wf.exe", "/M"} << 4 << cmd::MixerPage;
         QTest::newRow("/mixer counts as /m") << QStringList{"/mixer"} << 0 << cmd::MixerPage;
         QTest::newRow("other words") << QStringList{"--verbose", "x"} << 6 << cmd::HardwarePage;
