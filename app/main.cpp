@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/FontConfigWarmUp.h"
+#include "app/NoDisplay.h"
 #include "app/PanelApp.h"
 
 #include <QApplication>
@@ -30,7 +31,11 @@ int main(int argc, char** argv)
     }
 
     app::FontConfigWarmUp fonts;
+    // Without a window system the panel ends with one line and status 1,
+    // not with Qt's abort.
+    app::NoDisplayExit noDisplay;
     QApplication application(argc, argv);
+    noDisplay.Finish();
     QApplication::setOrganizationName(QStringLiteral("Tarnwick Corp."));
     QApplication::setApplicationName(QStringLiteral("WF"));
     // Closing the window only hides it; the panel ends through Exit.

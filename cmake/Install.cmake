@@ -44,6 +44,15 @@ add_custom_command(OUTPUT ${_icons}
   VERBATIM)
 add_custom_target(quillon_icons ALL DEPENDS ${_icons})
 
+# What the panel needs to run from the build tree, and all that `./run` (start)
+# builds: the panel with its skin, WF, qlnmsg, the card library and the help
+# pages. The tests, benchmarks and the soak are left to `./run test`.
+add_custom_target(quillon_runtime)
+add_dependencies(quillon_runtime quillonpanel WF qlnmsg QuillonCtl quillon_help)
+# Everything the install takes from the build tree: the above and the icons.
+add_custom_target(quillon_installable)
+add_dependencies(quillon_installable quillon_runtime quillon_icons)
+
 set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 install(TARGETS quillonpanel WF qlnmsg RUNTIME DESTINATION bin)
 install(TARGETS QuillonCtl LIBRARY DESTINATION lib)

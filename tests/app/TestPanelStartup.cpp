@@ -64,6 +64,7 @@ private slots:
         QTest::newRow("kind 5 from the launcher") << 5 << QStringList{"/WF.EXE"} << page::Wirefield;
         QTest::newRow("DVD edition from the launcher") << 4 << QStringList{"/WF.EXE"} << page::Dvd;
         QTest::newRow("kind 2 from the launcher") << 2 << QStringList{"/WF.EXE"} << page::Mixer;
+        QTest::newRow("kind 6 from the launcher") << 6 << QStringList{"/WF.EXE"} << page::Wirefield;
         QTest::newRow("no command line") << 0 << QStringList{} << page::Hardware;
         QTest::newRow("no command line on kind 2") << 2 << QStringList{} << page::Mixer;
     }

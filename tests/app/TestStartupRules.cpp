@@ -1,9 +1,24 @@
 #include "app/CommandLine.h"
+#include "app/NoDisplay.h"
 #include "app/StartupRules.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 using namespace app;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTestPlatform, "qt.qpa.test")
+
+QStringList capturedMessages;
+
+void CaptureMessage(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    capturedMessages.append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), text));
+}
+
+} // namespace
 
 class TestStartupRules : public QObject
 {
@@ -21,6 +36,9 @@ private slots:
         QTest::newRow("/n") << QStringList{"/N"} << 0 << cmd::WirefieldPage;
         QTest::newRow("nothing") << QStringList{} << 0 << cmd::HardwarePage;
         QTest::newRow("nothing on kind 2") << QStringList{} << 2 << cmd::MixerPage;
+        // The other output-mixer edition opens as the full edition does.
+        QTest::newRow("launcher on kind 6") << QStringList{"/WF.EXE"} << 6 << cmd::WirefieldPage;
+        QTest::newRow("nothing on kind 6") << QStringList{} << 6 << cmd::HardwarePage;
         QTest::newRow("/m wins") << QStringList{"/n", "wf.exe", "/M"} << 4 << cmd::MixerPage;
         QTest::newRow("/mixer counts as /m") << QStringList{"/mixer"} << 0 << cmd::MixerPage;
         QTest::newRow("other words") << QStringList{"--verbose", "x"} << 6 << cmd::HardwarePage;
@@ -118,6 +136,54 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(bool, keepsPlaces);
         QCOMPARE(WindowSystemKeepsPlaces(platform), keepsPlaces);
+    }
+
+    void onlyQtsFatalPlatformMessagesSayNoDisplay_data()
+    {
+        QTest::addColumn<QtMsgType>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("noDisplay");
+        const QString noPlugin = QStringLiteral(
+            "This application failed to start because no Qt platform plugin could be initialized. "
+            "Reinstalling the application may fix this problem.\n\nAvailable platform plugins "
+            "are: xcb.");
+        QTest::newRow("no plugin initialised") << QtFatalMsg << noPlugin << true;
+        QTest::newRow("xcb's fatal form")
+            << QtFatalMsg << QStringLiteral("QXcbConnection: Could not connect to display :99")
+            << true;
+        // Qt warns, then tries the next plugin of QT_QPA_PLATFORM's list.
+        QTest::newRow("xcb's warning")
+            << QtWarningMsg << QStringLiteral("could not connect to display :99") << false;
+        QTest::newRow("the plugin message as a warning") << QtWarningMsg << noPlugin << false;
+        QTest::newRow("another fatal message")
+            << QtFatalMsg << QStringLiteral("Out of memory") << false;
+    }
+    void onlyQtsFatalPlatformMessagesSayNoDisplay()
+    {
+        QFETCH(QtMsgType, type);
+        QFETCH(QString, message);
+        QFETCH(bool, noDisplay);
+        QCOMPARE(SaysNoDisplay(type, message), noDisplay);
+    }
+
+    // While the application connects, Qt's messages wait; once it has, they
+    // reach the handler that was there, with their category.
+    void heldMessagesArePassedOnOnceConnected()
+    {
+        capturedMessages.clear();
+        const QtMessageHandler before = qInstallMessageHandler(CaptureMessage);
+        {
+            NoDisplayExit noDisplay;
+            qCWarning(lcTestPlatform, "could not connect to display :99");
+            QVERIFY(capturedMessages.isEmpty());
+            noDisplay.Finish();
+            QCOMPARE(capturedMessages,
+                     QStringList{"qt.qpa.test: could not connect to display :99"});
+            qCWarning(lcTestPlatform, "after");
+        }
+        qInstallMessageHandler(before);
+        QCOMPARE(capturedMessages, (QStringList{"qt.qpa.test: could not connect to display :99",
+                                                "qt.qpa.test: after"}));
     }
 
     void captionsByEdition()

@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -35,6 +36,16 @@ Finished Run(const QString& program, const QStringList& arguments,
 QString LastSettingFile()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
+}
+
+// ":99", or the first display after it that no X server holds here.
+QString UnservedDisplay()
+{
+    int number = 99;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+           QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    return QStringLiteral(":%1").arg(number);
 }
 
 } // namespace
@@ -76,6 +87,57 @@ private slots:
         QVERIFY(unknown.out.isEmpty());
         QVERIFY2(unknown.err.contains("unknown option --no-such-option"), unknown.err.constData());
         QVERIFY(unknown.err.contains("Usage: " + name));
+    }
+
+    // Without a window system the panel says so on one line and ends with
+    // status 1, before it reaches the card; Qt alone would abort.
+    void thePanelWithoutADisplaySaysSo_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("DISPLAY unset") << QString();
+        QTest::newRow("DISPLAY naming no server") << UnservedDisplay();
+    }
+    void thePanelWithoutADisplaySaysSo()
+    {
+        QFETCH(QString, display);
+        const QString log = testsupport::SandboxRoot() + "/no-display.log";
+        QFile::remove(log);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            environment.remove(name);
+        if (!display.isNull())
+            environment.insert("DISPLAY", display);
+        environment.insert("QUILLON_SIM_LOG", log);
+        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH), {"/m"}, environment);
+        QCOMPARE(panel.status, 1);
+        QCOMPARE(panel.err,
+                 QByteArray("quillonpanel: no display: set DISPLAY or WAYLAND_DISPLAY, or "
+                            "QT_QPA_PLATFORM=offscreen\n"));
+        QVERIFY(panel.out.isEmpty());
+        QVERIFY(!QFile::exists(log));
+    }
+
+    // A first argument of ./run that is no verb of its own is the panel's:
+    // the panel starts with every argument.
+    void theRunScriptPassesItsArgumentsToThePanel_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an option first") << QStringList{"--bogus"};
+        QTest::newRow("a page word first") << QStringList{"/m", "--bogus"};
+        QTest::newRow("the start verb") << QStringList{"start", "/m", "--bogus"};
+    }
+    void theRunScriptPassesItsArgumentsToThePanel()
+    {
+        QFETCH(QStringList, arguments);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUILLON_BUILD_DIR", QStringLiteral(QUILLON_BUILD_DIR));
+        const Finished run =
+            Run(QStringLiteral(QUILLON_SOURCE_DIR "/run"), arguments, environment, 120000);
+        // The panel's answer to an option it does not know.
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.startsWith("quillonpanel: unknown option --bogus\nUsage: quillonpanel"),
+                 run.err.constData());
     }
 
     // The start-up timing option: the panel comes up on the simulated card,

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <elf.h>
 
 namespace {
 
@@ -103,6 +105,38 @@ QString DesktopValue(const QString& file, const QString& key)
     return QString();
 }
 
+// The names of the sections of a 64-bit ELF file; none for any other file.
+QStringList SectionNames(const QString& path)
+{
+    QFile file(path);
+    const auto readAt = [&file](quint64 offset, void* into, qint64 size) {
+        return file.seek(qint64(offset)) && file.read(static_cast<char*>(into), size) == size;
+    };
+    Elf64_Ehdr header;
+    if (!file.open(QIODevice::ReadOnly) || !readAt(0, &header, sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))
+        return {};
+    const auto section = [&](quint64 index, Elf64_Shdr& found) {
+        return readAt(header.e_shoff + index * sizeof found, &found, sizeof found);
+    };
+    Elf64_Shdr names;
+    if (!section(header.e_shstrndx, names))
+        return {};
+    QByteArray table(qsizetype(names.sh_size), '\0');
+    if (!readAt(names.sh_offset, table.data(), table.size()))
+        return {};
+    QStringList sections;
+    for (quint64 i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr entry;
+        if (!section(i, entry) || entry.sh_name >= quint64(table.size()))
+            return {};
+        // The table ends with a NUL byte, as QByteArray's data does.
+        sections.append(QString::fromLatin1(table.constData() + entry.sh_name));
+    }
+    return sections;
+}
+
 } // namespace
 
 class TestInstall : public QObject
@@ -116,8 +150,9 @@ private slots:
     {
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
+        // As ./run install installs its Release build.
         install.start(QStringLiteral(QUILLON_CMAKE),
-                      {"--install", kBuildDir, "--prefix", Prefix()});
+                      {"--install", kBuildDir, "--prefix", Prefix(), "--strip"});
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
                  install.readAll().constData());
@@ -159,6 +194,26 @@ private slots:
         QVERIFY(file.size() > 0);
         if (path.startsWith("bin/"))
             QVERIFY(file.isExecutable());
+    }
+
+    // Installed without their symbols and debugging information, which the
+    // build tree keeps; the library keeps the operations the panel looks up.
+    void theProgramsAreStripped_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* path :
+             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/libQuillonCtl.so"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void theProgramsAreStripped()
+    {
+        QFETCH(QString, path);
+        const QStringList sections = SectionNames(Installed(path));
+        QVERIFY2(sections.contains(".text"), qPrintable(sections.join(' ')));
+        QVERIFY(sections.contains(".dynsym"));
+        QVERIFY(!sections.contains(".symtab"));
+        for (const QString& name : sections)
+            QVERIFY2(!name.startsWith(".debug"), qPrintable(name));
     }
 
     void everyProgramAnswersItsVersion_data()
