@@ -636,8 +636,8 @@ void PanelWindow::ShowPanel()
     showNormal();
     activateWindow();
     raise();
-    if (pageArea_)
-        pageArea_->setFocus();
+    if (dialogFocus_)
+        ReturnFocusToPage();
     refreshTimer_.start(90);
     if (cards.outputMixerEdition)
         sourceTimer_.start(1000);

@@ -14,8 +14,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <map>
-#include <mutex>
 
 namespace skingen {
 namespace {
@@ -234,16 +232,9 @@ QImage DrawLitJack(int kind, const geometry::Rect& jack, bool midi, int scale)
 
 const QImage& BoxImage(int kind, int scale)
 {
-    static std::mutex mutex;
-    static std::map<std::pair<int, int>, QImage> boxes;
-    const std::lock_guard lock(mutex);
-    auto it = boxes.find({kind, scale});
-    if (it == boxes.end())
-        it = boxes
-                 .emplace(std::pair{kind, scale},
-                          DrawBox(kLooks[static_cast<std::size_t>(kind - 1)], scale))
-                 .first;
-    return it->second;
+    static DrawnOnce<std::pair<int, int>> boxes;
+    return boxes.Get({kind, scale},
+                     [kind, scale] { return DrawBox(kLooks[static_cast<std::size_t>(kind - 1)], scale); });
 }
 
 void AddBoxPictures(Skin& skin)

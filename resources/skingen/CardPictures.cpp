@@ -12,8 +12,6 @@
 #include "resources/skingen/Style.h"
 
 #include <QFontMetricsF>
-#include <map>
-#include <mutex>
 
 namespace skingen {
 namespace {
@@ -463,29 +461,19 @@ QImage DrawKind6Card(int scale)
 
 const QImage& CardImage(int number, int scale)
 {
-    static std::mutex mutex;
-    static std::map<std::pair<int, int>, QImage> cards;
-    const std::lock_guard lock(mutex);
-    auto it = cards.find({number, scale});
-    if (it == cards.end()) {
-        QImage image;
+    static DrawnOnce<std::pair<int, int>> cards;
+    return cards.Get({number, scale}, [number, scale] {
         switch (number) {
         case res::kDvdCardPicture:
-            image = DrawDvdCard(scale);
-            break;
+            return DrawDvdCard(scale);
         case res::kAdatCardPicture:
-            image = DrawAdatCard(scale);
-            break;
+            return DrawAdatCard(scale);
         case res::kKind6CardPicture:
-            image = DrawKind6Card(scale);
-            break;
+            return DrawKind6Card(scale);
         default:
-            image = DrawGeneralCard(scale);
-            break;
+            return DrawGeneralCard(scale);
         }
-        it = cards.emplace(std::pair{number, scale}, image).first;
-    }
-    return it->second;
+    });
 }
 
 QImage CardCrop(int number, const QRect& pageRect, int scale)

@@ -15,8 +15,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <map>
-#include <mutex>
 
 namespace skingen {
 namespace {
@@ -417,24 +415,14 @@ QImage DrawCaption(const QString& text, const QColor& ink, int scale)
 
 const QImage& MixerBackgroundImage(int scale)
 {
-    static std::mutex mutex;
-    static std::map<int, QImage> images;
-    const std::lock_guard lock(mutex);
-    auto it = images.find(scale);
-    if (it == images.end())
-        it = images.emplace(scale, DrawMixerBackground(scale)).first;
-    return it->second;
+    static DrawnOnce<int> images;
+    return images.Get(scale, [scale] { return DrawMixerBackground(scale); });
 }
 
 const QImage& StripPanelImage(int scale)
 {
-    static std::mutex mutex;
-    static std::map<int, QImage> images;
-    const std::lock_guard lock(mutex);
-    auto it = images.find(scale);
-    if (it == images.end())
-        it = images.emplace(scale, DrawStripPanel(scale)).first;
-    return it->second;
+    static DrawnOnce<int> images;
+    return images.Get(scale, [scale] { return DrawStripPanel(scale); });
 }
 
 void AddMixerPictures(Skin& skin)

@@ -6,9 +6,31 @@
 #include <QPainter>
 #include <QRect>
 
+#include <map>
+#include <mutex>
+
 // Pieces one page's pictures share with another's: the true-colour pictures
 // the overlays are cut from, and the drawings several files repeat.
 namespace skingen {
+
+// Pictures drawn once per key (a scale, or a number and a scale) and kept
+// for the generator's run; the skin's pictures are drawn on several threads.
+template <typename Key> class DrawnOnce
+{
+public:
+    template <typename Draw> const QImage& Get(const Key& key, Draw draw)
+    {
+        const std::lock_guard lock(mutex_);
+        auto it = images_.find(key);
+        if (it == images_.end())
+            it = images_.emplace(key, draw()).first;
+        return it->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<Key, QImage> images_;
+};
 
 // A page rectangle as a QRect.
 inline QRect ToQRect(const geometry::Rect& r)

@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <cstring>
 
 namespace {
 
@@ -29,8 +28,6 @@ constexpr int kWaitMs = 20000;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 constexpr int kCycles = 3;
-
-template <typename T> using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
 // The server as the test reads it, on a connection of its own.
 class Screen
@@ -50,7 +47,7 @@ public:
     // The panel's main window: shown, of this process, its title the panel's.
     std::optional<xcb_window_t> PanelWindow(pid_t pid)
     {
-        const xcb_atom_t pidAtom = Atom("_NET_WM_PID");
+        const xcb_atom_t pidAtom = testsupport::InternAtom(connection_, "_NET_WM_PID");
         std::optional<xcb_window_t> found;
         ForEachWindow(root_, [&](xcb_window_t window) {
             if (found || !IsViewable(window) || Cardinal(window, pidAtom) != uint32_t(pid))
@@ -67,7 +64,7 @@ public:
     {
         xcb_window_t top = window;
         for (;;) {
-            XReply<xcb_query_tree_reply_t> tree(
+            testsupport::XReply<xcb_query_tree_reply_t> tree(
                 xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr), &std::free);
             if (!tree)
                 return std::nullopt;
@@ -75,7 +72,7 @@ public:
                 break;
             top = tree->parent;
         }
-        XReply<xcb_get_geometry_reply_t> geometry(
+        testsupport::XReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, top), nullptr), &std::free);
         if (!geometry)
             return std::nullopt;
@@ -92,18 +89,9 @@ public:
     }
 
 private:
-    xcb_atom_t Atom(const char* name)
-    {
-        XReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection_,
-                                  xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
     void ForEachWindow(xcb_window_t parent, const std::function<void(xcb_window_t)>& visit)
     {
-        XReply<xcb_query_tree_reply_t> tree(
+        testsupport::XReply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr), &std::free);
         if (!tree)
             return;
@@ -116,7 +104,7 @@ private:
 
     bool IsViewable(xcb_window_t window)
     {
-        XReply<xcb_get_window_attributes_reply_t> attributes(
+        testsupport::XReply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window),
                                             nullptr),
             &std::free);
@@ -125,11 +113,7 @@ private:
 
     std::optional<uint32_t> Cardinal(xcb_window_t window, xcb_atom_t property)
     {
-        XReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 0, window, property, XCB_ATOM_CARDINAL, 0, 1),
-                                   nullptr),
-            &std::free);
+        const auto reply = testsupport::GetProperty(connection_, window, property, XCB_ATOM_CARDINAL, 1);
         if (!reply || xcb_get_property_value_length(reply.get()) != 4)
             return std::nullopt;
         return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -137,12 +121,8 @@ private:
 
     QString Title(xcb_window_t window)
     {
-        XReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                                   nullptr),
-            &std::free);
+        const auto reply = testsupport::GetProperty(connection_, window, XCB_ATOM_WM_NAME,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 256);
         if (!reply)
             return {};
         return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),

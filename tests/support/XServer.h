@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,30 @@
 #include <xcb/xcb.h>
 
 namespace testsupport {
+
+// An xcb reply, freed with the reply's own free.
+template <typename T> using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+// The atom of this name; XCB_ATOM_NONE where the server does not answer.
+inline xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+    XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A window's property, up to length 32-bit units of it; null where it has none.
+inline XReply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* connection, xcb_window_t window,
+                                                    xcb_atom_t property, xcb_atom_t type,
+                                                    uint32_t length)
+{
+    return XReply<xcb_get_property_reply_t>(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, property, type, 0, length), nullptr),
+        &std::free);
+}
 
 class XServer
 {
@@ -88,19 +113,10 @@ public:
             return false;
         }
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
-                                  nullptr),
-            &std::free);
+        const xcb_atom_t check = InternAtom(connection, "_NET_SUPPORTING_WM_CHECK");
         bool managed = false;
-        for (int attempt = 0; atom && attempt < 100 && !managed; ++attempt) {
-            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-                xcb_get_property_reply(connection,
-                                       xcb_get_property(connection, 0, root, atom->atom,
-                                                        XCB_ATOM_WINDOW, 0, 1),
-                                       nullptr),
-                &std::free);
+        for (int attempt = 0; check != XCB_ATOM_NONE && attempt < 100 && !managed; ++attempt) {
+            const auto property = GetProperty(connection, root, check, XCB_ATOM_WINDOW, 1);
             managed = property && xcb_get_property_value_length(property.get()) > 0;
             if (!managed) {
                 int status = 0;
@@ -129,7 +145,7 @@ public:
         const xcb_void_cookie_t set = xcb_change_property_checked(
             resourceHolder_, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
             8, static_cast<uint32_t>(resources.size()), resources.data());
-        std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        XReply<xcb_generic_error_t> error(
             xcb_request_check(resourceHolder_, set), &std::free);
         return error == nullptr;
     }
@@ -158,13 +174,13 @@ inline QImage ServerPixels(const QWidget& window)
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+    XReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
     if (!geometry)
         return {};
     const uint16_t width = geometry->width;
     const uint16_t height = geometry->height;
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+    XReply<xcb_get_image_reply_t> reply(
         xcb_get_image_reply(connection,
                             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width,
                                           height, ~0u),
