@@ -6,10 +6,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSystemTrayIcon>
-
 #include <algorithm>
 
 namespace app {

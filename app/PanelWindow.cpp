@@ -1,20 +1,20 @@
 #include "app/PanelWindow.h"
 
+#include "app/DialogFocusReturn.h"
 #include "app/FileCommands.h"
 #include "app/HeaderButtons.h"
-#include "app/DialogFocusReturn.h"
-#include "app/about/AboutBox.h"
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
 #include "app/PanelFrame.h"
+#include "app/about/AboutBox.h"
 #include "card/CardAnswers.h"
 #include "card/VersionText.h"
 #include "platform/Folders.h"
 #include "platform/MachineKey.h"
 #include "platform/Post.h"
 #include "resources/ResourceIds.h"
-#include "routing/LineColorDialog.h"
 #include "resources/StringTable.h"
+#include "routing/LineColorDialog.h"
 #include "settings/ProfileKeys.h"
 #include "settings/UtilDir.h"
 
@@ -141,8 +141,8 @@ bool PanelWindow::Initialise()
     cards.cardCount = card::LimitCardCount(ctl.WFGetTotalCardNumber());
     routing.CreateBoxViews();
     routingPage_ = std::make_unique<routing::RoutingPage>(
-        routing::RoutingPage::Context{ctl, cards, routing, routeEditor, *this, pressedItem, lineColors,
-                                      adatButtonRect},
+        routing::RoutingPage::Context{ctl, cards, routing, routeEditor, *this, pressedItem,
+                                      lineColors, adatButtonRect},
         *pageArea_);
     mixerPage_ = std::make_unique<mixer::MixerPage>(
         mixer::MixerPage::Context{ctl, cards, mixer, mixerFile, *this, *this, profile,

@@ -4,7 +4,6 @@
 #include "app/PanelApp.h"
 
 #include <QApplication>
-
 #include <cstdio>
 
 int main(int argc, char** argv)

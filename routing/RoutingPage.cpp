@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -220,8 +219,9 @@ void BoxWindow::SendToPage(const QMouseEvent& event)
     // A double click on the box is two presses, as on the card's own box.
     const QEvent::Type type =
         event.type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event.type();
-    QMouseEvent sent(type, mapToParent(event.position()), event.scenePosition(), event.globalPosition(),
-                     event.button(), event.buttons(), event.modifiers(), event.pointingDevice());
+    QMouseEvent sent(type, mapToParent(event.position()), event.scenePosition(),
+                     event.globalPosition(), event.button(), event.buttons(), event.modifiers(),
+                     event.pointingDevice());
     QCoreApplication::sendEvent(parentWidget(), &sent);
 }
 

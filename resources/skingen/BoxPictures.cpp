@@ -233,8 +233,9 @@ QImage DrawLitJack(int kind, const geometry::Rect& jack, bool midi, int scale)
 const QImage& BoxImage(int kind, int scale)
 {
     static DrawnOnce<std::pair<int, int>> boxes;
-    return boxes.Get({kind, scale},
-                     [kind, scale] { return DrawBox(kLooks[static_cast<std::size_t>(kind - 1)], scale); });
+    return boxes.Get({kind, scale}, [kind, scale] {
+        return DrawBox(kLooks[static_cast<std::size_t>(kind - 1)], scale);
+    });
 }
 
 void AddBoxPictures(Skin& skin)

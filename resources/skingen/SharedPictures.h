@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
-
 #include <map>
 #include <mutex>
 

@@ -745,10 +745,9 @@ private slots:
         window->OnCommand(platform::Command::Make(32856));
         const QString page = window->HelpPagePath();
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page)});
-        const QStringList expected{
-            "Wirefield|The help page " + page +
-            " could not be opened: no program to open it was found.|" +
-            QString::number(int(platform::PanelShell::Icon::Warning))};
+        const QStringList expected{"Wirefield|The help page " + page +
+                                   " could not be opened: no program to open it was found.|" +
+                                   QString::number(int(platform::PanelShell::Icon::Warning))};
         QCOMPARE(boxes, opens ? QStringList{} : expected);
     }
 

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
-
 #include <climits>
 #include <memory>
 
@@ -396,7 +395,8 @@ private slots:
         for (int n = 0; n < cards; ++n)
             for (int i = 0; i < window->mixer.ActiveButtons(); ++i)
                 if (buttons[static_cast<std::size_t>(i)].IsSolo())
-                    QCOMPARE(window->mixer.soloSnapshot[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)],
+                    QCOMPARE(window->mixer.soloSnapshot[static_cast<std::size_t>(n)]
+                                                       [static_cast<std::size_t>(i)],
                              snapshots[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)]);
         QCOMPARE(window->mixer.m_nSolo, 1);
     }

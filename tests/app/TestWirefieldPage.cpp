@@ -12,7 +12,6 @@
 #include <QSettings>
 #include <QTest>
 #include <QWindow>
-
 #include <memory>
 #include <optional>
 

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -65,7 +64,8 @@ public:
         xcb_window_t top = window;
         for (;;) {
             testsupport::XReply<xcb_query_tree_reply_t> tree(
-                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr), &std::free);
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr),
+                &std::free);
             if (!tree)
                 return std::nullopt;
             if (tree->parent == root_)
@@ -73,7 +73,8 @@ public:
             top = tree->parent;
         }
         testsupport::XReply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, top), nullptr), &std::free);
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, top), nullptr),
+            &std::free);
         if (!geometry)
             return std::nullopt;
         return QPoint(geometry->x, geometry->y);
@@ -84,7 +85,8 @@ public:
     void Move(xcb_window_t window, QPoint to)
     {
         const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
-        xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                             values);
         xcb_flush(connection_);
     }
 
@@ -92,7 +94,8 @@ private:
     void ForEachWindow(xcb_window_t parent, const std::function<void(xcb_window_t)>& visit)
     {
         testsupport::XReply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr), &std::free);
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr),
+            &std::free);
         if (!tree)
             return;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -105,15 +108,16 @@ private:
     bool IsViewable(xcb_window_t window)
     {
         testsupport::XReply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window),
-                                            nullptr),
+            xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, window), nullptr),
             &std::free);
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
     std::optional<uint32_t> Cardinal(xcb_window_t window, xcb_atom_t property)
     {
-        const auto reply = testsupport::GetProperty(connection_, window, property, XCB_ATOM_CARDINAL, 1);
+        const auto reply =
+            testsupport::GetProperty(connection_, window, property, XCB_ATOM_CARDINAL, 1);
         if (!reply || xcb_get_property_value_length(reply.get()) != 4)
             return std::nullopt;
         return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -191,8 +195,8 @@ private slots:
         QFETCH(bool, windowManager);
 
         testsupport::XServer server;
-        const std::optional<std::string> display =
-            server.Start(QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight).toLatin1().constData());
+        const std::optional<std::string> display = server.Start(
+            QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight).toLatin1().constData());
         QVERIFY2(display, "Xvfb starts");
         setenv("DISPLAY", display->c_str(), 1);
         if (windowManager)
@@ -221,7 +225,8 @@ private slots:
             if (throughLauncher)
                 QVERIFY(program.waitForFinished(kWaitMs));
             pid_t pid = 0;
-            QTRY_VERIFY_WITH_TIMEOUT((pid = testsupport::FindSandboxProcess(kPanel).pid) != 0, kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT((pid = testsupport::FindSandboxProcess(kPanel).pid) != 0,
+                                     kWaitMs);
             std::optional<xcb_window_t> window;
             QTRY_VERIFY_WITH_TIMEOUT((window = screen.PanelWindow(pid)).has_value(), kWaitMs);
             const auto outer = [&] { return screen.OuterPosition(*window); };

@@ -27,20 +27,21 @@ template <typename T> using XReply = std::unique_ptr<T, decltype(&std::free)>;
 inline xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
 {
     XReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // A window's property, up to length 32-bit units of it; null where it has none.
-inline XReply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* connection, xcb_window_t window,
-                                                    xcb_atom_t property, xcb_atom_t type,
-                                                    uint32_t length)
+inline XReply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* connection,
+                                                    xcb_window_t window, xcb_atom_t property,
+                                                    xcb_atom_t type, uint32_t length)
 {
     return XReply<xcb_get_property_reply_t>(
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, property, type, 0, length), nullptr),
+                               xcb_get_property(connection, 0, window, property, type, 0, length),
+                               nullptr),
         &std::free);
 }
 
@@ -145,8 +146,7 @@ public:
         const xcb_void_cookie_t set = xcb_change_property_checked(
             resourceHolder_, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
             8, static_cast<uint32_t>(resources.size()), resources.data());
-        XReply<xcb_generic_error_t> error(
-            xcb_request_check(resourceHolder_, set), &std::free);
+        XReply<xcb_generic_error_t> error(xcb_request_check(resourceHolder_, set), &std::free);
         return error == nullptr;
     }
 
@@ -181,10 +181,10 @@ inline QImage ServerPixels(const QWidget& window)
     const uint16_t width = geometry->width;
     const uint16_t height = geometry->height;
     XReply<xcb_get_image_reply_t> reply(
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width,
-                                          height, ~0u),
-                            nullptr),
+        xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, width, height, ~0u),
+            nullptr),
         &std::free);
     if (!reply)
         return {};
