@@ -126,6 +126,7 @@ public:
                 usleep(50 * 1000);
             }
         }
+        managed = managed && FramesNewWindows(connection, root);
         xcb_disconnect(connection);
         return managed;
     }
@@ -162,6 +163,32 @@ public:
     }
 
 private:
+    // Whether the manager frames a window mapped now. It names itself on the
+    // root window a moment before it manages what maps; a window mapped in
+    // that moment stays unmanaged, or is adopted as one already placed,
+    // client where it stands. Probe windows are mapped until one is framed.
+    static bool FramesNewWindows(xcb_connection_t* connection, xcb_window_t root)
+    {
+        bool framed = false;
+        for (int probeNumber = 0; probeNumber < 20 && !framed; ++probeNumber) {
+            const xcb_window_t probe = xcb_generate_id(connection);
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 16, 16, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_map_window(connection, probe);
+            xcb_flush(connection);
+            for (int look = 0; look < 10 && !framed; ++look) {
+                usleep(50 * 1000);
+                XReply<xcb_query_tree_reply_t> tree(
+                    xcb_query_tree_reply(connection, xcb_query_tree(connection, probe), nullptr),
+                    &std::free);
+                framed = tree && tree->parent != root;
+            }
+            xcb_destroy_window(connection, probe);
+            xcb_flush(connection);
+        }
+        return framed;
+    }
+
     pid_t pid_ = -1;
     pid_t wmPid_ = -1;
     xcb_connection_t* resourceHolder_ = nullptr;
