@@ -59,9 +59,9 @@ public:
 
     FileCommands(Context context, FileDialogs fileDialogs);
 
-    void Open();   // 32802
-    void Save();   // 32801
-    void SaveAs(); // 32807
+    void Open();   // cmd::Open
+    void Save();   // cmd::Save
+    void SaveAs(); // cmd::SaveAs
 
     FileDialogs dialogs;
 

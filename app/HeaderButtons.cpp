@@ -1,5 +1,8 @@
 #include "app/HeaderButtons.h"
 
+#include "card/Edition.h"
+#include "resources/ResourceIds.h"
+
 #include <algorithm>
 
 namespace app::header {
@@ -8,9 +11,9 @@ std::optional<Button> ButtonOfCode(int code)
 {
     for (int i = 0; i < 4; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        if (code == kPagePressed[index] || code == kPageReleased[index])
+        if (code == controlid::kPagePressed[index] || code == controlid::kPageReleased[index])
             return Button{true, i};
-        if (code == kCardPressed[index] || code == kCardReleased[index])
+        if (code == controlid::kCardPressed[index] || code == controlid::kCardReleased[index])
             return Button{false, i};
     }
     return std::nullopt;
@@ -19,13 +22,13 @@ std::optional<Button> ButtonOfCode(int code)
 int PressedCode(Button button)
 {
     const auto index = static_cast<std::size_t>(button.index);
-    return button.isPage ? kPagePressed[index] : kCardPressed[index];
+    return button.isPage ? controlid::kPagePressed[index] : controlid::kCardPressed[index];
 }
 
 int ReleasedCode(Button button)
 {
     const auto index = static_cast<std::size_t>(button.index);
-    return button.isPage ? kPageReleased[index] : kCardReleased[index];
+    return button.isPage ? controlid::kPageReleased[index] : controlid::kCardReleased[index];
 }
 
 std::optional<Button> HitTest(const std::array<geometry::Rect, 4>& pageRects,
@@ -53,21 +56,22 @@ int TrackMove(int pressedItem, const std::array<geometry::Rect, 4>& pageRects,
 
 int PageButtonPicture(int page, bool currentOrPressed, int cardKind, bool outputMixerEdition)
 {
+    const bool kind6 = card::EditionOf(cardKind).pageLayout == card::PageLayout::Kind6;
     switch (page) {
     case 1:
-        if (cardKind == 6)
-            return currentOrPressed ? 550 : 549;
-        return currentOrPressed ? 321 : 319;
+        if (kind6)
+            return currentOrPressed ? res::kKind6WirefieldButtonLit : res::kKind6WirefieldButton;
+        return currentOrPressed ? res::kWirefieldButtonLit : res::kWirefieldButton;
     case 2:
-        if (cardKind == 6)
-            return currentOrPressed ? 323 : 322;
+        if (kind6)
+            return currentOrPressed ? res::kKind6MixerButtonLit : res::kKind6MixerButton;
         if (outputMixerEdition)
-            return currentOrPressed ? 462 : 461;
-        return currentOrPressed ? 151 : 324;
+            return currentOrPressed ? res::kOutputMixerButtonLit : res::kOutputMixerButton;
+        return currentOrPressed ? res::kMixerButtonLit : res::kMixerButton;
     case 3:
-        return currentOrPressed ? 329 : 328;
+        return currentOrPressed ? res::kHardwareButtonLit : res::kHardwareButton;
     case 4:
-        return currentOrPressed ? 356 : 355;
+        return currentOrPressed ? res::kDvdButtonLit : res::kDvdButton;
     default:
         return 0;
     }
@@ -75,20 +79,18 @@ int PageButtonPicture(int page, bool currentOrPressed, int cardKind, bool output
 
 int CardButtonPicture(int card, int cardCount, int currentCard, bool pressed)
 {
-    static constexpr std::array<int, 4> kAbsent{435, 427, 430, 433};
-    static constexpr std::array<int, 4> kSelected{425, 428, 431, 434};
-    static constexpr std::array<int, 4> kNotSelected{426, 429, 432, 424};
-    const auto index = static_cast<std::size_t>(std::clamp(card, 0, 3));
+    const res::CardButtonPictures& pictures =
+        res::kCardButtons[static_cast<std::size_t>(std::clamp(card, 0, 3))];
     if (cardCount <= card)
-        return kAbsent[index];
-    return pressed || card == currentCard ? kSelected[index] : kNotSelected[index];
+        return pictures.absent;
+    return pressed || card == currentCard ? pictures.selected : pictures.notSelected;
 }
 
 bool ShowsPageButton(int page, int cardKind, bool dvdEdition)
 {
     switch (page) {
     case 1:
-        return cardKind != 2;
+        return card::EditionOf(cardKind).hasWirefieldPage;
     case 2:
     case 3:
         return true;
@@ -101,7 +103,7 @@ bool ShowsPageButton(int page, int cardKind, bool dvdEdition)
 
 bool ShowsCardButtons(int cardKind, bool dvdEdition)
 {
-    return cardKind != 2 && cardKind != 6 && !dvdEdition;
+    return card::EditionOf(cardKind).cardButtonsShown && !dvdEdition;
 }
 
 } // namespace app::header

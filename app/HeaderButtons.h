@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 
 #include <array>
@@ -12,12 +13,8 @@ namespace header {
 
 // Page buttons in the order Wirefield, Mixer, Hardware Settings, DVD Output;
 // card buttons 1..4. A button holds its pressed code while the pointer is on
-// it and its released-look code while pressed with the pointer elsewhere.
-inline constexpr std::array<int, 4> kPagePressed{4689, 4691, 4693, 4695};
-inline constexpr std::array<int, 4> kPageReleased{4690, 4692, 4694, 4696};
-inline constexpr std::array<int, 4> kCardPressed{4697, 4705, 4707, 4709};
-inline constexpr std::array<int, 4> kCardReleased{4704, 4706, 4708, 4710};
-
+// it and its released-look code while pressed with the pointer elsewhere
+// (controlid::kPagePressed and the rest).
 struct Button
 {
     bool isPage;

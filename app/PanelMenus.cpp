@@ -1,5 +1,7 @@
 #include "app/PanelMenus.h"
 
+#include "card/Edition.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
 #include <QAction>
@@ -11,24 +13,6 @@ namespace app {
 namespace menus = res::menus;
 
 namespace {
-
-// Item ids the page states and the trimming refer to.
-constexpr int kOpen = 32802;
-constexpr int kSave = 32801;
-constexpr int kSaveAs = 32807;
-constexpr int kMixerPage = 32771;
-constexpr int kHardwarePage = 32772;
-constexpr int kWirefieldPage = 32798;
-constexpr int kDvdPage = 32826;
-constexpr int kLineColor = 32789;
-constexpr int kAlwaysOnTop = 32799;
-constexpr int kVolBoth = 32800;
-constexpr int kShowLevelMeter = 32803;
-constexpr int kRange72 = 32804;
-constexpr int kRange144 = 32805;
-constexpr int kFirstMapper = 32847;
-constexpr int kFirstStartAs = 32790;
-constexpr int kFirstRemoveItem = 32773;
 
 const QString kOptionsText = QStringLiteral("O&ptions");
 const QString kAddInputsText = QStringLiteral("Add Inputs");
@@ -81,7 +65,8 @@ PanelMenus::~PanelMenus()
 
 void PanelMenus::Build(int cardKind)
 {
-    const menus::Menu* bar = menus::FindMenu(cardKind == 2 ? menus::kMenuBarOutputMixer : menus::kMenuBar);
+    const menus::Menu* bar = menus::FindMenu(
+        card::EditionOf(cardKind).outputMixerMenus ? menus::kMenuBarOutputMixer : menus::kMenuBar);
     MenuBuilder::Fill(bar_, bar->items, run_);
     for (QAction* action : bar_.actions())
         if (action->menu())
@@ -101,37 +86,37 @@ void PanelMenus::TrimForKind(int cardKind)
     QMenu* mixer = ContextMenu(4);
     if (!file || !wirefield || !mixer)
         return;
-    if (cardKind == 2 || cardKind == 3 || cardKind == 4 || cardKind == 6 || cardKind == 7) {
+    const card::Edition& edition = card::EditionOf(cardKind);
+    if (!edition.hasInputsMenu) {
         if (QAction* inputs = MenuBuilder::FindText(bar_.actions(), kInputsText))
             bar_.removeAction(inputs);
     }
-    switch (cardKind) {
-    case 2:
+    switch (edition.menuTrim) {
+    case card::MenuTrim::OutputMixer:
         break;
-    case 3:
-    case 6:
-        MenuBuilder::Remove(*file, kDvdPage);
-        MenuBuilder::Remove(*wirefield, 32842);
+    case card::MenuTrim::WithoutBoxes:
+        MenuBuilder::Remove(*file, cmd::DvdPage);
+        MenuBuilder::Remove(*wirefield, cmd::DvdPageWirefieldMenu);
         RemoveBoxItems(*wirefield, true);
-        MenuBuilder::Remove(*mixer, 32841);
+        MenuBuilder::Remove(*mixer, cmd::DvdPageMixerMenu);
         break;
-    case 4:
-        MenuBuilder::Remove(*file, kWirefieldPage);
-        MenuBuilder::Remove(*file, kLineColor);
-        MenuBuilder::Remove(*wirefield, kWirefieldPage);
+    case card::MenuTrim::Dvd:
+        MenuBuilder::Remove(*file, cmd::WirefieldPage);
+        MenuBuilder::Remove(*file, cmd::LineColour);
+        MenuBuilder::Remove(*wirefield, cmd::WirefieldPage);
         RemoveBoxItems(*wirefield, true);
-        MenuBuilder::Remove(*mixer, kWirefieldPage);
+        MenuBuilder::Remove(*mixer, cmd::WirefieldPage);
         break;
-    case 7:
-        MenuBuilder::Remove(*file, kDvdPage);
-        MenuBuilder::Remove(*wirefield, 32842);
+    case card::MenuTrim::TopMost:
+        MenuBuilder::Remove(*file, cmd::DvdPage);
+        MenuBuilder::Remove(*wirefield, cmd::DvdPageWirefieldMenu);
         RemoveBoxItems(*wirefield, false);
-        MenuBuilder::Remove(*mixer, 32841);
+        MenuBuilder::Remove(*mixer, cmd::DvdPageMixerMenu);
         break;
-    default:
-        MenuBuilder::Remove(*file, kDvdPage);
-        MenuBuilder::Remove(*wirefield, 32842);
-        MenuBuilder::Remove(*mixer, 32841);
+    case card::MenuTrim::Standard:
+        MenuBuilder::Remove(*file, cmd::DvdPage);
+        MenuBuilder::Remove(*wirefield, cmd::DvdPageWirefieldMenu);
+        MenuBuilder::Remove(*mixer, cmd::DvdPageMixerMenu);
         break;
     }
 }
@@ -167,19 +152,19 @@ void PanelMenus::ApplyPageStates(int page)
         SetSecondMenuEnabled(true);
         for (QAction* action : items)
             action->setEnabled(true);
-        set(kWirefieldPage, false);
+        set(cmd::WirefieldPage, false);
         if (options)
             options->setEnabled(false);
         return;
     }
     const bool files = page == 2;
-    for (int id : {kOpen, kSave, kSaveAs})
+    for (int id : {cmd::Open, cmd::Save, cmd::SaveAs})
         set(id, files);
-    set(kMixerPage, true);
-    set(kHardwarePage, page == 4);
-    set(kWirefieldPage, true);
-    set(kDvdPage, page != 4);
-    set(kLineColor, false);
+    set(cmd::MixerPage, true);
+    set(cmd::HardwarePage, page == 4);
+    set(cmd::WirefieldPage, true);
+    set(cmd::DvdPage, page != 4);
+    set(cmd::LineColour, false);
     if (options)
         options->setEnabled(page == 2);
 }
@@ -230,7 +215,7 @@ void PanelMenus::ReplaceRemoveInputs(QMenu& owner, const QList<RemoveItem>& item
     }
     auto* submenu = new QMenu(text, &owner);
     for (const RemoveItem& item : items) {
-        const int id = kFirstRemoveItem + item.row;
+        const int id = cmd::FirstRemoveInputs + item.row;
         QAction* action = submenu->addAction(QStringLiteral("&%1 %2").arg(item.row).arg(item.kindName));
         MenuBuilder::SetCommand(*action, id);
         connect(action, &QAction::triggered, this, [this, id] { run_(id); });
@@ -246,11 +231,12 @@ void PanelMenus::ReplaceRemoveInputs(QMenu& owner, const QList<RemoveItem>& item
 void PanelMenus::CheckMapper(int mapperPort)
 {
     for (int port = 0; port <= 4; ++port)
-        MenuBuilder::SetChecked(bar_.actions(), kFirstMapper + port, port == mapperPort);
+        MenuBuilder::SetChecked(bar_.actions(), cmd::MapperPort12 + port, port == mapperPort);
     for (QMenu* menu : contextMenus_)
         if (menu)
             for (int port = 0; port <= 4; ++port)
-                MenuBuilder::SetChecked(menu->actions(), kFirstMapper + port, port == mapperPort);
+                MenuBuilder::SetChecked(menu->actions(), cmd::MapperPort12 + port,
+                                        port == mapperPort);
 }
 
 void PanelMenus::CheckStartAs(int openState, QMenu* menu)
@@ -258,13 +244,13 @@ void PanelMenus::CheckStartAs(int openState, QMenu* menu)
     if (!menu)
         return;
     for (int state = 0; state <= 2; ++state)
-        MenuBuilder::SetChecked(menu->actions(), kFirstStartAs + state, state == openState);
+        MenuBuilder::SetChecked(menu->actions(), cmd::StartAsShow + state, state == openState);
 }
 
 void PanelMenus::CheckStartAsInBar(int openState)
 {
     for (int state = 0; state <= 2; ++state)
-        MenuBuilder::SetChecked(bar_.actions(), kFirstStartAs + state, state == openState);
+        MenuBuilder::SetChecked(bar_.actions(), cmd::StartAsShow + state, state == openState);
 }
 
 void PanelMenus::ConnectChecks(QMenu* menu)
@@ -276,7 +262,8 @@ void PanelMenus::ApplyStoredChecks(QMenu* menu)
 {
     // The check marks come from the stored values, not from the members.
     const std::array<bool, 5> checks = storedChecks_();
-    const std::array<int, 5> ids{kAlwaysOnTop, kVolBoth, kShowLevelMeter, kRange72, kRange144};
+    const std::array<int, 5> ids{cmd::AlwaysOnTop, cmd::VolBoth, cmd::ShowLevelMeter, cmd::Range72,
+                                 cmd::Range144};
     for (std::size_t i = 0; i < ids.size(); ++i)
         MenuBuilder::SetChecked(menu->actions(), ids[i], checks[i]);
 }

@@ -39,26 +39,16 @@ namespace profilekey = settings::profile;
 
 namespace {
 
-// The ADAT edition's card picture; start-up builds the palette before the
-// edition is known, so it is not chosen there in practice.
-constexpr int kAdatCardPicture = 381;
-
-// The notification icon until start-up serves it, then the panel's icon.
-constexpr int kStartupIcon = 129;
-constexpr int kPanelIcon = 128;
-
-constexpr int kHelpCommand = 32856;
-constexpr int kLineColorCommand = 32789;
-constexpr int kOpenCommand = 32802;
-constexpr int kSaveCommand = 32801;
-constexpr int kSaveAsCommand = 32807;
-constexpr int kFirstRemoveCommand = 32773;
-
-// The Add Inputs commands and the box kind each adds.
-constexpr std::array<std::pair<int, int>, 10> kAddInputsCommands{{
-    {32783, 1}, {32784, 2}, {32785, 3}, {32786, 4}, {32793, 5},
-    {32796, 7}, {32797, 8}, {32846, 9}, {32831, 9}, {32794, 6},
-}};
+// The box kind an Add Inputs command adds; the menu bar's Veyra B item has
+// an id of its own beside the context menu's.
+std::optional<int> BoxKindAddedBy(int id)
+{
+    const int addCommand = id == cmd::AddVeyraB ? cmd::AddVeyraBContext : id;
+    for (const geometry::BoxKindInfo& info : geometry::BoxKinds())
+        if (info.addCommand == addCommand)
+            return info.kind;
+    return std::nullopt;
+}
 
 // Restores the cursor on every way out of the start-up routine.
 class WaitCursorScope
@@ -106,7 +96,7 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     notifyIcon_ = std::make_unique<NotifyIcon>([this](intptr_t event) { OnNotifyIcon(event); });
     // F1, the desktop's help key, sends the help command that no menu carries.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-            [this] { OnCommand(platform::Command::Make(kHelpCommand)); });
+            [this] { OnCommand(platform::Command::Make(cmd::Help)); });
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -131,7 +121,8 @@ bool PanelWindow::Initialise()
 
     settingsFile.utilDir = settings::ComputeUtilDir();
 
-    alwaysOnTop = cards.cardKind == 7 ? 1 : profilekey::Read(profile, profilekey::kAlwaysOnTop);
+    alwaysOnTop =
+        cards.Traits().startsTopMost ? 1 : profilekey::Read(profile, profilekey::kAlwaysOnTop);
     SetAlwaysOnTop(alwaysOnTop == 1);
 
     lastFileName = profilekey::Read(profile, profilekey::kLastFileName,
@@ -164,7 +155,7 @@ bool PanelWindow::Initialise()
     if (WindowSystemKeepsPlaces(QGuiApplication::platformName()))
         PlaceOuterAt(QPoint(start.x, start.y));
     SizeForPage();
-    if (cards.cardKind == 3)
+    if (cards.Traits().boxlessEdition)
         cards.boxlessEdition = true;
 
     RebuildRemoveInputs();
@@ -181,7 +172,7 @@ bool PanelWindow::Initialise()
     routing.ApplyRouting(1);
 
     trayReady = true;
-    notifyIcon_->Modify(kPanelIcon, QStringLiteral("Quillon Wirefield"));
+    notifyIcon_->Modify(res::kPanelIcon, QStringLiteral("Quillon Wirefield"));
 
     openState = profilekey::Read(profile, profilekey::kOpenState);
     if (openState == 0 ||
@@ -262,29 +253,31 @@ void PanelWindow::CreateWindowOffScreen(int screenWidth, int screenHeight)
 
     // The window-creation handler: the palette comes from the main card picture.
     windowPalette = controls::CreatePaletteFromBitmapResource(
-        cards.boxlessEdition ? kAdatCardPicture : res::kCardPicture);
+        cards.boxlessEdition ? res::kAdatCardPicture : res::kCardPicture);
     hide();
-    notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
+    notifyIcon_->Add(res::kStartupIcon, QStringLiteral("Quillon Wirefield"));
     // The meter bitmaps are decoded once, when the meters first draw them.
 }
 
 void PanelWindow::RunEditionSetup()
 {
-    switch (cards.cardKind) {
-    case 2:
+    const card::Edition& edition = cards.Traits();
+    if (edition.outputMixerEdition) {
         cards.outputMixerEdition = true;
         options.outputMode = profilekey::Read(profile, profilekey::kOutputMode);
         options.spdifMode = profilekey::Read(profile, profilekey::kSpdifMode);
+    }
+    // With no Wirefield page nothing links the boxes: every link is on.
+    if (!edition.hasWirefieldPage) {
         for (int box = 1; box <= 4; ++box) {
             for (int pair = 1; pair <= 4; ++pair)
                 ctl.WFSetBoxCh(box, pair, 1);
             ctl.WFSetBoxMidiCh(box, 1, 1);
         }
-        break;
-    case 3:
+    }
+    if (edition.boxlessEdition)
         cards.boxlessEdition = true;
-        break;
-    case 4: {
+    if (edition.hasDvdPage) {
         cards.dvdEdition = true;
         switch (profilekey::Read(profile, profilekey::kDvd)) {
         case 0:
@@ -306,44 +299,19 @@ void PanelWindow::RunEditionSetup()
         }
         mixerPage_->CreateSpeakerButtons();
         mixerPage_->ApplySpeakerMode();
-        break;
-    }
-    case 6:
-        cards.outputMixerEdition = true;
-        options.outputMode = profilekey::Read(profile, profilekey::kOutputMode);
-        options.spdifMode = profilekey::Read(profile, profilekey::kSpdifMode);
-        break;
-    default:
-        break;
     }
     menus_->TrimForKind(cards.cardKind);
 }
 
 void PanelWindow::SetHeaderRectangles()
 {
-    using geometry::Rect;
-    const bool noCardButtons = cards.cardKind == 2 || cards.cardKind == 4;
-    for (int i = 0; i < 4; ++i)
-        cardButtonRect[static_cast<std::size_t>(i)] =
-            noCardButtons ? Rect{} : Rect{490 + 30 * i, 14, 520 + 30 * i - 1, 42};
-
-    if (cards.boxlessEdition) {
-        adatButtonRect = {Rect{50, 98, 102, 113}, Rect{106, 98, 158, 113}, Rect{162, 98, 214, 113},
-                          Rect{222, 96, 272, 110}, Rect{278, 96, 328, 110}};
-    } else {
-        adatButtonRect = {};
-    }
-
-    const Rect first{15, 6, 81, 43};
-    const Rect second{85, 6, 148, 43};
-    const Rect third{155, 6, 215, 43};
-    const Rect fourth{225, 6, 282, 43};
-    if (cards.cardKind == 2)
-        pageButtonRect = {Rect{}, first, second, Rect{}};
-    else if (cards.cardKind == 4)
-        pageButtonRect = {first, second, third, fourth};
+    cardButtonRect = cards.Traits().cardButtonsHit ? geometry::CardButtonRects(false)
+                                                   : std::array<geometry::Rect, 4>{};
+    if (cards.boxlessEdition)
+        std::ranges::copy(geometry::AdatButtonRects(), adatButtonRect.begin());
     else
-        pageButtonRect = {first, second, third, Rect{}};
+        adatButtonRect = {};
+    pageButtonRect = geometry::PageButtonRects(cards.cardKind);
 }
 
 void PanelWindow::SetAlwaysOnTop(bool onTop)
@@ -393,25 +361,25 @@ void PanelWindow::OnCommand(platform::Command command)
     case cmd::SpdifMClock:
         routing.SpdifMClock();
         return;
-    case kOpenCommand:
+    case cmd::Open:
         fileCommands_->Open();
         return;
-    case kSaveCommand:
+    case cmd::Save:
         fileCommands_->Save();
         return;
-    case kSaveAsCommand:
+    case cmd::SaveAs:
         fileCommands_->SaveAs();
         return;
     case cmd::About:
         AboutBox::Run(this, [this](bool busy) { modalBusy = busy; });
         return;
-    case kLineColorCommand:
+    case cmd::LineColour:
         // Whatever the dialog's answer, the colours are read again.
         routing::RunLineColorDialog(this, profile, [this](bool busy) { modalBusy = busy; });
         lineColors = profilekey::ReadLineColors(profile);
         Redraw();
         return;
-    case kHelpCommand: {
+    case cmd::Help: {
         // Where no program opens the page, the panel says so, as the shell's
         // own "open" would.
         const QString page = HelpPagePath();
@@ -423,22 +391,20 @@ void PanelWindow::OnCommand(platform::Command command)
     default:
         break;
     }
-    for (const auto& [addCommand, kind] : kAddInputsCommands) {
-        if (id != addCommand)
-            continue;
+    if (const std::optional<int> kind = BoxKindAddedBy(id)) {
         if (routing.boxCount[static_cast<std::size_t>(cards.currentCard)] < 4) {
-            if (kind == routing::boxkind::TesselInput)
-                routing.AddBox(kind, 0, 4, 1);
+            if (*kind == routing::boxkind::TesselInput)
+                routing.AddBox(*kind, 0, 4, 1);
             else
-                routing.AddBox(kind, 0, 0, 1);
+                routing.AddBox(*kind, 0, 0, 1);
         }
         return;
     }
-    if (id > kFirstRemoveCommand && id <= kFirstRemoveCommand + 9) {
-        routing.RemoveBox(id - kFirstRemoveCommand);
+    if (id > cmd::FirstRemoveInputs && id <= cmd::FirstRemoveInputs + 9) {
+        routing.RemoveBox(id - cmd::FirstRemoveInputs);
         return;
     }
-    if (id >= cmd::MapperPort12 && id <= cmd::MapperPort12 + 4) {
+    if (id >= cmd::MapperPort12 && id <= cmd::MapperPort9_10) {
         routing.SetMapperPort(id - cmd::MapperPort12);
         return;
     }
@@ -448,24 +414,24 @@ void PanelWindow::OnCommand(platform::Command command)
 void PanelWindow::RunOptionCommand(int id)
 {
     switch (id) {
-    case 32790:
-    case 32791:
-    case 32792:
-        openState = id - 32790;
+    case cmd::StartAsShow:
+    case cmd::StartAsHide:
+    case cmd::StartAsLastState:
+        openState = id - cmd::StartAsShow;
         profilekey::Write(profile, profilekey::kOpenState, openState);
         if (HasMenuBar())
             menus_->CheckStartAsInBar(openState);
         return;
-    case 32799:
+    case cmd::AlwaysOnTop:
         alwaysOnTop = alwaysOnTop ? 0 : 1;
         profilekey::Write(profile, profilekey::kAlwaysOnTop, alwaysOnTop);
         SetAlwaysOnTop(alwaysOnTop != 0);
         return;
-    case 32800:
+    case cmd::VolBoth:
         mixer.volBoth = mixer.volBoth ? 0 : 1;
         profilekey::Write(profile, profilekey::kVolBoth, mixer.volBoth);
         return;
-    case 32803: {
+    case cmd::ShowLevelMeter: {
         const bool wasOn = showLevelMeter != 0;
         showLevelMeter = wasOn ? 0 : 1;
         // Turning the meters off clears their bars at once.
@@ -477,9 +443,9 @@ void PanelWindow::RunOptionCommand(int id)
         profilekey::Write(profile, profilekey::kShowLevelMeter, showLevelMeter);
         return;
     }
-    case 32804:
-    case 32805:
-        mixer.SelectRange(id - 32804);
+    case cmd::Range72:
+    case cmd::Range144:
+        mixer.SelectRange(id - cmd::Range72);
         return;
     default:
         return;
@@ -501,23 +467,24 @@ void PanelWindow::ShowTrayMenu()
     const QPoint at = QCursor::pos();
     trayMenu_.reset();
     namespace menus = res::menus;
-    const int resource = cards.cardKind == 2 ? menus::kTrayMenuOutputMixer
-                         : cards.dvdEdition  ? menus::kTrayMenuDvd
-                                             : menus::kTrayMenu;
-    // Every edition but kind 2 shows the banner down the menu's side.
-    trayMenu_.reset(cards.cardKind == 2 ? new QMenu : new BannerMenu);
+    const bool outputMixerMenus = cards.Traits().outputMixerMenus;
+    const int resource = outputMixerMenus   ? menus::kTrayMenuOutputMixer
+                         : cards.dvdEdition ? menus::kTrayMenuDvd
+                                            : menus::kTrayMenu;
+    // Every notification menu but the output mixer's own shows the banner down its side.
+    trayMenu_.reset(outputMixerMenus ? new QMenu : new BannerMenu);
     MenuBuilder::Fill(*trayMenu_, menus::FindMenu(resource)->items,
                       [this](int id) { OnCommand(platform::Command::Make(static_cast<uint16_t>(id))); });
     const QList<QAction*> items = trayMenu_->actions();
     if (const QList<QAction*> show = MenuBuilder::Find(items, cmd::Show); !show.isEmpty())
         trayMenu_->setDefaultAction(show.first());
-    if (cards.cardKind == 2) {
-        static constexpr std::array<int, 4> kSpdifItems{32813, 32816, 32814, 32815};
-        static constexpr std::array<int, 4> kOutputItems{32817, 32820, 32818, 32819};
+    if (cards.Traits().hasOutputSourceSelectors) {
         for (int mode = 0; mode < 4; ++mode) {
             const auto index = static_cast<std::size_t>(mode);
-            MenuBuilder::SetChecked(items, kSpdifItems[index], options.spdifMode == mode);
-            MenuBuilder::SetChecked(items, kOutputItems[index], options.outputMode == mode);
+            MenuBuilder::SetChecked(items, cmd::kSpdifSourceItems[index],
+                                    options.spdifMode == mode);
+            MenuBuilder::SetChecked(items, cmd::kOutputSourceItems[index],
+                                    options.outputMode == mode);
         }
     }
     activateWindow();
@@ -558,7 +525,7 @@ void PanelWindow::RunPageCommand(int command)
                        : command == cmd::MixerPage || command == cmd::MixerPageAlias ? page::Mixer
                        : command == cmd::HardwarePage                               ? page::Hardware
                                                                                     : page::Dvd;
-    if (target == page::Dvd && cards.cardKind != 4)
+    if (target == page::Dvd && !cards.Traits().hasDvdPage)
         return;
     if (profilekey::Read(profile, profilekey::kOpenWF) == 0 && startupDone)
         ShowPanel();
@@ -602,7 +569,8 @@ void PanelWindow::ApplyMenuStates()
     const int shown = currentPage;
     menus_->ApplyPageStates(shown);
     const bool fullEdition = !cards.outputMixerEdition && !cards.dvdEdition && !cards.boxlessEdition;
-    if (shown != page::Wirefield && shown != page::Dvd && fullEdition && cards.cardKind != 7)
+    if (shown != page::Wirefield && shown != page::Dvd && fullEdition &&
+        cards.Traits().hasInputsMenu)
         menus_->SetSecondMenuEnabled(false);
     SetAddInputsEnabled(routing.boxCount[static_cast<std::size_t>(cards.currentCard)] < 4);
     menuBar()->update();
@@ -662,7 +630,7 @@ void PanelWindow::closeEvent(QCloseEvent* event)
     refreshTimer_.stop();
     sourceTimer_.stop();
     hide();
-    notifyIcon_->Add(kStartupIcon, QStringLiteral("Quillon Wirefield"));
+    notifyIcon_->Add(res::kStartupIcon, QStringLiteral("Quillon Wirefield"));
     profilekey::Write(profile, profilekey::kOpenWF, 0);
 }
 
@@ -768,32 +736,30 @@ void PanelWindow::SizeForPage()
 {
     if (!routing.HasBoxViews(cards.currentCard))
         return;
-    const bool kind6 = cards.cardKind == 6;
-    const auto placeCardButtons = [this](int firstX) {
-        for (int i = 0; i < 4; ++i)
-            cardButtonRect[static_cast<std::size_t>(i)] =
-                geometry::Rect{firstX + 30 * i, 14, firstX + 30 * i + 29, 42};
+    const card::Edition& edition = cards.Traits();
+    const auto placeCardButtons = [this](bool narrowRoutingPage) {
+        cardButtonRect = geometry::CardButtonRects(narrowRoutingPage);
     };
-    int width = 623;
+    int width = geometry::kWidePageWidth;
     if (currentPage == page::Wirefield) {
-        if (kind6) {
-            width = 708;
+        if (edition.jackLayout == card::JackLayout::Kind6) {
+            width = geometry::kKind6RoutingPageWidth;
         } else if (cards.dvdEdition) {
-            width = 418;
+            width = geometry::kNarrowPageWidth;
         } else if (routing.PlacedBoxes(cards.currentCard) == 0 || cards.boxlessEdition) {
-            width = 418;
-            placeCardButtons(290);
+            width = geometry::kNarrowPageWidth;
+            placeCardButtons(true);
         } else {
-            placeCardButtons(490);
+            placeCardButtons(false);
         }
     } else {
         if (!cards.dvdEdition)
-            placeCardButtons(490);
+            placeCardButtons(false);
         const bool narrowPage = currentPage == page::Mixer || currentPage == page::Dvd;
-        if (kind6 && narrowPage)
-            width = 516;
+        if (edition.pageLayout == card::PageLayout::Kind6 && narrowPage)
+            width = geometry::kKind6MixerPageWidth;
         else if ((cards.outputMixerEdition || cards.dvdEdition) && narrowPage)
-            width = 463;
+            width = geometry::kCompactMixerPageWidth;
     }
     // The window is the menu bar plus the page area; the window manager's
     // frame lies outside both.

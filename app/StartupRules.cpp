@@ -1,5 +1,7 @@
 #include "app/StartupRules.h"
 
+#include "card/Edition.h"
+
 namespace app {
 
 QString CommandLineForTests(const QStringList& arguments)
@@ -9,17 +11,18 @@ QString CommandLineForTests(const QStringList& arguments)
 
 int FirstPageCommand(const QString& lowerCommandLine, int cardKind)
 {
+    const card::Edition& edition = card::EditionOf(cardKind);
     if (lowerCommandLine.contains(QLatin1String("/m")))
         return cmd::MixerPage;
     if (lowerCommandLine.contains(QLatin1String("/n")) ||
         lowerCommandLine.contains(QLatin1String("wf.exe"))) {
-        if (cardKind == 2)
+        if (!edition.hasWirefieldPage)
             return cmd::MixerPage;
-        if (cardKind == 4)
+        if (edition.hasDvdPage)
             return cmd::DvdPage;
         return cmd::WirefieldPage;
     }
-    return cardKind == 2 ? cmd::MixerPage : cmd::HardwarePage;
+    return edition.hasWirefieldPage ? cmd::HardwarePage : cmd::MixerPage;
 }
 
 StartPosition ChooseStartPosition(int storedX, int storedY, int screenWidth, int screenHeight)
@@ -40,10 +43,7 @@ bool WindowSystemKeepsPlaces(const QString& platformName)
 
 QString CaptionFor(int cardKind, const QString& driverVersionText)
 {
-    const char* format = cardKind == 2   ? "Pellin Output Mixer %1 Fennix by Korvane"
-                         : cardKind == 6 ? "Orvia 7.1 Output Mixer %1 Fennix by Korvane"
-                                         : "Wirefield %1 Fennix by Korvane";
-    return QString::fromLatin1(format).arg(driverVersionText);
+    return QString::fromLatin1(card::EditionOf(cardKind).captionFormat).arg(driverVersionText);
 }
 
 } // namespace app

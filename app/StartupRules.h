@@ -1,36 +1,10 @@
 #pragma once
 
+#include "resources/CommandIds.h"
+
 #include <QStringList>
 
 namespace app {
-
-// The page commands.
-namespace cmd {
-constexpr int WirefieldPage = 32798;
-constexpr int MixerPage = 32771;
-constexpr int MixerPageAlias = 32769;
-constexpr int HardwarePage = 32772;
-constexpr int DvdPage = 32826;
-constexpr int DvdPageMixerMenu = 32841;
-constexpr int DvdPageWirefieldMenu = 32842;
-constexpr int Show = 32018;
-constexpr int AddTesselInput = 32794;
-constexpr int MapperPort12 = 32847; // .. 32851 Port 9,10 (SPDIF)
-constexpr int InternalMClock = 32787;
-constexpr int SpdifMClock = 32788;
-constexpr int About = 57664;
-constexpr int Exit = 57665;
-constexpr int CloseWindow = 32840;
-} // namespace cmd
-
-// The pages, as currentPage holds them.
-namespace page {
-constexpr int None = 0;
-constexpr int Wirefield = 1;
-constexpr int Mixer = 2;
-constexpr int Hardware = 3;
-constexpr int Dvd = 4;
-} // namespace page
 
 // The command line as the start-up tests it: the arguments only (never the
 // program's own path, whose slashes would read as options), lower-cased.

@@ -124,9 +124,10 @@ QPoint BenchPanel::JackCentre(int jackCode) const
 
 QString BenchPanel::BuildWirefieldWithBoxes()
 {
-    ShowPage(app::cmd::WirefieldPage);
+    ShowPage(cmd::WirefieldPage);
     // The Add Inputs commands of the four kinds; slots 1..4 in this order.
-    for (const int addCommand : {32783, 32785, 32786, 32784})
+    for (const int addCommand :
+         {cmd::AddVeyraA, cmd::AddCorralMaster, cmd::AddPlinthSynth, cmd::AddUniversalBox})
         ShowPage(addCommand);
     app::PanelWindow& w = *window_;
     const int card = w.cards.currentCard;

@@ -32,7 +32,7 @@ public:
     QWidget& Page() { return *window_->Page(); }
     QSize PageSize() const { return window_->Page()->size(); }
 
-    // A page command (app::cmd::...), with its consequences on screen done.
+    // A page command (cmd::...), with its consequences on screen done.
     void ShowPage(int command);
     // Paints the whole page area now, as the window system's repaint does:
     // the page area and its controls into the window's backing store.

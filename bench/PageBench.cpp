@@ -83,7 +83,7 @@ bool ShowPage(benchmark::State& state, BenchPanel& panel, int command, QSize siz
 
 bool ShowWirefield(benchmark::State& state)
 {
-    if (!ShowPage(state, *fullEdition, app::cmd::WirefieldPage, kWidePage))
+    if (!ShowPage(state, *fullEdition, cmd::WirefieldPage, kWidePage))
         return false;
     const int boxes = fullEdition->Window().routing.PlacedBoxes(0);
     const int rows = fullEdition->SetRows();
@@ -189,8 +189,8 @@ void WirefieldAfterRoutingEdit(benchmark::State& state)
 void RefreshTick(benchmark::State& state, int command)
 {
     BenchPanel& panel = *fullEdition;
-    if (command == app::cmd::WirefieldPage ? !ShowWirefield(state)
-                                           : !ShowPage(state, panel, command, kWidePage))
+    if (command == cmd::WirefieldPage ? !ShowWirefield(state)
+                                      : !ShowPage(state, panel, command, kWidePage))
         return;
     app::PanelWindow& window = panel.Window();
     if (window.showLevelMeter == 0) {
@@ -221,14 +221,12 @@ void Register()
     add("Paint/Wirefield/NothingChanged", WirefieldNothingChanged)->UseRealTime();
     add("Paint/Wirefield/Drag", WirefieldDrag)->UseRealTime();
     add("Paint/Wirefield/AfterRoutingEdit", WirefieldAfterRoutingEdit)->UseManualTime();
-    add("Paint/Mixer", RepaintPage, fullEdition, int(app::cmd::MixerPage), kWidePage)
+    add("Paint/Mixer", RepaintPage, fullEdition, int(cmd::MixerPage), kWidePage)->UseRealTime();
+    add("Paint/HardwareSettings", RepaintPage, fullEdition, int(cmd::HardwarePage), kWidePage)
         ->UseRealTime();
-    add("Paint/HardwareSettings", RepaintPage, fullEdition, int(app::cmd::HardwarePage), kWidePage)
-        ->UseRealTime();
-    add("Paint/DvdOutput", RepaintPage, dvdEdition, int(app::cmd::DvdPage), kCompactPage)
-        ->UseRealTime();
-    add("Tick/Mixer", RefreshTick, int(app::cmd::MixerPage))->UseRealTime();
-    add("Tick/Wirefield", RefreshTick, int(app::cmd::WirefieldPage))->UseRealTime();
+    add("Paint/DvdOutput", RepaintPage, dvdEdition, int(cmd::DvdPage), kCompactPage)->UseRealTime();
+    add("Tick/Mixer", RefreshTick, int(cmd::MixerPage))->UseRealTime();
+    add("Tick/Wirefield", RefreshTick, int(cmd::WirefieldPage))->UseRealTime();
 }
 
 } // namespace

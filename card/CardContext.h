@@ -1,5 +1,7 @@
 #pragma once
 
+#include "card/Edition.h"
+
 namespace platform {
 class MachineKey;
 }
@@ -23,6 +25,9 @@ struct CardContext
     bool cardHasInputBox = false;
     int cardCount = 0;
     int currentCard = 0;
+
+    // What the edition of cardKind shows.
+    const Edition& Traits() const { return EditionOf(cardKind); }
 
     // A card number that indexes the per-card tables.
     static constexpr bool IsTableIndex(int card) { return card >= 0 && card < kMaxCards; }

@@ -32,10 +32,6 @@ constexpr int kConsumerModeValue = 255;
 constexpr int kProfessionalModeValue = 0;
 constexpr int kClockSubPageSetting = 1;
 constexpr int kEtcSubPageSetting = 2;
-// The card kind with the two sub-pages and the S/PDIF output modes.
-constexpr int kSubPageCardKind = 6;
-// The DVD edition, whose speaker mode follows a clock change.
-constexpr int kDvdCardKind = 4;
 
 // A click anywhere on a button's rectangle counts, as on the platform's
 // buttons, not only on its indicator and caption.
@@ -101,7 +97,8 @@ void CHardwarePage::Build()
 void CHardwarePage::CreateControls()
 {
     for (const ControlRow& row : PageControls()) {
-        if (row.group == ControlGroup::SubPageButtons && cardKind_ != kSubPageCardKind)
+        if (row.group == ControlGroup::SubPageButtons &&
+            !card::EditionOf(cardKind_).hasHardwareSubPages)
             continue;
         const QString caption = QString::fromLatin1(row.caption);
         QWidget* control = nullptr;
@@ -304,7 +301,8 @@ bool CHardwarePage::OnCommand(int id, int code)
 void CHardwarePage::SetClock(int source)
 {
     ctl_.SetSysClock(source);
-    if (cardKind_ == kDvdCardKind)
+    // The DVD edition's speaker mode follows a clock change.
+    if (card::EditionOf(cardKind_).hasDvdPage)
         ctl_.SetOutput(profilekey::Read(profile_, profilekey::kDvd));
 }
 

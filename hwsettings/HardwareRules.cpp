@@ -1,5 +1,6 @@
 #include "hwsettings/HardwareRules.h"
 
+#include "card/Edition.h"
 #include "resources/ResourceIds.h"
 
 namespace hwsettings {
@@ -61,9 +62,10 @@ QString LatencyReadout(int latency, int rate)
 
 int BannerBitmap(int cardKind, bool outputMixerEdition)
 {
-    if (cardKind == 6)
+    const card::PageLayout layout = card::EditionOf(cardKind).pageLayout;
+    if (layout == card::PageLayout::Kind6)
         return res::kKind6Banner;
-    if (outputMixerEdition || cardKind == 4)
+    if (outputMixerEdition || layout == card::PageLayout::Compact)
         return res::kCompactBanner;
     return res::kHeaderStripWide;
 }

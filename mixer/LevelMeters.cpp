@@ -15,15 +15,7 @@ constexpr int kLampPair = 11;
 // How many channel strips show meters: 0-9, 0-6 on kinds 2 and 4, 0-7 on kind 6.
 int MeteredStrips(int cardKind)
 {
-    switch (cardKind) {
-    case 2:
-    case 4:
-        return 7;
-    case 6:
-        return 8;
-    default:
-        return 10;
-    }
+    return card::EditionOf(cardKind).channelStrips;
 }
 
 std::size_t ValueIndex(int channel, int side)
@@ -158,7 +150,8 @@ void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* pa
 
 std::array<int, 2> LevelMeters::LampPictures(int cardKind) const
 {
-    return cardKind == 6 ? lampPictures_ : std::array<int, 2>{};
+    return card::EditionOf(cardKind).jackLayout == card::JackLayout::Kind6 ? lampPictures_
+                                                                           : std::array<int, 2>{};
 }
 
 QRect LevelMeters::LampRect(int lamp)

@@ -1,5 +1,7 @@
 #include "mixer/MixerButtonTable.h"
 
+#include "card/Edition.h"
+
 namespace mixer {
 namespace {
 
@@ -55,15 +57,10 @@ const std::array<MixerButtonEntry, kButtonEntries>& MixerButtonTable()
 
 ActiveCounts ActiveEntryCounts(int cardKind)
 {
-    switch (cardKind) {
-    case 2:
-    case 4:
-        return {kFaderEntries - 12, kButtonEntries - 12};
-    case 6:
-        return {kFaderEntries - 8, kButtonEntries - 8};
-    default:
-        return {kFaderEntries, kButtonEntries};
-    }
+    // The strips an edition leaves out are the last ones of the tables.
+    const int unused =
+        (card::kChannelStrips - card::EditionOf(cardKind).channelStrips) * card::kEntriesPerStrip;
+    return {kFaderEntries - unused, kButtonEntries - unused};
 }
 
 } // namespace mixer

@@ -143,7 +143,7 @@ constexpr std::array<MixerFaderEntry, kFaderTableEntries> kKind6Faders = MakeKin
 
 const std::array<MixerFaderEntry, kFaderTableEntries>& MixerFaderTable(int cardKind)
 {
-    return cardKind == 6 ? kKind6Faders : kFaders;
+    return card::EditionOf(cardKind).pageLayout == card::PageLayout::Kind6 ? kKind6Faders : kFaders;
 }
 
 } // namespace mixer

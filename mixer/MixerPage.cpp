@@ -1,5 +1,6 @@
 #include "mixer/MixerPage.h"
 
+#include "card/Edition.h"
 #include "controls/BitmapButton.h"
 #include "controls/CDropDownSelector.h"
 #include "controls/CSlider.h"
@@ -8,6 +9,7 @@
 #include "controls/ControlToolTip.h"
 #include "platform/Folders.h"
 #include "platform/PanelShell.h"
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "settings/ProfileKeys.h"
@@ -25,12 +27,6 @@ namespace {
 
 namespace profilekey = settings::profile;
 
-constexpr int kMixerPage = 2;
-
-constexpr std::array<int, 4> kPresetIds{4711, 4712, 4713, 4720};
-constexpr int kSaveId = 4721;
-constexpr int kCentreButtonId = 4865;
-constexpr int kRearButtonId = 4866;
 constexpr int kSpdifSelectorId = 10000;
 constexpr int kOutputSelectorId = 10001;
 
@@ -38,11 +34,6 @@ constexpr int kOutputSelectorId = 10001;
 constexpr std::array<int32_t, 4> kSourceCodes{1, 2, 0, 4};
 // The items of the tray's four source commands of each group, in command order.
 constexpr std::array<int, 4> kMenuSourceItems{0, 2, 3, 1};
-constexpr int kFirstSpdifSourceCommand = 32813;
-constexpr int kFirstOutputSourceCommand = 32817;
-constexpr int kFrontOnlyCommand = 32822;
-constexpr int kFrontCentreCommand = 32824;
-constexpr int kAllSpeakersCommand = 32825;
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QString kFaderFace = QStringLiteral("Arial");
@@ -80,23 +71,30 @@ bool IsItem(int item)
     return item >= 0 && item < static_cast<int>(kSourceCodes.size());
 }
 
-bool IsCompactEdition(int cardKind)
-{
-    return cardKind == 2 || cardKind == 4;
-}
-
 int TitleBitmap(int cardKind)
 {
-    return cardKind == 6                ? res::kKind6Banner
-           : IsCompactEdition(cardKind) ? res::kCompactBanner
-                                        : res::kHeaderStripWide;
+    switch (card::EditionOf(cardKind).pageLayout) {
+    case card::PageLayout::Kind6:
+        return res::kKind6Banner;
+    case card::PageLayout::Compact:
+        return res::kCompactBanner;
+    case card::PageLayout::Wide:
+        break;
+    }
+    return res::kHeaderStripWide;
 }
 
 int SecondHeaderBitmap(int cardKind)
 {
-    return cardKind == 6                ? res::kKind6SecondHeader
-           : IsCompactEdition(cardKind) ? res::kCompactSecondHeader
-                                        : res::kMixerSecondHeader;
+    switch (card::EditionOf(cardKind).pageLayout) {
+    case card::PageLayout::Kind6:
+        return res::kKind6SecondHeader;
+    case card::PageLayout::Compact:
+        return res::kCompactSecondHeader;
+    case card::PageLayout::Wide:
+        break;
+    }
+    return res::kMixerSecondHeader;
 }
 
 int SpeakerPicture(bool rear, bool centre)
@@ -124,7 +122,7 @@ struct MixerPage::Controls
     // (not shown yet, or clicked since): a tick shows every button, and one
     // whose state is unchanged is then not looked at.
     std::array<int8_t, kButtonEntries> shownState = MakeUnknownStates();
-    std::array<QPointer<controls::CBitmapButton>, kPresetIds.size()> presets;
+    std::array<QPointer<controls::CBitmapButton>, controlid::kPresets.size()> presets;
     QPointer<controls::CBitmapButton> save;
     QPointer<controls::CDropDownSelector> spdifSelector;
     QPointer<controls::CDropDownSelector> outputSelector;
@@ -218,16 +216,16 @@ void MixerPage::BuildMixerStrip(int strip)
 void MixerPage::CreatePresetButtons()
 {
     const geometry::PresetButtonRow row = geometry::PresetButtonRects(ctx_.cards.cardKind);
-    for (std::size_t k = 0; k < kPresetIds.size(); ++k) {
+    for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
-        button->Create(&pageArea_, ctx_.target, kPresetIds[k], ToQRect(row.presets[k]));
+        button->Create(&pageArea_, ctx_.target, controlid::kPresets[k], ToQRect(row.presets[k]));
         button->hide();
         controls_->presets[k] = button;
     }
     auto* save = new controls::CBitmapButton;
     save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
-    save->Create(&pageArea_, ctx_.target, kSaveId, ToQRect(row.save));
+    save->Create(&pageArea_, ctx_.target, controlid::PresetSave, ToQRect(row.save));
     save->hide();
     controls_->save = save;
 
@@ -247,8 +245,10 @@ void MixerPage::CreateSpeakerButtons()
         button->hide();
         return button;
     };
-    controls_->centre = make(res::kCentreButtonUp, kCentreButtonId, geometry::kCentreSpeakerButton);
-    controls_->rear = make(res::kRearButtonUp, kRearButtonId, geometry::kRearSpeakerButton);
+    controls_->centre =
+        make(res::kCentreButtonUp, controlid::CentreSpeaker, geometry::kCentreSpeakerButton);
+    controls_->rear =
+        make(res::kRearButtonUp, controlid::RearSpeaker, geometry::kRearSpeakerButton);
     controls_->shownCentre = 0;
     controls_->shownRear = 0;
 }
@@ -284,7 +284,7 @@ void MixerPage::Show(bool visible)
     if (controls_->save)
         controls_->save->setVisible(visible);
     // Card kind 6 builds the selectors but never shows them.
-    const bool selectors = visible && ctx_.cards.cardKind == 2;
+    const bool selectors = visible && ctx_.cards.Traits().hasOutputSourceSelectors;
     for (controls::CDropDownSelector* selector :
          {controls_->spdifSelector.data(), controls_->outputSelector.data()})
         if (selector)
@@ -311,10 +311,10 @@ bool MixerPage::OnButtonCommand(platform::Command command)
             mixerFileFolder.chop(1);
     };
 
-    const auto preset = std::find(kPresetIds.begin(), kPresetIds.end(), id);
-    if (preset != kPresetIds.end()) {
-        const auto k = static_cast<std::size_t>(preset - kPresetIds.begin());
-        for (std::size_t i = 0; i < kPresetIds.size(); ++i)
+    const auto preset = std::find(controlid::kPresets.begin(), controlid::kPresets.end(), id);
+    if (preset != controlid::kPresets.end()) {
+        const auto k = static_cast<std::size_t>(preset - controlid::kPresets.begin());
+        for (std::size_t i = 0; i < controlid::kPresets.size(); ++i)
             if (controls_->presets[i])
                 controls_->presets[i]->LoadBitmaps(i == k ? res::kPresetButtons[i].selected
                                                           : res::kPresetButtons[i].normal);
@@ -326,7 +326,7 @@ bool MixerPage::OnButtonCommand(platform::Command command)
         ctx_.shell.Redraw();
         return true;
     }
-    if (id == kSaveId) {
+    if (id == controlid::PresetSave) {
         ensureFolder();
         ctx_.files.SaveMixerFile(MixerFile::PresetPath(mixerFileFolder, ctx_.cards.currentCard,
                                                        ctx_.selectedPreset + 1));
@@ -334,12 +334,12 @@ bool MixerPage::OnButtonCommand(platform::Command command)
         ctx_.shell.ReturnFocusToPage();
         return true;
     }
-    if (id == kCentreButtonId && controls_->centre) {
+    if (id == controlid::CentreSpeaker && controls_->centre) {
         ctx_.speakerCenter = !ctx_.speakerCenter;
         ApplySpeakerMode();
         return true;
     }
-    if (id == kRearButtonId && controls_->rear) {
+    if (id == controlid::RearSpeaker && controls_->rear) {
         ctx_.speakerRear = !ctx_.speakerRear;
         ApplySpeakerMode();
         return true;
@@ -349,7 +349,7 @@ bool MixerPage::OnButtonCommand(platform::Command command)
 
 bool MixerPage::OnControlCommand(platform::Command command)
 {
-    if (ctx_.currentPage != kMixerPage)
+    if (ctx_.currentPage != page::Mixer)
         return false;
     // The controls name themselves in lParam by id; a button click carries its window there.
     if (command.lParam < 0 || command.lParam > 0xFFFF)
@@ -417,20 +417,19 @@ void MixerPage::ShowSource(bool spdif, int item)
 
 bool MixerPage::OnMenuCommand(int id)
 {
-    if (id >= kFirstSpdifSourceCommand && id < kFirstSpdifSourceCommand + 4) {
-        SendSource(true, kMenuSourceItems[static_cast<std::size_t>(id - kFirstSpdifSourceCommand)]);
+    if (id >= cmd::FirstSpdifSource && id < cmd::FirstSpdifSource + 4) {
+        SendSource(true, kMenuSourceItems[static_cast<std::size_t>(id - cmd::FirstSpdifSource)]);
         return true;
     }
-    if (id >= kFirstOutputSourceCommand && id < kFirstOutputSourceCommand + 4) {
-        SendSource(false,
-                   kMenuSourceItems[static_cast<std::size_t>(id - kFirstOutputSourceCommand)]);
+    if (id >= cmd::FirstOutputSource && id < cmd::FirstOutputSource + 4) {
+        SendSource(false, kMenuSourceItems[static_cast<std::size_t>(id - cmd::FirstOutputSource)]);
         return true;
     }
-    if (id >= kFrontOnlyCommand && id <= kAllSpeakersCommand) {
+    if (id >= cmd::FrontOnly && id <= cmd::AllSpeakers) {
         // The card and the stored mode follow at the next speaker button press.
         // The tray's fourth item completes the set: rear and centre both.
-        ctx_.speakerRear = id == kFrontOnlyCommand + 1 || id == kAllSpeakersCommand;
-        ctx_.speakerCenter = id == kFrontCentreCommand || id == kAllSpeakersCommand;
+        ctx_.speakerRear = id == cmd::FrontOnly + 1 || id == cmd::AllSpeakers;
+        ctx_.speakerCenter = id == cmd::FrontCentre || id == cmd::AllSpeakers;
         ctx_.shell.Redraw();
         return true;
     }
@@ -439,7 +438,7 @@ bool MixerPage::OnMenuCommand(int id)
 
 void MixerPage::OnSourceTimer()
 {
-    if (!ctx_.cards.outputMixerEdition || ctx_.currentPage != kMixerPage)
+    if (!ctx_.cards.outputMixerEdition || ctx_.currentPage != page::Mixer)
         return;
     ctx_.ctl.WFUpdate();
     const int outputItem = ItemOfSourceCode(ctx_.ctl.WFGetOutPort12Src());
@@ -466,11 +465,13 @@ const QImage& MixerPage::MixerPicture(QSize size, qreal ratio)
 void MixerPage::DrawMixerPage(QPainter& surface, const controls::LogicalPalette* palette, const MixerLook& look)
 {
     const int kind = look.cardKind;
+    const card::Edition& edition = card::EditionOf(kind);
+    const bool kind6 = edition.pageLayout == card::PageLayout::Kind6;
     surface.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
     controls::DrawBitmapAt(surface, palette, TitleBitmap(kind), 0, 0);
     controls::DrawBitmapAt(surface, palette, SecondHeaderBitmap(kind), 0,
                            geometry::kSecondHeaderTop);
-    if (kind == 2) {
+    if (edition.hasOutputSourceSelectors) {
         controls::DrawBitmapAt(surface, palette, res::kSpdifSelectorCaption,
                                geometry::kSpdifSelectorCaption.x,
                                geometry::kSpdifSelectorCaption.y);
@@ -480,7 +481,8 @@ void MixerPage::DrawMixerPage(QPainter& surface, const controls::LogicalPalette*
     }
     controls::DrawBitmapAt(surface, palette, res::kMixerBackground, 0, geometry::kMixerStripTop);
 
-    const int strips = IsCompactEdition(kind) || kind == 6 ? 7 : 10;
+    // Kind 6's last strip is its MIDI panel, captioned apart.
+    const int strips = kind6 ? edition.channelStrips - 1 : edition.channelStrips;
     const auto drawStrip = [&](int x, int caption) {
         controls::DrawBitmapAt(surface, palette, res::kStripPanel, x, geometry::kMixerStripTop);
         controls::DrawBitmapAt(surface, palette, caption, x + geometry::kStripCaptionOffset.x,
@@ -488,7 +490,7 @@ void MixerPage::DrawMixerPage(QPainter& surface, const controls::LogicalPalette*
     };
     for (int k = 0; k < strips; ++k)
         drawStrip(geometry::StripOrigin(k).x, res::kFirstStripCaption + k);
-    if (kind == 6)
+    if (kind6)
         drawStrip(geometry::kKind6MidiStripX, res::kMidiStripCaption);
 }
 
@@ -592,19 +594,19 @@ QWidget* MixerPage::ButtonWindow(int entry) const
 
 QWidget* MixerPage::Control(int id) const
 {
-    for (std::size_t k = 0; k < kPresetIds.size(); ++k)
-        if (id == kPresetIds[k])
+    for (std::size_t k = 0; k < controlid::kPresets.size(); ++k)
+        if (id == controlid::kPresets[k])
             return controls_->presets[k].data();
     switch (id) {
-    case kSaveId:
+    case controlid::PresetSave:
         return controls_->save.data();
     case kSpdifSelectorId:
         return controls_->spdifSelector.data();
     case kOutputSelectorId:
         return controls_->outputSelector.data();
-    case kCentreButtonId:
+    case controlid::CentreSpeaker:
         return controls_->centre.data();
-    case kRearButtonId:
+    case controlid::RearSpeaker:
         return controls_->rear.data();
     default:
         return nullptr;

@@ -69,7 +69,7 @@ public:
     // On the Mixer page: the faders', buttons' and selectors' notifications.
     // True when handled (selector notifications also go on).
     bool OnControlCommand(platform::Command command);
-    // The tray's source (32813..32820) and speaker (32822..32825) commands.
+    // The tray's source (cmd::FirstSpdifSource..) and speaker (cmd::FrontOnly..) commands.
     bool OnMenuCommand(int id);
     // The source timer (39320), on the output-mixer editions while the Mixer page shows.
     void OnSourceTimer();

@@ -1,5 +1,8 @@
 #include "resources/Geometry.h"
 
+#include "resources/CommandIds.h"
+#include "resources/ResourceIds.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -45,15 +48,15 @@ constexpr std::array<CardJack, kCardJackCount> kKind6{{
 }};
 
 constexpr std::array<BoxKindInfo, 9> kBoxKinds{{
-    {1, 131, 32783, 4, true, 136, -1},
-    {2, 175, 32784, 4, true, 136, -1},
-    {3, 133, 32785, 2, false, 146, 0},
-    {4, 134, 32786, 1, false, 146, 0},
-    {5, 177, 32793, 4, true, 136, -1},
-    {6, 179, 32794, 1, false, 146, 4},
-    {7, 185, 32796, 4, true, 136, -1},
-    {8, 186, 32797, 4, true, 136, -1},
-    {9, 566, 32846, 4, true, 0, -1},
+    {1, 131, cmd::AddVeyraA, 4, true, res::kBoxLitJack, -1},
+    {2, 175, cmd::AddUniversalBox, 4, true, res::kBoxLitJack, -1},
+    {3, 133, cmd::AddCorralMaster, 2, false, res::kBoxLitSmallJack, 0},
+    {4, 134, cmd::AddPlinthSynth, 1, false, res::kBoxLitSmallJack, 0},
+    {5, 177, cmd::AddOrmandStation, 4, true, res::kBoxLitJack, -1},
+    {6, 179, cmd::AddTesselInput, 1, false, res::kBoxLitSmallJack, 4},
+    {7, 185, cmd::AddStrandModulator, 4, true, res::kBoxLitJack, -1},
+    {8, 186, cmd::AddStelleConverter, 4, true, res::kBoxLitJack, -1},
+    {9, 566, cmd::AddVeyraBContext, 4, true, 0, -1},
 }};
 // clang-format on
 
@@ -164,11 +167,7 @@ int ClampToInt(long long value)
 
 JackLayout LayoutForCardKind(int cardKind)
 {
-    if (cardKind == 4)
-        return JackLayout::Dvd;
-    if (cardKind == 6)
-        return JackLayout::Kind6;
-    return JackLayout::General;
+    return card::EditionOf(cardKind).jackLayout;
 }
 
 std::span<const CardJack, kCardJackCount> CardJacks(JackLayout layout)
@@ -297,14 +296,10 @@ std::array<Rect, kPageButtonCount> PageButtonRects(int cardKind)
     constexpr Rect second{85, 6, 148, 43};
     constexpr Rect third{155, 6, 215, 43};
     constexpr Rect fourth{225, 6, 282, 43};
-    switch (cardKind) {
-    case 2:
+    const card::Edition& edition = card::EditionOf(cardKind);
+    if (!edition.hasWirefieldPage)
         return {Rect{}, first, second, Rect{}};
-    case 4:
-        return {first, second, third, fourth};
-    default:
-        return {first, second, third, Rect{}};
-    }
+    return {first, second, third, edition.hasDvdPage ? fourth : Rect{}};
 }
 
 std::array<Rect, 4> CardButtonRects(bool narrowRoutingPage)
@@ -324,7 +319,8 @@ std::span<const Rect, kAdatButtonCount> AdatButtonRects()
 
 Point ClockDisplayCorner(int cardKind)
 {
-    return cardKind == 6 ? kKind6ClockDisplay : kClockDisplay;
+    return card::EditionOf(cardKind).jackLayout == JackLayout::Kind6 ? kKind6ClockDisplay
+                                                                     : kClockDisplay;
 }
 
 std::span<const MeterBar> RoutingMeterBars(JackLayout layout)
@@ -370,7 +366,17 @@ int MeterChannelOfStrip(int strip)
 PresetButtonRow PresetButtonRects(int cardKind)
 {
     // The row is the same on every edition, moved left on the narrower pages.
-    const int x0 = cardKind == 2 || cardKind == 4 ? 320 : cardKind == 6 ? 370 : 480;
+    int x0 = 480;
+    switch (card::EditionOf(cardKind).pageLayout) {
+    case card::PageLayout::Compact:
+        x0 = 320;
+        break;
+    case card::PageLayout::Kind6:
+        x0 = 370;
+        break;
+    case card::PageLayout::Wide:
+        break;
+    }
     PresetButtonRow row{};
     for (int i = 0; i < 4; ++i)
         row.presets[static_cast<std::size_t>(i)] = {x0 + 20 * i, 76, x0 + 20 * i + 19, 96};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "card/Edition.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -50,13 +52,8 @@ constexpr int kPageHeight = 396;
 // The card picture's top-left corner on the routing page.
 constexpr Point kCardPictureOrigin{10, 56};
 
-// Jack layouts of the card picture.
-enum class JackLayout
-{
-    General, // every kind but 4 and 6 (the ADAT edition too)
-    Dvd,     // card kind 4
-    Kind6,   // card kind 6, the 7.1 output mixer
-};
+// Jack layouts of the card picture; the edition says which.
+using card::JackLayout;
 JackLayout LayoutForCardKind(int cardKind);
 
 struct CardJack

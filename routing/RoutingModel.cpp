@@ -1,6 +1,7 @@
 #include "routing/RoutingModel.h"
 
 #include "platform/PanelShell.h"
+#include "resources/CommandIds.h"
 
 #include <algorithm>
 
@@ -268,9 +269,9 @@ void RoutingModel::PollRouting()
     const int32_t clock = ctl_.iClockSource();
     if (clock != shownClockSource) {
         if (shownClockSource == 1)
-            shell_.PostCommand(32788);
+            shell_.PostCommand(cmd::SpdifMClock);
         else if (shownClockSource == 2)
-            shell_.PostCommand(32787);
+            shell_.PostCommand(cmd::InternalMClock);
         shell_.Redraw();
     }
     if (shownClockSource == 1 && ctl_.iCodecSampleRate(0) != shownSampleRate)
@@ -351,24 +352,24 @@ void RoutingModel::PressAdatButton(AdatButton button)
     case AdatButton::Internal:
         adatInternal = true;
         adatSelected = false;
-        shell_.PostCommand(32787);
+        shell_.PostCommand(cmd::InternalMClock);
         setInputs(0, 0);
         adatSpdif = false;
         rows[SpdifIn] = 0;
         break;
     case AdatButton::Adat:
         adatSelected = true;
-        shell_.PostCommand(32788);
+        shell_.PostCommand(cmd::SpdifMClock);
         setInputs(LinkCode(1), 1);
         adatInternal = false;
         adatSpdif = false;
         ctl_.WriteGPIO(0, kGpioMask);
-        shell_.PostCommand(32788);
+        shell_.PostCommand(cmd::SpdifMClock);
         rows[SpdifIn] = 0;
         break;
     case AdatButton::Spdif:
         adatSpdif = true;
-        shell_.PostCommand(32788);
+        shell_.PostCommand(cmd::SpdifMClock);
         rows[SpdifIn] = LinkCode(2);
         adatInternal = false;
         adatSelected = false;
@@ -376,11 +377,11 @@ void RoutingModel::PressAdatButton(AdatButton button)
         break;
     case AdatButton::Master:
         ctl_.WriteGPIO(255, kGpioMask);
-        shell_.PostCommand(32787);
+        shell_.PostCommand(cmd::InternalMClock);
         break;
     case AdatButton::Slave:
         ctl_.WriteGPIO(0, kGpioMask);
-        shell_.PostCommand(32788);
+        shell_.PostCommand(cmd::SpdifMClock);
         break;
     }
     shell_.Redraw();

@@ -1,6 +1,8 @@
 #include "routing/RoutingPage.h"
 
+#include "card/Edition.h"
 #include "platform/PanelShell.h"
+#include "resources/CommandIds.h"
 #include "resources/MenuTables.h"
 #include "routing/HitTest.h"
 
@@ -46,13 +48,13 @@ struct ButtonCodes
     int released;
 };
 constexpr std::array<ButtonCodes, 7> kButtons{{
-    {PageButton::Internal, 4723, 4722},
-    {PageButton::Adat, 4725, 4724},
-    {PageButton::Spdif, 4727, 4726},
-    {PageButton::Master, 4729, 4728},
-    {PageButton::Slave, 4737, 4736},
-    {PageButton::Default, 4739, 4738},
-    {PageButton::Reset, 4741, 4740},
+    {PageButton::Internal, controlid::AdatInternal, controlid::AdatInternalReleased},
+    {PageButton::Adat, controlid::AdatAdat, controlid::AdatAdatReleased},
+    {PageButton::Spdif, controlid::AdatSpdif, controlid::AdatSpdifReleased},
+    {PageButton::Master, controlid::AdatMaster, controlid::AdatMasterReleased},
+    {PageButton::Slave, controlid::AdatSlave, controlid::AdatSlaveReleased},
+    {PageButton::Default, controlid::Default, controlid::DefaultReleased},
+    {PageButton::Reset, controlid::Reset, controlid::ResetReleased},
 }};
 constexpr Rect kResetRect{340, 66, 399, 86};
 constexpr Rect kDefaultRect{397, 68, 474, 86};
@@ -61,7 +63,8 @@ constexpr Rect kDefaultRect{397, 68, 474, 86};
 // the rate lie 20 rows below.
 QPoint ClockCorner(int cardKind)
 {
-    return cardKind == 6 ? QPoint(539, 88) : QPoint(55, 97);
+    const geometry::Point corner = geometry::ClockDisplayCorner(cardKind);
+    return {corner.x, corner.y};
 }
 
 std::optional<ButtonCodes> ButtonOf(int code)
@@ -343,7 +346,7 @@ bool RoutingPage::Press(Point p)
     }
     bool buttonHit = false;
     if (kResetRect.Contains(p)) {
-        pressedItem = 4741;
+        pressedItem = controlid::Reset;
         ctx_.shell.Redraw();
         pageArea_.grabMouse();
         holds_ = buttonHit = true;
@@ -352,12 +355,12 @@ bool RoutingPage::Press(Point p)
         return true;
     const auto& adat = ctx_.adatButtonRect;
     const std::array<std::pair<Rect, int>, 6> candidates{{
-        {adat[0], 4723},
-        {adat[1], 4725},
-        {adat[2], 4727},
-        {ctx_.model.adatSelected ? adat[3] : Rect{}, 4729},
-        {ctx_.model.adatSelected ? adat[4] : Rect{}, 4737},
-        {ctx_.cards.cardKind == 6 ? kDefaultRect : Rect{}, 4739},
+        {adat[0], controlid::AdatInternal},
+        {adat[1], controlid::AdatAdat},
+        {adat[2], controlid::AdatSpdif},
+        {ctx_.model.adatSelected ? adat[3] : Rect{}, controlid::AdatMaster},
+        {ctx_.model.adatSelected ? adat[4] : Rect{}, controlid::AdatSlave},
+        {ctx_.cards.Traits().hasDefaultButton ? kDefaultRect : Rect{}, controlid::Default},
     }};
     for (const auto& [rect, code] : candidates) {
         if (rect.Contains(p)) {
@@ -407,30 +410,30 @@ void RoutingPage::Release(Point p)
 {
     int& pressedItem = ctx_.pressedItem;
     switch (pressedItem) {
-    case 4723:
+    case controlid::AdatInternal:
         ctx_.model.PressAdatButton(RoutingModel::AdatButton::Internal);
         break;
-    case 4725:
+    case controlid::AdatAdat:
         ctx_.model.PressAdatButton(RoutingModel::AdatButton::Adat);
         break;
-    case 4727:
+    case controlid::AdatSpdif:
         ctx_.model.PressAdatButton(RoutingModel::AdatButton::Spdif);
         break;
-    case 4729:
+    case controlid::AdatMaster:
         ctx_.model.PressAdatButton(RoutingModel::AdatButton::Master);
         break;
-    case 4737:
+    case controlid::AdatSlave:
         ctx_.model.PressAdatButton(RoutingModel::AdatButton::Slave);
         break;
-    case 4739:
+    case controlid::Default:
         ctx_.model.RestoreDefaultSources();
         pageArea_.releaseMouse();
         holds_ = false;
         pressedItem = 0;
         ctx_.shell.Redraw();
         return;
-    case 4741:
-        if (ctx_.cards.cardKind == 0)
+    case controlid::Reset:
+        if (ctx_.cards.Traits().hasResetButton)
             ctx_.model.ResendBoxLinks();
         break;
     default:
@@ -527,15 +530,15 @@ void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
     // The box's own commands: remove, number 1..6, and the NewBox flag.
     const auto run = [this, card, slot](int id) {
         BoxView& target = ctx_.model.boxSlots[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
-        if (id == 32788) {
+        if (id == cmd::box::Remove) {
             ctx_.model.RemoveBox(target.boxRow);
-        } else if (id >= 32790 && id <= 32795) {
-            target.boxNumber = id - 32789;
+        } else if (id >= cmd::box::Number1 && id <= cmd::box::Number6) {
+            target.boxNumber = id - cmd::box::Number1 + 1;
             ctx_.model.ApplyRouting(1);
             ctx_.shell.Redraw();
-        } else if ((id == 32798 || id == 32799) && target.kind != boxkind::CorralMaster &&
-                   target.kind != boxkind::PlinthSynth) {
-            target.newBox = id - 32798;
+        } else if ((id == cmd::box::OldBox || id == cmd::box::NewBox) &&
+                   target.kind != boxkind::CorralMaster && target.kind != boxkind::PlinthSynth) {
+            target.newBox = id - cmd::box::OldBox;
             ctx_.shell.Redraw();
         }
     };
@@ -550,9 +553,9 @@ void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
                 QAction* action = numbers->addAction(QString::fromLatin1(number.text));
                 const int id = number.id;
                 action->setCheckable(true);
-                action->setChecked(id == 32789 + box.boxNumber);
+                action->setChecked(id == cmd::box::Number1 - 1 + box.boxNumber);
                 // Number 4 belongs to the Tessel Input that came with the card.
-                action->setEnabled(!(id == 32793 && ctx_.cards.cardHasInputBox));
+                action->setEnabled(!(id == cmd::box::Number4 && ctx_.cards.cardHasInputBox));
                 QObject::connect(action, &QAction::triggered, numbers, [run, id] { run(id); });
             }
             const bool fixedNumber = box.kind == boxkind::CorralMaster || box.kind == boxkind::PlinthSynth ||
@@ -679,7 +682,7 @@ void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palet
 void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
                                  const BackgroundState& state)
 {
-    const bool kind6 = state.cardKind == 6;
+    const bool kind6 = card::EditionOf(state.cardKind).jackLayout == card::JackLayout::Kind6;
     const QRect page(QPoint(0, 0), state.size);
     controls::FillRects(surface, &page, &page + 1, Qt::black);
 
@@ -701,7 +704,7 @@ void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalet
         if (box.IsPlaced())
             DrawBox(surface, palette, state, box);
 
-    if (state.cardKind == 0)
+    if (card::EditionOf(state.cardKind).hasResetButton)
         controls::DrawBitmapAt(surface, palette, 568, kResetRect.left, kResetRect.top);
 
     DrawClock(surface, palette, state);
@@ -733,9 +736,9 @@ void RoutingPage::DrawAdatButtons(QPainter& surface, const controls::LogicalPale
                                   const BackgroundState& state, bool skipPressed)
 {
     const std::array<std::pair<int, int>, 3> buttons{{
-        {state.adatInternal ? 387 : 386, 4723},
-        {state.adatSelected ? 385 : 380, 4725},
-        {state.adatSpdif ? 382 : 383, 4727},
+        {state.adatInternal ? 387 : 386, controlid::AdatInternal},
+        {state.adatSelected ? 385 : 380, controlid::AdatAdat},
+        {state.adatSpdif ? 382 : 383, controlid::AdatSpdif},
     }};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const Rect& rect = state.adatButtonRect[i];
@@ -747,7 +750,7 @@ void RoutingPage::DrawAdatButtons(QPainter& surface, const controls::LogicalPale
 void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
                             const BackgroundState& state)
 {
-    const bool kind6 = state.cardKind == 6;
+    const bool kind6 = card::EditionOf(state.cardKind).jackLayout == card::JackLayout::Kind6;
     const bool adat = state.boxlessEdition;
     const QPoint corner = ClockCorner(state.cardKind);
     if (state.clockSource == 1 && !adat)
@@ -780,7 +783,7 @@ void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalet
         if (!rect.IsEmpty())
             controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
     };
-    for (const Highlight& lit : CardHighlights(pressed, state.cardKind == 6))
+    for (const Highlight& lit : CardHighlights(pressed, layout == card::JackLayout::Kind6))
         atJack(lit.picture, lit.jack);
     switch (pressed) {
     case jack::BoxJack1:
@@ -812,26 +815,26 @@ void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalet
             controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
     };
     switch (pressed) {
-    case 4723:
+    case controlid::AdatInternal:
         atRect(387, adat[0]);
         break;
-    case 4725:
+    case controlid::AdatAdat:
         atRect(385, adat[1]);
         break;
-    case 4727:
+    case controlid::AdatSpdif:
         atRect(382, adat[2]);
         break;
-    case 4729:
+    case controlid::AdatMaster:
         atRect(537, adat[3]);
         break;
-    case 4737:
+    case controlid::AdatSlave:
         atRect(536, adat[4]);
         break;
-    case 4739:
+    case controlid::Default:
         atRect(553, kDefaultRect);
         break;
-    case 4741:
-        if (state.cardKind == 0)
+    case controlid::Reset:
+        if (card::EditionOf(state.cardKind).hasResetButton)
             atRect(567, kResetRect);
         break;
     default:

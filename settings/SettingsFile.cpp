@@ -72,7 +72,7 @@ QString SettingsFile::ChooseFile(const QString& path)
 bool SettingsFile::SaveSettings(const QString& path, QString* error)
 {
     WaitCursor wait;
-    if (cards_.cardKind == 2) {
+    if (cards_.Traits().hasOutputSourceSelectors) {
         profile::Write(profile_, profile::kOutputMode, options_.outputMode);
         profile::Write(profile_, profile::kSpdifMode, options_.spdifMode);
     }

@@ -44,7 +44,7 @@ private:
     QPushButton* ok_ = nullptr;
 };
 
-// The About command (57664): shows the About box modally over the parent.
+// The About command (cmd::About): shows the About box modally over the parent.
 // setModalBusy(true) is called before the box opens and setModalBusy(false)
 // after it closed, so the main window's modalBusy holds while it is open.
 // Returns the dialog's result (QDialog::Accepted after OK).

@@ -17,7 +17,6 @@
 using app::FileCommands;
 using app::FileDialogs;
 using app::PanelWindow;
-namespace page = app::page;
 
 namespace {
 

@@ -95,7 +95,7 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<Change>("change");
         QTest::addColumn<bool>("shows"); // whether the page looks different after it
-        const int wirefield = app::cmd::WirefieldPage;
+        const int wirefield = cmd::WirefieldPage;
         const auto drag = [](PanelWindow& w, QPoint from, QPoint to) {
             QTest::mousePress(w.Page(), Qt::LeftButton, {}, from);
             QTest::mouseMove(w.Page(), (from + to) / 2);
@@ -241,9 +241,9 @@ private slots:
             << true;
         QTest::newRow("other page and back")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint& midPaint) {
-                   w.OnCommand(platform::Command::Make(app::cmd::MixerPage));
+                   w.OnCommand(platform::Command::Make(cmd::MixerPage));
                    midPaint(w);
-                   w.OnCommand(platform::Command::Make(app::cmd::WirefieldPage));
+                   w.OnCommand(platform::Command::Make(cmd::WirefieldPage));
                })
             << true; // a page command clears the meters
         QTest::newRow("activity lamps")
@@ -256,28 +256,27 @@ private slots:
                })
             << true;
         QTest::newRow("mixer meters")
-            << 0 << int(app::cmd::MixerPage) << Change([](PanelWindow& w, const MidPaint&) {
+            << 0 << int(cmd::MixerPage) << Change([](PanelWindow& w, const MidPaint&) {
                    w.meters.SetValues(Levels(-40), false);
                    w.Redraw();
                })
             << true;
         QTest::newRow("mixer meters of range 144")
-            << 0 << int(app::cmd::MixerPage) << Change([](PanelWindow& w, const MidPaint&) {
+            << 0 << int(cmd::MixerPage) << Change([](PanelWindow& w, const MidPaint&) {
                    w.meters.SetValues(Levels(200), true);
                    w.Redraw();
                })
             << true;
         QTest::newRow("speaker mode")
-            << 4 << int(app::cmd::DvdPage) << Change([](PanelWindow& w, const MidPaint&) {
+            << 4 << int(cmd::DvdPage) << Change([](PanelWindow& w, const MidPaint&) {
                    w.OnCommand(platform::Command::Make(32823));
                })
             << true;
         QTest::newRow("hardware page")
-            << 0 << int(app::cmd::HardwarePage)
-            << Change([](PanelWindow& w, const MidPaint& midPaint) {
-                   w.OnCommand(platform::Command::Make(app::cmd::WirefieldPage));
+            << 0 << int(cmd::HardwarePage) << Change([](PanelWindow& w, const MidPaint& midPaint) {
+                   w.OnCommand(platform::Command::Make(cmd::WirefieldPage));
                    midPaint(w);
-                   w.OnCommand(platform::Command::Make(app::cmd::HardwarePage));
+                   w.OnCommand(platform::Command::Make(cmd::HardwarePage));
                })
             << false;
     }

@@ -129,11 +129,11 @@ private slots:
                 QTest::addRow("kind %d, %s", kind, name) << kind << command << page;
             };
             if (kind != 2)
-                row("Wirefield", app::cmd::WirefieldPage, app::page::Wirefield);
-            row("Mixer", app::cmd::MixerPage, app::page::Mixer);
-            row("Hardware Settings", app::cmd::HardwarePage, app::page::Hardware);
+                row("Wirefield", cmd::WirefieldPage, page::Wirefield);
+            row("Mixer", cmd::MixerPage, page::Mixer);
+            row("Hardware Settings", cmd::HardwarePage, page::Hardware);
             if (kind == 4)
-                row("DVD Output", app::cmd::DvdPage, app::page::Dvd);
+                row("DVD Output", cmd::DvdPage, page::Dvd);
         }
     }
     void pagesLandWhereTheyDoAtOne()
@@ -207,7 +207,7 @@ private slots:
 
     void aDragBetweenJacksEditsAtAnyScale()
     {
-        const std::unique_ptr<PanelWindow> window = Start(0, app::cmd::WirefieldPage);
+        const std::unique_ptr<PanelWindow> window = Start(0, cmd::WirefieldPage);
         QVERIFY(window != nullptr);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

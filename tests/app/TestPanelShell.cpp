@@ -27,8 +27,6 @@
 
 using app::MenuBuilder;
 using app::PanelWindow;
-namespace page = app::page;
-namespace cmd = app::cmd;
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <memory>
 
 using app::PanelWindow;
-namespace page = app::page;
 
 namespace {
 
@@ -325,7 +324,7 @@ private slots:
     {
         auto window = Start({"/WF.EXE"});
         window->routing.routeTable[0][routing::Outpu1] = 37;
-        window->OnCommand(platform::Command::Make(app::cmd::Exit));
+        window->OnCommand(platform::Command::Make(cmd::Exit));
         QTRY_VERIFY(QFile::exists(LastSettingFile()));
         platform::IniFile saved(LastSettingFile());
         QCOMPARE(saved.ReadInt("Inner", "Outpu1_Card0", 0), 37);

@@ -50,8 +50,8 @@ class TestWirefieldPage : public QObject
         window = std::make_unique<PanelWindow>(card->Api(), QStringList{"/n"});
         QVERIFY(window->Initialise());
         // The DVD edition opens on its own page; its Wirefield page stays reachable.
-        window->OnCommand(platform::Command::Make(app::cmd::WirefieldPage));
-        QCOMPARE(window->currentPage, app::page::Wirefield);
+        window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
+        QCOMPARE(window->currentPage, page::Wirefield);
     }
 
     QWidget* Page() { return window->Page(); }
@@ -145,8 +145,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("firstPage");
-        QTest::newRow("opened on the Hardware Settings page") << QStringList{} << int(app::page::Hardware);
-        QTest::newRow("opened on the Mixer page") << QStringList{"/m"} << int(app::page::Mixer);
+        QTest::newRow("opened on the Hardware Settings page")
+            << QStringList{} << int(page::Hardware);
+        QTest::newRow("opened on the Mixer page") << QStringList{"/m"} << int(page::Mixer);
     }
     void boxesShowOnlyOnTheWirefieldPage()
     {
@@ -163,9 +164,9 @@ private slots:
         QCOMPARE(window->routing.boxSlots[0][0].kind, int(boxkind::TesselInput));
         BoxWindow* box = window->WirefieldPage()->Window(0, 1);
         QVERIFY(!box->isVisibleTo(window.get()));
-        window->OnCommand(platform::Command::Make(app::cmd::WirefieldPage));
+        window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
         QVERIFY(box->isVisibleTo(window.get()));
-        window->OnCommand(platform::Command::Make(app::cmd::MixerPage));
+        window->OnCommand(platform::Command::Make(cmd::MixerPage));
         QVERIFY(!box->isVisibleTo(window.get()));
     }
 
@@ -194,11 +195,11 @@ private slots:
         QTest::mousePress(held, Qt::LeftButton, {}, from);
         QTest::mouseMove(held, to);
         QTest::keyClick(Page(), Qt::Key_M);
-        QCOMPARE(window->currentPage, app::page::Mixer);
+        QCOMPARE(window->currentPage, page::Mixer);
         QTest::mouseRelease(held, Qt::LeftButton, {}, to);
         QCOMPARE(Rows(), before);
         QTest::keyClick(Page(), Qt::Key_E);
-        QCOMPARE(window->currentPage, app::page::Wirefield);
+        QCOMPARE(window->currentPage, page::Wirefield);
         QVERIFY(!window->WirefieldPage()->Holds());
         QVERIFY(!QWidget::mouseGrabber());
         QCOMPARE(window->pressedItem, 0);

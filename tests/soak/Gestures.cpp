@@ -173,7 +173,7 @@ std::vector<QRect> Gestures::Targets() const
         add(rect, &rect == &window_.pageButtonRect.front() ? 3 : 1);
     for (const geometry::Rect& rect : window_.cardButtonRect)
         add(rect, 1);
-    if (window_.currentPage == app::page::Wirefield) {
+    if (window_.currentPage == page::Wirefield) {
         // The ports that link boxes, and the box jacks, more often: their rules are the richest.
         for (const geometry::CardJack& jack :
              geometry::CardJacks(geometry::LayoutForCardKind(window_.cards.cardKind)))
@@ -255,7 +255,7 @@ std::vector<QPoint> Gestures::DragPath()
     QPoint to = Below(8) == 0 ? from + QPoint(Below(3) - 1, Below(3) - 1) : AnyPoint();
     // On the Wirefield page most drags go from a jack to one of the group it
     // links with: outputs and sources, input ports and box jacks.
-    if (window_.currentPage == app::page::Wirefield && Below(10) < 7) {
+    if (window_.currentPage == page::Wirefield && Below(10) < 7) {
         const std::vector<QRect> starts = Jacks(JackGroup::AnyJack);
         if (!starts.empty()) {
             const QRect start =
@@ -312,7 +312,7 @@ QAction* Gestures::ChooseMenuCommand()
             continue;
         if (action->menu())
             pending << action->menu()->actions();
-        else if (app::MenuBuilder::CommandOf(action) != app::cmd::Exit)
+        else if (app::MenuBuilder::CommandOf(action) != cmd::Exit)
             items << action;
     }
     if (items.isEmpty())

@@ -58,8 +58,7 @@ Check BoxRowsAndCount(const app::PanelWindow& window)
 
 Check LinksAfterRepaint(app::PanelWindow& window)
 {
-    if (window.cards.boxlessEdition || window.currentPage != app::page::Wirefield ||
-        !window.isVisible())
+    if (window.cards.boxlessEdition || window.currentPage != page::Wirefield || !window.isVisible())
         return std::nullopt;
     window.Page()->repaint();
     const int c = window.cards.currentCard;
@@ -105,8 +104,8 @@ Check BoxWindows(const app::PanelWindow& window)
                 window.routing
                     .boxSlots[static_cast<std::size_t>(c)][static_cast<std::size_t>(s - 1)]
                     .IsPlaced();
-            const bool expected = placed && c == window.cards.currentCard &&
-                                  window.currentPage == app::page::Wirefield;
+            const bool expected =
+                placed && c == window.cards.currentCard && window.currentPage == page::Wirefield;
             if (box->isVisibleTo(window.Page()) != expected)
                 return Violation{
                     QStringLiteral(

@@ -35,13 +35,13 @@ constexpr std::chrono::seconds kPatience{60};
 QString PageName(int page)
 {
     switch (page) {
-    case app::page::Wirefield:
+    case page::Wirefield:
         return QStringLiteral("Wirefield");
-    case app::page::Mixer:
+    case page::Mixer:
         return QStringLiteral("Mixer");
-    case app::page::Hardware:
+    case page::Hardware:
         return QStringLiteral("Hardware Settings");
-    case app::page::Dvd:
+    case page::Dvd:
         return QStringLiteral("DVD Output");
     default:
         return QStringLiteral("no");
@@ -74,7 +74,7 @@ Soak::Soak(Options options)
     QDir().mkpath(filesFolder_);
     watchdog_ = std::make_unique<Watchdog>(kPatience);
     closer_ = std::make_unique<PopupCloser>(answers_, [](const QAction* action) {
-        return app::MenuBuilder::CommandOf(action) != app::cmd::Exit;
+        return app::MenuBuilder::CommandOf(action) != cmd::Exit;
     });
     // The About box and the line-colour dialog answer at once.
     app::AboutBox::SetAnswerForTests([](app::CAboutDialog&) { return int(QDialog::Rejected); });

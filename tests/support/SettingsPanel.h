@@ -22,8 +22,8 @@ struct SettingsPanel
           file(card.Api(), cards, routing, mixer, options, profile, shell), mixerFile(card.Api(), cards, mixer)
     {
         cards.cardKind = cardKind;
-        cards.outputMixerEdition = cardKind == 2 || cardKind == 6;
-        cards.dvdEdition = cardKind == 4;
+        cards.outputMixerEdition = cards.Traits().outputMixerEdition;
+        cards.dvdEdition = cards.Traits().hasDvdPage;
         cards.boxlessEdition = cardKind == 3;
         cards.cardCount = cardCount;
         mixer.faderCount = mixer::ActiveEntryCounts(cardKind).faders;
