@@ -688,13 +688,13 @@ void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalet
     const int strip = kind6 ? 538 : ((noBoxes || state.boxlessEdition) && !state.dvdEdition) ? 369 : 368;
     // Header strips are copied from their second column on.
     const int stripWidth = std::max(0, controls::BitmapResourceSize(strip).width() - 1);
-    controls::DrawBitmapResource(surface, strip, 0, 0, stripWidth, 0, 1, 0, stripWidth, 0);
+    controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, 1, 0, stripWidth, 0);
 
     if (state.boxlessEdition) {
-        controls::DrawBitmapAt(surface, 381, 10, 56);
+        controls::DrawBitmapAt(surface, palette, 381, 10, 56);
         DrawAdatButtons(surface, palette, state, false);
     } else {
-        controls::DrawBitmapAt(surface, kind6 ? 467 : state.dvdEdition ? 564 : 138, 10, 56);
+        controls::DrawBitmapAt(surface, palette, kind6 ? 467 : state.dvdEdition ? 564 : 138, 10, 56);
     }
 
     for (const BoxView& box : state.boxes)
@@ -702,7 +702,7 @@ void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalet
             DrawBox(surface, palette, state, box);
 
     if (state.cardKind == 0)
-        controls::DrawBitmapAt(surface, 568, kResetRect.left, kResetRect.top);
+        controls::DrawBitmapAt(surface, palette, 568, kResetRect.left, kResetRect.top);
 
     DrawClock(surface, palette, state);
     DrawHighlights(surface, palette, state);
