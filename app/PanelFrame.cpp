@@ -93,7 +93,7 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
         // The rubber lies over the whole page picture: drawn again wherever
         // the picture came back, and what lies over it is drawn again after.
         if (!dirty_.empty() && layers.rubber) {
-            layers.rubber->PaintRubber(frame, layers.palette);
+            layers.rubber->PaintRubber(frame);
             dirty_.push_back(layers.rubber->RubberBounds());
         }
 
@@ -105,14 +105,13 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
         shownMeterPage_ = layers.meterPage;
         shownCardKind_ = layers.cardKind;
         if (layers.meters)
-            DrawMeters(frame, *layers.meters, layers.palette);
+            DrawMeters(frame, *layers.meters);
 
         for (std::size_t i = 0; i < layers.header.size(); ++i) {
             const HeaderPicture& button = layers.header[i];
             if (button.picture != 0 &&
                 (button != shownHeader_[i] || (!dirty_.empty() && Dirty(Extent(button)))))
-                controls::DrawBitmapAt(frame, layers.palette, button.picture, button.at.x(),
-                                       button.at.y());
+                controls::DrawBitmapAt(frame, button.picture, button.at.x(), button.at.y());
         }
     }
 
@@ -135,8 +134,7 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
     controls::CopyPictureArea(target, frame_, area);
 }
 
-void PanelFrame::DrawMeters(QPainter& frame, const LevelMeters& meters,
-                            const controls::LogicalPalette* palette)
+void PanelFrame::DrawMeters(QPainter& frame, const LevelMeters& meters)
 {
     // Bars and lamps cover their rectangles whole.
     const int bars = LevelMeters::BarCount(shownMeterPage_, shownCardKind_);
@@ -145,7 +143,7 @@ void PanelFrame::DrawMeters(QPainter& frame, const LevelMeters& meters,
         const int lit = meters.BarLit(shownMeterPage_, shownCardKind_, bar);
         int& shown = shownLit_[static_cast<std::size_t>(bar)];
         if (lit != shown || Dirty(LevelMeters::BarRect(shownMeterPage_, shownCardKind_, bar)))
-            meters.PaintBar(frame, palette, shownMeterPage_, shownCardKind_, bar);
+            meters.PaintBar(frame, shownMeterPage_, shownCardKind_, bar);
         shown = lit;
     }
     if (shownMeterPage_ != LevelMeters::Page::Routing)
@@ -155,7 +153,7 @@ void PanelFrame::DrawMeters(QPainter& frame, const LevelMeters& meters,
         const auto i = static_cast<std::size_t>(lamp);
         const QRect rect = LevelMeters::LampRect(lamp);
         if (lamps[i] != 0 && (lamps[i] != shownLamps_[i] || Dirty(rect)))
-            controls::DrawBitmapAt(frame, palette, lamps[i], rect.x(), rect.y());
+            controls::DrawBitmapAt(frame, lamps[i], rect.x(), rect.y());
     }
     shownLamps_ = lamps;
 }
@@ -177,13 +175,12 @@ bool PanelFrame::MetersCover(const QRegion& area, const LevelMeters& meters,
     return (area - covered).isEmpty();
 }
 
-void PanelFrame::PaintMeters(QPainter& target, const QRegion& area, const LevelMeters& meters,
-                             const controls::LogicalPalette* palette)
+void PanelFrame::PaintMeters(QPainter& target, const QRegion& area, const LevelMeters& meters)
 {
     dirty_.clear();
     {
         QPainter frame(&frame_);
-        DrawMeters(frame, meters, palette);
+        DrawMeters(frame, meters);
     }
     controls::CopyPictureArea(target, frame_, area);
 }

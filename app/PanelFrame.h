@@ -52,6 +52,7 @@ public:
         mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;
         int cardKind = 0;
         HeaderPictures header{};
+        // The window's palette, which does nothing on a true-colour display.
         const controls::LogicalPalette* palette = nullptr;
     };
 
@@ -64,8 +65,7 @@ public:
     bool MetersCover(const QRegion& area, const mixer::LevelMeters& meters,
                      mixer::LevelMeters::Page page, int cardKind) const;
     // That paint: the bars and lamps that changed, each drawn whole.
-    void PaintMeters(QPainter& target, const QRegion& area, const mixer::LevelMeters& meters,
-                     const controls::LogicalPalette* palette);
+    void PaintMeters(QPainter& target, const QRegion& area, const mixer::LevelMeters& meters);
 
 private:
     bool SameRubber(const routing::RoutingPage* rubber) const;
@@ -73,8 +73,7 @@ private:
     bool Dirty(const QRect& rect) const;
     // Draws every bar whose lit length changed, or that lies where the
     // picture came back, and the lamps likewise.
-    void DrawMeters(QPainter& frame, const mixer::LevelMeters& meters,
-                    const controls::LogicalPalette* palette);
+    void DrawMeters(QPainter& frame, const mixer::LevelMeters& meters);
 
     QImage frame_;
     // What the frame shows.

@@ -861,14 +861,14 @@ void PanelWindow::PaintWindow(QPainter& target, const QRegion& area)
     // rectangles whole: nothing below them is drawn, and the page's own
     // paint steps (the Wirefield page's card reads) are not run for it.
     if (layers.meters && frame_.MetersCover(area, meters, layers.meterPage, cards.cardKind)) {
-        frame_.PaintMeters(target, area, meters, layers.palette);
+        frame_.PaintMeters(target, area, meters);
         return;
     }
     const QSize size = pageArea_ ? pageArea_->size() : area.boundingRect().size();
     const qreal ratio = target.device() != nullptr ? target.device()->devicePixelRatioF() : 1.0;
     // Each page runs its paint's own steps and brings its picture up to date.
     if (currentPage == page::Wirefield && routingPage_) {
-        layers.picture = &routingPage_->Picture(size, ratio, layers.palette);
+        layers.picture = &routingPage_->Picture(size, ratio);
         layers.pictureGeneration = routingPage_->PictureGeneration();
         layers.pictureChanges = &routingPage_->PictureChanges();
         layers.rubber = routingPage_.get();

@@ -1,5 +1,7 @@
 #include "controls/CBitmapPushButton.h"
 
+#include "controls/BitmapHelpers.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +19,6 @@ void CBitmapPushButton::Create(QWidget* parent, platform::CommandTarget& target,
 {
     target_ = &target;
     controlId_ = controlId;
-    palette_ = CreatePaletteFromBitmapResource(downBitmapId_);
     setParent(parent);
     setGeometry(rect_);
     show();
@@ -37,8 +38,7 @@ void CBitmapPushButton::ShowPressed(bool pressed)
 void CBitmapPushButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    DrawBitmapAt(p, palette_ ? &*palette_ : nullptr,
-                 pressedShown_ && HoldsCapture() ? downBitmapId_ : upBitmapId_, 0, 0);
+    DrawBitmapAt(p, pressedShown_ && HoldsCapture() ? downBitmapId_ : upBitmapId_, 0, 0);
 }
 
 void CBitmapPushButton::mousePressEvent(QMouseEvent* event)

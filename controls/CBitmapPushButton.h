@@ -1,11 +1,9 @@
 #pragma once
 
-#include "controls/BitmapHelpers.h"
 #include "platform/Command.h"
 
 #include <QRect>
 #include <QWidget>
-#include <optional>
 
 namespace controls {
 
@@ -47,7 +45,6 @@ private:
     bool pressedShown_ = false;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
-    std::optional<LogicalPalette> palette_;
 };
 
 } // namespace controls

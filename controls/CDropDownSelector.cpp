@@ -26,10 +26,10 @@ void FrameRect(QPainter& p, const QRect& r, const QColor& colour)
 
 CDropDownList::CDropDownList(CDropDownSelector& selector, const QList<int>& items, int highlighted,
                              const QColor& frameColour, const QColor& listBackground,
-                             const LogicalPalette* palette)
+                             const LogicalPalette*)
     : QWidget(&selector, Qt::Popup | Qt::FramelessWindowHint), selector_(selector), items_(items),
       itemSize_(BitmapResourceSize(items.value(0))), highlighted_(highlighted),
-      frameColour_(frameColour), listBackground_(listBackground), palette_(palette)
+      frameColour_(frameColour), listBackground_(listBackground)
 {
     setWindowTitle(QStringLiteral("Color"));
     setMouseTracking(true);
@@ -55,7 +55,7 @@ void CDropDownList::paintEvent(QPaintEvent*)
     const int w = itemSize_.width();
     const int h = itemSize_.height();
     for (int i = 0; i < items_.size(); ++i)
-        DrawBitmapSized(p, palette_, items_[i], 2, 2 + i * h, w, h);
+        DrawBitmapSized(p, items_[i], 2, 2 + i * h, w, h);
     if (highlighted_ >= 1 && highlighted_ <= items_.size()) {
         const int i = highlighted_ - 1;
         FrameRect(p, RectFromLtrb(3, 3 + i * h, w + 2, 2 + (i + 1) * h), frameColour_);
@@ -104,10 +104,9 @@ void CDropDownList::hideEvent(QHideEvent*)
 
 CDropDownSelector::CDropDownSelector(int backgroundBitmapId, int buttonUpBitmapId,
                                      int buttonDownBitmapId, const QList<int>& items,
-                                     const QRect& rect, const LogicalPalette* palette)
+                                     const QRect& rect, const LogicalPalette*)
     : backgroundBitmapId_(backgroundBitmapId), buttonUpBitmapId_(buttonUpBitmapId),
-      buttonDownBitmapId_(buttonDownBitmapId), items_(items.mid(0, kMaxItems)), rect_(rect),
-      palette_(palette)
+      buttonDownBitmapId_(buttonDownBitmapId), items_(items.mid(0, kMaxItems)), rect_(rect)
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -201,13 +200,13 @@ void CDropDownSelector::paintEvent(QPaintEvent*)
     QPainter window(this);
     CBackBufferDC buffer(window, rect(), buffer_);
     QPainter& p = buffer.Painter();
-    DrawBitmapSized(p, palette_, backgroundBitmapId_, 0, 0, width(), height());
-    DrawBitmapAt(p, palette_, pressed_ ? buttonDownBitmapId_ : buttonUpBitmapId_,
+    DrawBitmapSized(p, backgroundBitmapId_, 0, 0, width(), height());
+    DrawBitmapAt(p, pressed_ ? buttonDownBitmapId_ : buttonUpBitmapId_,
                  width() - marginX_ - buttonWidth_, marginY_);
     if (disabled_)
-        DrawBitmapAt(p, palette_, disabledBitmapId_, marginX_, marginY_);
+        DrawBitmapAt(p, disabledBitmapId_, marginX_, marginY_);
     else if (current_ >= 1 && current_ <= items_.size())
-        DrawBitmapAt(p, palette_, items_[current_ - 1], marginX_, marginY_);
+        DrawBitmapAt(p, items_[current_ - 1], marginX_, marginY_);
 }
 
 void CDropDownSelector::mousePressEvent(QMouseEvent* event)
@@ -218,7 +217,7 @@ void CDropDownSelector::mousePressEvent(QMouseEvent* event)
     CloseList();
     pressed_ = true;
     repaint();
-    list_ = new CDropDownList(*this, items_, current_, frameColour_, listBackground_, palette_);
+    list_ = new CDropDownList(*this, items_, current_, frameColour_, listBackground_);
     const QPoint below(rect_.left(), rect_.top() + rect_.height() + 1);
     list_->Activate(parentWidget() != nullptr ? parentWidget()->mapToGlobal(below)
                                               : mapToGlobal(QPoint(0, rect_.height() + 1)));

@@ -32,10 +32,10 @@ class CDropDownList : public QWidget
     Q_OBJECT
 
 public:
-    // highlighted: counted from 1.
+    // highlighted: counted from 1. The palette does nothing on a true-colour display.
     CDropDownList(CDropDownSelector& selector, const QList<int>& items, int highlighted,
                   const QColor& frameColour, const QColor& listBackground,
-                  const LogicalPalette* palette);
+                  const LogicalPalette* palette = nullptr);
 
     // Shows the list at topLeft (screen coordinates) with the focus and the mouse.
     void Activate(QPoint topLeft);
@@ -57,7 +57,6 @@ private:
     int highlighted_;
     QColor frameColour_;
     QColor listBackground_;
-    const LogicalPalette* palette_;
     QImage buffer_; // the back buffer, kept from paint to paint
 };
 
@@ -75,9 +74,10 @@ public:
     static constexpr int kMaxItems = 20;
 
     // items: at most kMaxItems are kept. rect: the window's place in its
-    // parent. The palette is the panel's, borrowed (may be null).
+    // parent. The palette does nothing on a true-colour display.
     CDropDownSelector(int backgroundBitmapId, int buttonUpBitmapId, int buttonDownBitmapId,
-                      const QList<int>& items, const QRect& rect, const LogicalPalette* palette);
+                      const QList<int>& items, const QRect& rect,
+                      const LogicalPalette* palette = nullptr);
     ~CDropDownSelector() override;
 
     // Makes the selector a visible child of parent; from now on the parent owns it.
@@ -135,7 +135,6 @@ private:
     QColor listBackground_{0xC0, 0xC0, 0xC0};
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
-    const LogicalPalette* palette_;
     QImage buffer_; // the back buffer, kept from paint to paint
 };
 

@@ -66,13 +66,13 @@ QFont SliderTextFont(const QString& face, const QString& text, int width)
 }
 
 CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int travelLength,
-                 const QString& caption, int style, const LogicalPalette* palette)
+                 const QString& caption, int style, const LogicalPalette*)
     : trackBitmapId_(trackBitmapId), thumbBitmapId_(thumbBitmapId), positionCount_(positionCount),
       travelLength_(travelLength),
       valuesPerPixel_(static_cast<float>(positionCount) / static_cast<float>(travelLength)),
       value_(positionCount - 1), thumbPixel_(travelLength - 1), defaultValue_(positionCount - 1),
       referenceValue_(positionCount - 1), style_(style), vertical_(style == 0 || style == 3),
-      caption_(caption), palette_(palette)
+      caption_(caption)
 {
     setWindowTitle(QStringLiteral("Slider"));
     // Focus comes only from the mouse rules below, never from Qt's own
@@ -456,10 +456,10 @@ CSlider::Look CSlider::CurrentLook() const
 
 void CSlider::DrawLook(QPainter& p, const Look& look) const
 {
-    DrawBitmapAt(p, palette_, look.track, 0, 0);
+    DrawBitmapAt(p, look.track, 0, 0);
     if (look.bar.isValid())
         p.fillRect(look.bar, QColor::fromRgba(look.fillColour));
-    DrawBitmapAt(p, palette_, look.thumb, look.thumbRect.x(), look.thumbRect.y());
+    DrawBitmapAt(p, look.thumb, look.thumbRect.x(), look.thumbRect.y());
 
     const int textFlags = Qt::AlignCenter | Qt::TextSingleLine;
     if (!look.caption.isEmpty()) {

@@ -48,10 +48,10 @@ class CSlider : public QWidget
 
 public:
     // style: 0 vertical with readout, 1 horizontal with readout, 2 horizontal
-    // without readout, 3 vertical without readout. The palette is the panel's,
-    // borrowed for the slider's lifetime (may be null).
+    // without readout, 3 vertical without readout. The palette does
+    // nothing on a true-colour display.
     CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int travelLength,
-            const QString& caption, int style, const LogicalPalette* palette);
+            const QString& caption, int style, const LogicalPalette* palette = nullptr);
 
     // Makes the slider a visible child of parent at (x, y), of the track
     // picture's size. The travel lies below a caption band of captionHeight
@@ -181,7 +181,6 @@ private:
     QCursor handCursor_;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
-    const LogicalPalette* palette_;
     CachedPicture<Look> picture_;
 };
 

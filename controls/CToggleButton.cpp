@@ -1,5 +1,6 @@
 #include "controls/CToggleButton.h"
 
+#include "controls/BitmapHelpers.h"
 #include "controls/ControlSupport.h"
 
 #include <QKeyEvent>
@@ -20,7 +21,6 @@ void CToggleButton::Create(QWidget* parent, platform::CommandTarget& target, int
 {
     target_ = &target;
     controlId_ = controlId;
-    palette_ = CreatePaletteFromBitmapResource(onBitmapId_);
     inactive_ = false;
     UpdateOpacity();
     setCursor(HandCursor());
@@ -69,8 +69,7 @@ void CToggleButton::paintEvent(QPaintEvent*)
     if (inactive_)
         return;
     QPainter p(this);
-    DrawBitmapAt(p, palette_ ? &*palette_ : nullptr, state_ != 0 ? onBitmapId_ : offBitmapId_, 0,
-                 0);
+    DrawBitmapAt(p, state_ != 0 ? onBitmapId_ : offBitmapId_, 0, 0);
 }
 
 void CToggleButton::mousePressEvent(QMouseEvent* event)

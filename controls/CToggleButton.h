@@ -1,12 +1,10 @@
 #pragma once
 
-#include "controls/BitmapHelpers.h"
 #include "platform/Command.h"
 
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
-#include <optional>
 
 namespace controls {
 
@@ -57,7 +55,6 @@ private:
     bool inactive_ = false;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
-    std::optional<LogicalPalette> palette_;
 };
 
 } // namespace controls

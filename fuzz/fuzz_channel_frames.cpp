@@ -1,7 +1,8 @@
 // Any bytes a companion writes to the panel's local socket: the server takes
 // the frames that keep the rules and closes the connection on the first that
-// breaks them. The frame decoder is private to LocalChannel.cpp, so the bytes
-// go through a real connection to a server in this process.
+// breaks them. Those rules lie in how the server reads a connection (a reply
+// sent to it, a length past the limit), not in the decoder alone, so the
+// bytes go through a real connection to a server in this process.
 #include "fuzz/FuzzSupport.h"
 #include "platform/LocalChannel.h"
 

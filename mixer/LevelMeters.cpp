@@ -113,8 +113,7 @@ int LevelMeters::BarLit(Page page, int cardKind, int bar) const
                      fromPeakMeter2_, geometry::kMixerMeterLength);
 }
 
-void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page,
-                           int cardKind, int bar) const
+void LevelMeters::PaintBar(QPainter& surface, Page page, int cardKind, int bar) const
 {
     // Every picture of a bar lies on the whole bar: its last row on the bar's
     // last row (source rows count from the bitmap's bottom), its first column
@@ -123,10 +122,9 @@ void LevelMeters::PaintBar(QPainter& surface, const controls::LogicalPalette* pa
     const auto piece = [&](int picture, const QRect& r) {
         // A zero size would stand for the whole bitmap, so an empty piece is not drawn.
         if (!r.isEmpty())
-            controls::DrawBitmapResource(surface, palette, picture, r.x(), r.y(), r.width(),
-                                         r.height(), r.x() - whole.x(),
-                                         whole.y() + whole.height() - r.y() - r.height(),
-                                         r.width(), r.height());
+            controls::DrawBitmapResource(
+                surface, picture, r.x(), r.y(), r.width(), r.height(), r.x() - whole.x(),
+                whole.y() + whole.height() - r.y() - r.height(), r.width(), r.height());
     };
     const int h = BarLit(page, cardKind, bar);
     const auto index = static_cast<std::size_t>(bar);
@@ -160,26 +158,24 @@ QRect LevelMeters::LampRect(int lamp)
     return {QPoint(at.x, at.y), controls::BitmapResourceSize(res::kLampOn)};
 }
 
-void LevelMeters::PaintMixerMeters(QPainter& surface, const controls::LogicalPalette* palette,
-                                   int cardKind) const
+void LevelMeters::PaintMixerMeters(QPainter& surface, int cardKind) const
 {
     if (!hasValues_)
         return;
     for (int bar = 0; bar < BarCount(Page::Mixer, cardKind); ++bar)
-        PaintBar(surface, palette, Page::Mixer, cardKind, bar);
+        PaintBar(surface, Page::Mixer, cardKind, bar);
 }
 
-void LevelMeters::PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette,
-                                     int cardKind) const
+void LevelMeters::PaintRoutingMeters(QPainter& surface, int cardKind) const
 {
     if (!hasValues_)
         return;
     for (int bar = 0; bar < BarCount(Page::Routing, cardKind); ++bar)
-        PaintBar(surface, palette, Page::Routing, cardKind, bar);
+        PaintBar(surface, Page::Routing, cardKind, bar);
     const std::array<int, 2> lamps = LampPictures(cardKind);
     for (int lamp = 0; lamp < 2; ++lamp)
         if (lamps[static_cast<std::size_t>(lamp)] != 0)
-            controls::DrawBitmapAt(surface, palette, lamps[static_cast<std::size_t>(lamp)],
+            controls::DrawBitmapAt(surface, lamps[static_cast<std::size_t>(lamp)],
                                    LampRect(lamp).x(), LampRect(lamp).y());
 }
 

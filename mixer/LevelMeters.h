@@ -31,9 +31,9 @@ public:
     // The lit length of a bar of length pixels.
     static int LitLength(int32_t value, bool fromPeakMeter2, int length);
 
-    void PaintMixerMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind) const;
+    void PaintMixerMeters(QPainter& surface, int cardKind) const;
     // The routing page's bars and the activity lamps that show.
-    void PaintRoutingMeters(QPainter& surface, const controls::LogicalPalette* palette, int cardKind) const;
+    void PaintRoutingMeters(QPainter& surface, int cardKind) const;
 
     // The same bar by bar. A bar covers its rectangle whole.
     enum class Page
@@ -44,8 +44,7 @@ public:
     static int BarCount(Page page, int cardKind);
     static QRect BarRect(Page page, int cardKind, int bar);
     int BarLit(Page page, int cardKind, int bar) const;
-    void PaintBar(QPainter& surface, const controls::LogicalPalette* palette, Page page, int cardKind,
-                  int bar) const;
+    void PaintBar(QPainter& surface, Page page, int cardKind, int bar) const;
 
     // A refresh tick's values: where the page's bars and lamps now look
     // different from those of the values before (every bar and every lamp

@@ -157,7 +157,7 @@ void MixerPage::BuildMixerStrip(int strip)
             continue;
         auto* slider = new controls::CSlider(entry.trackBitmap, entry.thumbBitmap, entry.positions,
                                              entry.travel, QString::fromLatin1(entry.caption),
-                                             entry.style, ctx_.palette);
+                                             entry.style);
         slider->Create(&pageArea_, ctx_.target, entry.id, origin.x + entry.x, origin.y + entry.y,
                        entry.captionHeight, entry.areaHeight, kWhite, kWhite, kFaderFace);
         if (entry.IsVolume())
@@ -196,7 +196,7 @@ void MixerPage::BuildMixerStrip(int strip)
                                          const geometry::Rect& rect, int id, int stored) {
             auto* selector = new controls::CDropDownSelector(
                 res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
-                QList<int>(items.begin(), items.end()), ToQRect(rect), ctx_.palette);
+                QList<int>(items.begin(), items.end()), ToQRect(rect));
             selector->Create(&pageArea_, ctx_.target, id);
             if (IsItem(stored))
                 selector->SelectByValue(items[static_cast<std::size_t>(stored)]);

@@ -129,8 +129,10 @@ public:
     // dropped), then the page below the rubber line and curve: background,
     // card, boxes, clock and rate, highlights, links. That picture is kept
     // and drawn again only when what it shows differs: wholly when the
-    // background differs, else only where links left or arrived.
-    const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
+    // background differs, else only where links left or arrived. The palette,
+    // here and below, does nothing on a true-colour display.
+    const QImage& Picture(QSize size, qreal ratio,
+                          const controls::LogicalPalette* palette = nullptr);
     // Counts the picture's redraws.
     uint64_t PictureGeneration() const;
     // Where the last redraw changed the picture.
@@ -138,11 +140,11 @@ public:
     const PictureState& Shown() const { return state_; }
     // Over the picture: the rubber line, the rubber curve and, in the ADAT
     // edition, its buttons once more.
-    void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const;
+    void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette = nullptr) const;
     // Where the rubber line and curve lie; empty without them.
     QRect RubberBounds() const;
     // The whole page drawn afresh onto a surface that keeps nothing.
-    void Paint(QPainter& surface, const controls::LogicalPalette* palette);
+    void Paint(QPainter& surface, const controls::LogicalPalette* palette = nullptr);
 
     // Box windows follow the slots' rectangles and visibility.
     void SyncBoxWindows();

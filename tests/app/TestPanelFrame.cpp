@@ -56,7 +56,7 @@ protected:
         if (layers.meters &&
             frame.MetersCover(event->region(), *layers.meters, layers.meterPage, layers.cardKind)) {
             ++metersOnly;
-            frame.PaintMeters(painter, event->region(), *layers.meters, layers.palette);
+            frame.PaintMeters(painter, event->region(), *layers.meters);
         } else {
             frame.Paint(painter, event->region(), layers);
         }

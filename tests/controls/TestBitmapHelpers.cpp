@@ -411,14 +411,14 @@ void TestBitmapHelpers::drawBitmapResource()
         QPainter p(&canvas);
         const int n = res::kTestPicture8BitFullTable;
         if (form == u"resource")
-            drawn = controls::DrawBitmapResource(p, nullptr, n, dest.x(), dest.y(), dest.width(),
+            drawn = controls::DrawBitmapResource(p, n, dest.x(), dest.y(), dest.width(),
                                                  dest.height(), source.x(), source.y(),
                                                  source.width(), source.height());
         else if (form == u"at")
-            drawn = controls::DrawBitmapAt(p, nullptr, n, dest.x(), dest.y());
+            drawn = controls::DrawBitmapAt(p, n, dest.x(), dest.y());
         else
-            drawn = controls::DrawBitmapSized(p, nullptr, n, dest.x(), dest.y(), dest.width(),
-                                              dest.height());
+            drawn =
+                controls::DrawBitmapSized(p, n, dest.x(), dest.y(), dest.width(), dest.height());
     }
     QVERIFY(drawn);
     for (int y = 0; y < canvas.height(); ++y)
@@ -441,7 +441,7 @@ void TestBitmapHelpers::drawWholeTestPicture()
     QImage canvas = Canvas(10, 6);
     {
         QPainter p(&canvas);
-        QVERIFY(controls::DrawBitmapAt(p, nullptr, number, 2, 1));
+        QVERIFY(controls::DrawBitmapAt(p, number, 2, 1));
     }
     const QImage expected = ExpectedTestPicture(number);
     QCOMPARE(canvas.copy(QRect(QPoint(2, 1), expected.size())), expected);
@@ -473,8 +473,8 @@ void TestBitmapHelpers::drawNothing()
     QImage canvas = Canvas(8, 4);
     {
         QPainter p(&canvas);
-        QVERIFY(!controls::DrawBitmapResource(p, nullptr, number, args[0], args[1], args[2],
-                                              args[3], args[4], args[5], args[6], args[7]));
+        QVERIFY(!controls::DrawBitmapResource(p, number, args[0], args[1], args[2], args[3],
+                                              args[4], args[5], args[6], args[7]));
     }
     QCOMPARE(canvas, Canvas(8, 4));
 }
@@ -486,7 +486,7 @@ void TestBitmapHelpers::drawIsPlainCopyWhateverTheMode()
     QPainter p(&canvas);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.setOpacity(1.0);
-    QVERIFY(controls::DrawBitmapAt(p, nullptr, res::kTestPicture8BitFullTable, 0, 0));
+    QVERIFY(controls::DrawBitmapAt(p, res::kTestPicture8BitFullTable, 0, 0));
     QCOMPARE(p.compositionMode(), QPainter::CompositionMode_Plus);
     p.end();
     QCOMPARE(canvas.copy(0, 0, 5, 3), ExpectedTestPicture(res::kTestPicture8BitFullTable));
@@ -503,7 +503,7 @@ void TestBitmapHelpers::paletteChangesNothingOnTrueColour()
     }
     {
         QPainter p(&without);
-        QVERIFY(controls::DrawBitmapAt(p, nullptr, res::kTestPicture8BitFullTable, 0, 0));
+        QVERIFY(controls::DrawBitmapAt(p, res::kTestPicture8BitFullTable, 0, 0));
     }
     QCOMPARE(withPalette, without);
     QCOMPARE(withPalette, ExpectedTestPicture(res::kTestPicture8BitFullTable));
@@ -589,8 +589,8 @@ void TestBitmapHelpers::copyIsTheSameOnEveryImageFormat()
         surface.fill(kUntouched);
         QPainter painter(&surface);
         painter.translate(origin);
-        controls::DrawBitmapResource(painter, nullptr, res::kTestPicture8BitFullTable, dest.x(),
-                                     dest.y(), dest.width(), dest.height(), source.x(), source.y(),
+        controls::DrawBitmapResource(painter, res::kTestPicture8BitFullTable, dest.x(), dest.y(),
+                                     dest.width(), dest.height(), source.x(), source.y(),
                                      source.width(), source.height());
         const QRect rects[] = {QRect(dest.topLeft(), QSize(2, 2)),
                                QRect(dest.x() + 3, dest.y() - 1, 4, 1)};
@@ -628,8 +628,8 @@ void TestBitmapHelpers::drawAtEveryPixelRatioLandsWhereItDoesAtOne()
         surface.fill(kUntouched);
         QPainter painter(&surface);
         painter.translate(1, 0);
-        controls::DrawBitmapResource(painter, nullptr, res::kTestPicture8BitFullTable, dest.x(),
-                                     dest.y(), dest.width(), dest.height(), 0, 0, 0, 0);
+        controls::DrawBitmapResource(painter, res::kTestPicture8BitFullTable, dest.x(), dest.y(),
+                                     dest.width(), dest.height(), 0, 0, 0, 0);
         return surface;
     };
     const QImage one = draw(1.0);

@@ -80,7 +80,7 @@ class TestDropDownSelector : public QObject
     CDropDownSelector* Make(const QList<int>& items = kItems)
     {
         auto* selector = new CDropDownSelector(kSelectorBackground, kDropButtonUp, kDropButtonDown,
-                                               items, kRect, nullptr);
+                                               items, kRect);
         selector->Create(host.get(), target, kId);
         return selector;
     }

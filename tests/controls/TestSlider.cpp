@@ -144,7 +144,7 @@ class TestSlider : public QObject
 
     CSlider* Make(const Setup& s, const QString& caption = QString())
     {
-        auto* slider = new CSlider(s.Track(), s.Thumb(), s.n, s.travel, caption, s.style, nullptr);
+        auto* slider = new CSlider(s.Track(), s.Thumb(), s.n, s.travel, caption, s.style);
         slider->Create(host.get(), target, kId, kAt.x(), kAt.y(), s.captionHeight, s.areaHeight,
                        Qt::white, Qt::white, QStringLiteral("Arial"));
         return slider;

@@ -147,7 +147,7 @@ private slots:
         QImage page = Page();
         {
             QPainter painter(&page);
-            meters.PaintMixerMeters(painter, nullptr, 0);
+            meters.PaintMixerMeters(painter, 0);
         }
         const int unlitRows = kMeterLength - lit;
         if (unlitRows > 0) {
@@ -190,7 +190,7 @@ private slots:
         QImage page = Page();
         {
             QPainter painter(&page);
-            meters.PaintMixerMeters(painter, nullptr, kind);
+            meters.PaintMixerMeters(painter, kind);
         }
         for (const QRect& rect : rects)
             QVERIFY(!Untouched(page, rect));
@@ -245,7 +245,7 @@ private slots:
         QImage page = Page();
         {
             QPainter painter(&page);
-            meters.PaintRoutingMeters(painter, nullptr, kind);
+            meters.PaintRoutingMeters(painter, kind);
         }
         if (lit == length) {
             QVERIFY(Differ(full, litBitmap, full.rect()));
@@ -297,7 +297,7 @@ private slots:
         QImage page = Page();
         {
             QPainter painter(&page);
-            meters.PaintRoutingMeters(painter, nullptr, kind);
+            meters.PaintRoutingMeters(painter, kind);
         }
         QCOMPARE(!Untouched(page, QRect(244, spdifInRow, 60, 6)), drawn);
         for (const QRect& rect : shown)
@@ -316,7 +316,7 @@ private slots:
         const auto paint = [&meters](int kind) {
             QImage page = Page();
             QPainter painter(&page);
-            meters.PaintRoutingMeters(painter, nullptr, kind);
+            meters.PaintRoutingMeters(painter, kind);
             painter.end();
             return page;
         };
@@ -423,8 +423,8 @@ private slots:
         QImage page = Page();
         {
             QPainter painter(&page);
-            meters.PaintMixerMeters(painter, nullptr, 0);
-            meters.PaintRoutingMeters(painter, nullptr, 6);
+            meters.PaintMixerMeters(painter, 0);
+            meters.PaintRoutingMeters(painter, 6);
         }
         QVERIFY(Untouched(page, page.rect()));
     }

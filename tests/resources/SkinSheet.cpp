@@ -96,7 +96,7 @@ void CopyPart(QPainter& p, const QImage& bitmap, int dx, int dy, int w, int h, i
 void CopyFromBottom(QPainter& p, int number, int dx, int dy, int w, int h, int sx, int sy)
 {
     if (sheetScale == 1) {
-        controls::DrawBitmapResource(p, nullptr, number, dx, dy, w, h, sx, sy, w, h);
+        controls::DrawBitmapResource(p, number, dx, dy, w, h, sx, sy, w, h);
         return;
     }
     const QImage bitmap = Load(number);
@@ -108,7 +108,7 @@ void CopyFromBottom(QPainter& p, int number, int dx, int dy, int w, int h, int s
 void Draw(QPainter& p, int number, int x, int y)
 {
     if (sheetScale == 1)
-        controls::DrawBitmapAt(p, nullptr, number, x, y);
+        controls::DrawBitmapAt(p, number, x, y);
     else
         CopyPart(p, Load(number), x, y, 0, 0, 0, 0);
 }

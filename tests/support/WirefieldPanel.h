@@ -32,7 +32,7 @@ struct WirefieldPanel : SettingsPanel
         page.SyncBoxWindows();
         QImage picture(pageArea.size(), QImage::Format_RGB32);
         QPainter painter(&picture);
-        page.Paint(painter, nullptr);
+        page.Paint(painter);
         return picture;
     }
 

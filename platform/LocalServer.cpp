@@ -1,15 +1,12 @@
-#include "platform/LocalChannel.h"
+#include "platform/LocalServer.h"
 
 #include "platform/Folders.h"
 
-#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
-#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -21,111 +18,13 @@ namespace platform {
 
 namespace {
 
-constexpr int kLengthSize = 4;
 // How long a start that finds the name held waits for the holder to answer.
 constexpr int kProbeMs = 1000;
 constexpr int kProbeRetryMs = 20;
-constexpr int kWriteTimeoutMs = 5000;
 constexpr int kBacklog = 64;
 constexpr int kAcceptRetryMs = 100;
 constexpr qint64 kReadAhead = 64 * 1024;
 constexpr int kFrameSweepMs = 500;
-
-template <typename Fill> QByteArray EncodeFrame(Fill fill)
-{
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        fill(out);
-    }
-    QByteArray frame(kLengthSize, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(payload.size()), frame.data());
-    return frame + payload;
-}
-
-bool FitsInFrame(const QByteArray& frame)
-{
-    return frame.size() - kLengthSize <= static_cast<qsizetype>(frame::kMaxFrame);
-}
-
-struct Decoded
-{
-    frame::Kind kind = frame::Post;
-    ChannelMessage message;
-    ChannelReply reply;
-    QString className;
-    QString title;
-};
-
-std::optional<Decoded> Decode(const QByteArray& payload)
-{
-    QDataStream in(payload);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint8 kind = 0;
-    in >> kind;
-    Decoded decoded;
-    switch (kind) {
-    case frame::Post:
-    case frame::Send: {
-        quint32 msg = 0;
-        quint32 wParam = 0;
-        qint64 lParam = 0;
-        in >> msg >> wParam >> lParam >> decoded.message.data;
-        decoded.message.msg = msg;
-        decoded.message.wParam = wParam;
-        decoded.message.lParam = lParam;
-        break;
-    }
-    case frame::Reply: {
-        qint64 result = 0;
-        in >> result >> decoded.reply.data;
-        decoded.reply.result = result;
-        break;
-    }
-    case frame::Register:
-        in >> decoded.className >> decoded.title;
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    decoded.kind = static_cast<frame::Kind>(kind);
-    return decoded;
-}
-
-enum class Taken
-{
-    Nothing, // no whole frame yet
-    Frame,
-    Broken, // the length is beyond kMaxFrame
-};
-
-Taken TakeFrom(QByteArray& buffer, QByteArray& payload)
-{
-    if (buffer.size() < kLengthSize)
-        return Taken::Nothing;
-    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
-    if (length > frame::kMaxFrame)
-        return Taken::Broken;
-    if (buffer.size() - kLengthSize < static_cast<qsizetype>(length))
-        return Taken::Nothing;
-    payload = buffer.mid(kLengthSize, length);
-    buffer.remove(0, kLengthSize + length);
-    return Taken::Frame;
-}
-
-// Room for the whole frame that the buffer begins, in one allocation: one
-// that grew piece by piece would leave its pieces to the allocator for good.
-void ReserveFrame(QByteArray& buffer)
-{
-    if (buffer.size() < kLengthSize)
-        return;
-    const quint32 length = qFromBigEndian<quint32>(buffer.constData());
-    if (length <= frame::kMaxFrame)
-        buffer.reserve(kLengthSize + static_cast<qsizetype>(length));
-}
 
 bool PeerIsThisUser(int fd)
 {
@@ -158,32 +57,6 @@ bool Connects(const QString& path, int timeoutMs)
 }
 
 } // namespace
-
-namespace frame {
-
-QByteArray EncodeMessage(Kind kind, const ChannelMessage& message)
-{
-    return EncodeFrame([&](QDataStream& out) {
-        out << static_cast<quint8>(kind) << static_cast<quint32>(message.msg)
-            << static_cast<quint32>(message.wParam) << static_cast<qint64>(message.lParam)
-            << message.data;
-    });
-}
-
-QByteArray EncodeReply(const ChannelReply& reply)
-{
-    return EncodeFrame([&](QDataStream& out) {
-        out << static_cast<quint8>(Reply) << static_cast<qint64>(reply.result) << reply.data;
-    });
-}
-
-QByteArray EncodeRegister(const QString& className, const QString& title)
-{
-    return EncodeFrame(
-        [&](QDataStream& out) { out << static_cast<quint8>(Register) << className << title; });
-}
-
-} // namespace frame
 
 struct LocalServer::Connection
 {
@@ -371,7 +244,7 @@ bool LocalServer::PostTo(quintptr companionId, const ChannelMessage& message)
         const QByteArray frame = frame::EncodeMessage(frame::Post, message);
         // A companion that reads nothing gets nothing more, as a full
         // message queue refuses a posted message.
-        if (!FitsInFrame(frame) || connection->socket->bytesToWrite() > kMaxUnsentBytes)
+        if (!frame::FitsInFrame(frame) || connection->socket->bytesToWrite() > kMaxUnsentBytes)
             return false;
         connection->socket->write(frame);
         connection->socket->flush();
@@ -423,7 +296,8 @@ void LocalServer::Keep(int fd)
     connections_.append(connection);
     connect(socket, &QLocalSocket::readyRead, this, [this, connection] { ReadFrames(connection); });
     // A client that has read its replies may be read from again.
-    connect(socket, &QLocalSocket::bytesWritten, this, [this, connection] { ReadFrames(connection); });
+    connect(socket, &QLocalSocket::bytesWritten, this,
+            [this, connection] { ReadFrames(connection); });
     connect(socket, &QLocalSocket::disconnected, this, [this, connection] { Drop(connection); });
     // Bytes that came before the connection was taken raise no new readyRead.
     ReadFrames(connection);
@@ -461,17 +335,17 @@ void LocalServer::ReadFrames(Connection* connection)
     // Nothing more is read while the client leaves its replies unread.
     while (!connection->dropped && socket->bytesToWrite() <= kMaxUnsentBytes) {
         QByteArray payload;
-        const Taken taken = TakeFrom(connection->buffer, payload);
-        if (taken == Taken::Nothing) {
+        const frame::Taken taken = frame::TakeFrom(connection->buffer, payload);
+        if (taken == frame::Taken::Nothing) {
             const QByteArray more = socket->readAll();
             if (more.isEmpty())
                 break;
             connection->buffer += more;
-            ReserveFrame(connection->buffer);
+            frame::ReserveFrame(connection->buffer);
             continue;
         }
         tookFrame = true;
-        const auto decoded = taken == Taken::Frame ? Decode(payload) : std::nullopt;
+        const auto decoded = taken == frame::Taken::Frame ? frame::Decode(payload) : std::nullopt;
         if (!decoded || decoded->kind == frame::Reply) {
             broken = true;
             break;
@@ -491,7 +365,7 @@ void LocalServer::ReadFrames(Connection* connection)
         if (decoded->kind == frame::Send && !connection->dropped) {
             QByteArray frame = frame::EncodeReply(reply);
             // A Send gets exactly one reply; data too large for a frame is dropped.
-            if (!FitsInFrame(frame))
+            if (!frame::FitsInFrame(frame))
                 frame = frame::EncodeReply(ChannelReply{reply.result, QByteArray()});
             socket->write(frame);
             socket->flush();
@@ -547,130 +421,6 @@ void LocalServer::Drop(Connection* connection)
     }
     if (wasCompanion)
         emit companionsChanged();
-}
-
-LocalClient::LocalClient(QObject* parent) : QObject(parent) {}
-
-LocalClient::~LocalClient()
-{
-    if (socket_)
-        QObject::disconnect(socket_, nullptr, this, nullptr);
-}
-
-bool LocalClient::Connect(const QString& name, int timeoutMs)
-{
-    if (socket_) {
-        QObject::disconnect(socket_, nullptr, this, nullptr);
-        socket_->abort();
-        socket_->deleteLater();
-        socket_ = nullptr;
-    }
-    buffer_.clear();
-    replies_.clear();
-    abandoned_.clear();
-    nextSend_ = 0;
-    nextReply_ = 0;
-
-    const QString path = LocalServer::SocketPath(name);
-    if (path.isEmpty())
-        return false;
-    socket_ = new QLocalSocket(this);
-    connect(socket_, &QLocalSocket::readyRead, this, &LocalClient::ReadPosted);
-    connect(socket_, &QLocalSocket::disconnected, this, &LocalClient::disconnected);
-    socket_->connectToServer(path);
-    return socket_->waitForConnected(timeoutMs);
-}
-
-bool LocalClient::IsConnected() const
-{
-    return socket_ && socket_->state() == QLocalSocket::ConnectedState;
-}
-
-bool LocalClient::Post(const ChannelMessage& message)
-{
-    return WriteFrame(frame::EncodeMessage(frame::Post, message));
-}
-
-std::optional<ChannelReply> LocalClient::Send(const ChannelMessage& message, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    const quint64 ticket = nextSend_++;
-    if (WriteFrame(frame::EncodeMessage(frame::Send, message))) {
-        for (;;) {
-            ReadPosted();
-            const auto reply = replies_.constFind(ticket);
-            if (reply != replies_.cend()) {
-                ChannelReply result = *reply;
-                replies_.erase(reply);
-                return result;
-            }
-            if (!IsConnected() || deadline.hasExpired())
-                break;
-            socket_->waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-        }
-    }
-    abandoned_.insert(ticket);
-    return std::nullopt;
-}
-
-bool LocalClient::Register(const QString& className, const QString& title)
-{
-    return WriteFrame(frame::EncodeRegister(className, title));
-}
-
-bool LocalClient::WriteFrame(const QByteArray& frame)
-{
-    if (!IsConnected() || !FitsInFrame(frame))
-        return false;
-    if (socket_->write(frame) != frame.size())
-        return false;
-    while (socket_->bytesToWrite() > 0) {
-        // A panel that takes nothing for this long is hung; a half-written
-        // frame must not stay queued to arrive later.
-        if (!socket_->waitForBytesWritten(kWriteTimeoutMs)) {
-            socket_->abort();
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<QByteArray> LocalClient::TakeFrame()
-{
-    QByteArray payload;
-    switch (TakeFrom(buffer_, payload)) {
-    case Taken::Frame:
-        return payload;
-    case Taken::Broken:
-        buffer_.clear();
-        socket_->abort();
-        return std::nullopt;
-    case Taken::Nothing:
-        break;
-    }
-    return std::nullopt;
-}
-
-void LocalClient::ReadPosted()
-{
-    if (!socket_)
-        return;
-    buffer_ += socket_->readAll();
-    while (const auto payload = TakeFrame()) {
-        const auto decoded = Decode(*payload);
-        if (!decoded || (decoded->kind != frame::Post && decoded->kind != frame::Reply)) {
-            buffer_.clear();
-            socket_->abort();
-            return;
-        }
-        if (decoded->kind == frame::Reply) {
-            const quint64 number = nextReply_++;
-            if (!abandoned_.remove(number))
-                replies_.insert(number, decoded->reply);
-            continue;
-        }
-        emit messageReceived(decoded->message);
-    }
 }
 
 } // namespace platform
