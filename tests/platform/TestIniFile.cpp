@@ -267,27 +267,27 @@ void TestIniFile::writeInt()
 
 void TestIniFile::loadSaveKeepsEveryByte()
 {
-    // A file as Windows leaves it: CRLF, 8-bit text, comments, odd spacing,
-    // a NUL byte, a long binary line and no newline after the last line.
+    // A file with CRLF line ends, 8-bit text, comments, odd spacing, a NUL
+    // byte, a long binary line and no newline after the last line.
     QByteArray binary;
     for (int i = 0; i < 300000; ++i)
         binary += static_cast<char>((i * 7 + 3) % 256 == '\n' ? 'n' : (i * 7 + 3) % 256);
-    const QByteArray original = Bytes("; Fr\xe9quence d'\xe9"
-                                      "chantillonnage\r\n"
-                                      "[Hardware]\r\n"
-                                      "  CodecSampleRate_Card0 = 44100  \r\n"
-                                      "Unknown\tKey=\0x\r\n"
-                                      "\r\n") +
-                                binary + "\r\n[Solo]\r\nm_nSolo0=3";
-    const QString path = testsupport::WriteFile(IniPath("windows.ini"), original);
+    const QByteArray fileBytes = Bytes("; Fr\xe9quence d'\xe9"
+                                       "chantillonnage\r\n"
+                                       "[Hardware]\r\n"
+                                       "  CodecSampleRate_Card0 = 44100  \r\n"
+                                       "Unknown\tKey=\0x\r\n"
+                                       "\r\n") +
+                                 binary + "\r\n[Solo]\r\nm_nSolo0=3";
+    const QString path = testsupport::WriteFile(IniPath("crlf.ini"), fileBytes);
 
     QVERIFY(IniFile(path).Save());
-    QCOMPARE(testsupport::ReadFile(path), original);
+    QCOMPARE(testsupport::ReadFile(path), fileBytes);
 
     IniFile ini(path);
     ini.WriteInt("HARDWARE", "codecsamplerate_card0", 48000);
     QVERIFY(ini.Save());
-    QByteArray expected = original;
+    QByteArray expected = fileBytes;
     expected.replace("  CodecSampleRate_Card0 = 44100  ", "CodecSampleRate_Card0=48000");
     QCOMPARE(testsupport::ReadFile(path), expected);
 }

@@ -22,10 +22,10 @@ using geometry::JackLayout;
 // A number the skin never uses.
 constexpr int kUnusedNumber = 59999;
 
-// Every bitmap number the panel's pages and controls draw, written out from
-// the page descriptions rather than taken from the code, so a number the code
-// forgets is caught: header, routing page, meters, boxes, mixer, DVD Output,
-// Hardware Settings.
+// Every bitmap number the panel's pages and controls draw, written out by
+// hand from what each page shows rather than taken from the code, so a number
+// the code forgets is caught: header, routing page, meters, boxes, mixer, DVD
+// Output, Hardware Settings.
 const std::vector<int>& DrawnNumbers()
 {
     static const std::vector<int> numbers = [] {
@@ -209,8 +209,8 @@ private slots:
     void scaledOverlaysMeetTheirParent();
 };
 
-// Every inventory entry is embedded with its size and depth, the platform's
-// header layout, and nothing but the header, the table and the rows; every
+// Every inventory entry is embedded with its size and depth, the 40-byte
+// information header, and nothing but the header, the table and the rows; every
 // bitmap of the panel's also in the 2x and 3x sets, at scale x its size.
 void TestSkin::storedAsInventoried_data()
 {

@@ -282,8 +282,9 @@ private slots:
             const platform::IniFile file(path);
             QCOMPARE(file.ReadInt(keys::kInner, keys::RowKey(SpdifOut, 0), 0), 35);
         }
-        // An allocation per line cost 37 times the size; now it is about 7
-        // (AddressSanitizer keeps the buffers a growing list left, and more).
+        // The file kept whole, its lines pointing into it, costs about 7 times
+        // its size; an allocation per line would cost 37 (AddressSanitizer
+        // keeps the buffers a growing list left, and more).
         QVERIFY2(memory.Growth() < kLargeFileCost * contents.size(),
                  qPrintable(QString::number(memory.Growth())));
     }

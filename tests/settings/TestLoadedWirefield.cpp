@@ -21,7 +21,7 @@ private slots:
         QTest::addColumn<int>("slot");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("row");
-        // Its number picture was placed 3 pixels below an origin already at the largest int.
+        // Its number picture lies 3 pixels below an origin already at the largest int.
         QTest::newRow("a numbered box in a row past the largest int")
             << 2
             << QByteArray("[Inner]\nSpdifOut_Card0=1\n[NewSignel BOX0]\nBox02 Type=5\n"
