@@ -11,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTest>
-
 #include <csignal>
 
 namespace {
