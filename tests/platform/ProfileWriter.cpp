@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
-// A panel process that dies at a point of its profile writes (platform_profile_writer MODE):
+// A panel process that dies at a point of its profile writes (quillon_profile_writer MODE):
 //   values  writes the values through the profile, then kills itself
 //   lock    takes the profile's lock file as a write does, then kills itself
 //   loop    writes the loop's two versions in turn until it is killed

@@ -4,19 +4,20 @@
 #include "tests/platform/SaveLoop.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTest>
-
 #include <csignal>
 
 namespace {
 
-// Long enough for a writer that meets an empty lock file (its writer killed
-// between making it and filling it in), which QLockFile takes as stale only
-// after 30 seconds.
-constexpr int kWaitMs = 60000;
+// Well under QLockFile's 30 s stale time: a writer kept waiting by a lock
+// file it cannot take over fails the test instead of slowing it down.
+constexpr int kWaitMs = 20000;
 
 // Starts the profile child in a mode and waits for its word.
 bool StartProfileWriter(QProcess& writer, const QString& mode, const QByteArray& word)
@@ -26,6 +27,51 @@ bool StartProfileWriter(QProcess& writer, const QString& mode, const QByteArray&
     while (!said.contains(word) && writer.waitForReadyRead(kWaitMs))
         said += writer.readAll();
     return said.contains(word);
+}
+
+// Whether the process has come to a halt after a SIGSTOP.
+bool IsStopped(pid_t pid)
+{
+    const QByteArray stat = testsupport::ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    // The state follows the parenthesised program name.
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    return nameEnd >= 0 && stat.mid(nameEnd + 2, 1) == "T";
+}
+
+// Whether a later write takes the lock file over at once: there is none, or
+// it names its dead writer on this machine. A writer killed between making
+// the file and filling it in leaves it empty, and QSettings waits out
+// QLockFile's 30 s stale time before taking that one.
+bool LockIsWhole(const QString& lockPath)
+{
+    if (!QFile::exists(lockPath))
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    return QLockFile(lockPath).getLockInfo(&pid, &host, &program) &&
+           host == QSysInfo::machineHostName();
+}
+
+// Kills the writer wherever it is in its writes, except in the moment
+// between making its lock file and filling it in: it is stopped first, and
+// let run on a little when it stopped in that moment.
+bool KillWithTheLockWhole(QProcess& writer, const QString& lockPath)
+{
+    const auto pid = static_cast<pid_t>(writer.processId());
+    const QDeadlineTimer deadline(kWaitMs);
+    for (;;) {
+        ::kill(pid, SIGSTOP);
+        while (!IsStopped(pid))
+            if (deadline.hasExpired())
+                return false;
+        if (LockIsWhole(lockPath))
+            break;
+        ::kill(pid, SIGCONT);
+        QTest::qSleep(1);
+    }
+    ::kill(pid, SIGKILL);
+    return true;
 }
 
 // The profile as a later start reads it: whole, and the panel can still write.
@@ -87,13 +133,14 @@ private slots:
 
     void aKillWhileTheProfileIsWrittenLeavesOneVersion()
     {
+        const QString lockPath = platform::Profile().FilePath() + QStringLiteral(".lock");
         QRandomGenerator random(29);
         for (int kill = 0; kill < 20; ++kill) {
             QProcess writer;
             // A whole write first, so the kill lands in one of the following ones.
             QVERIFY(StartProfileWriter(writer, QStringLiteral("loop"), "saved"));
             QTest::qWait(static_cast<int>(random.bounded(0, 25)));
-            ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+            QVERIFY(KillWithTheLockWhole(writer, lockPath));
             QVERIFY(writer.waitForFinished(kWaitMs));
 
             QSettings store = profilewriter::Store();

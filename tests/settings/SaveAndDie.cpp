@@ -8,7 +8,7 @@
 #include <utility>
 
 // Saves one version of a file and, given a stage, kills itself there:
-//   settings_save_and_die settings|mixer|preset 1|2 none|part|written|renamed
+//   quillon_save_and_die settings|mixer|preset 1|2 none|part|written|renamed
 namespace {
 
 platform::SaveStage g_killAt;
