@@ -24,7 +24,7 @@ class PanelApp : public QObject
 {
     Q_OBJECT
 public:
-    // The name of the panel's server, standing for its window class.
+    // The name of the panel's server, the class name companions look it up by.
     static constexpr const char* kWindowClass = "Qlnpan";
 
     explicit PanelApp(QStringList arguments, QObject* parent = nullptr);

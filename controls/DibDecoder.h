@@ -29,7 +29,7 @@ std::optional<LogicalPalette> CreatePaletteFromBitmapResource(int number);
 // What the fourth byte of a 32-bit pixel means.
 enum class DibAlpha
 {
-    Reserved, // a bitmap's: ignored, as the platform's bitmap copies ignore it
+    Reserved, // a bitmap's: ignored, every pixel is drawn opaque
     Kept,     // an icon's or cursor's: the pixel's alpha, not premultiplied
 };
 

@@ -8,8 +8,8 @@
 namespace platform {
 
 // One window message as it travels between the panel and another process.
-// data carries what a Windows sender would have pointed to (a reply buffer);
-// nothing that names an address in another process ever crosses.
+// data carries the sender's buffer by value (a reply buffer); nothing that
+// names an address in another process ever crosses.
 struct ChannelMessage
 {
     uint32_t msg = 0;

@@ -5,7 +5,7 @@
 namespace platform {
 
 // The two 16-bit halves of a 32-bit message parameter, bit for bit as the
-// card maker's messages lay them out.
+// companion programs lay them out.
 constexpr uint16_t LoWord(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFFu); }
 constexpr uint16_t HiWord(uint32_t value) { return static_cast<uint16_t>(value >> 16); }
 constexpr uint32_t MakeLong(uint16_t low, uint16_t high)

@@ -4,7 +4,7 @@
 
 namespace platform::folders {
 
-// The stand-in for the Windows folder (Quillon.ini, current.env):
+// The system folder of the card's shared files (Quillon.ini, current.env):
 // QUILLON_SYSTEM_DIR, default /etc/quillon. Without a trailing slash.
 QString SystemDir();
 

@@ -15,11 +15,11 @@ class QSocketNotifier;
 
 namespace platform {
 
-// A companion connected to the panel: the top-level window that the card
-// maker's programs would look up by class name or title.
+// A companion connected to the panel, known by the class name and title it
+// gives; the programs that talk to the panel look companions up by them.
 struct Companion
 {
-    quintptr id = 0; // stands for the window handle; unique while connected
+    quintptr id = 0; // unique while connected
     QString className;
     QString title;
 };

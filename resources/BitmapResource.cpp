@@ -76,7 +76,7 @@ QByteArrayView FindBitmapResource(QStringView name, int scale)
     for (const QChar c : name)
         if (c.unicode() > 0x7F || !(c.isLetterOrNumber() || c == u'_'))
             return {};
-    // Names are kept in upper case, as the platform keeps resource names.
+    // Named pictures are stored and looked up in upper case.
     return LookupBitmap(name.toString().toUpper(), scale);
 }
 

@@ -6,9 +6,9 @@
 
 namespace res {
 
-// The raw bytes of an embedded bitmap resource, the way the platform's
-// resource lookup hands them out: the 40-byte information header, the colour
-// table and the pixel rows, bottom row first. The view points into the
+// The raw bytes of an embedded bitmap resource, as a DIB holds them: the
+// 40-byte information header, the colour table and the pixel rows, bottom
+// row first. The view points into the
 // program's read-only data (no copy) and stays valid for the whole run. A
 // missing resource gives an empty view.
 QByteArrayView FindBitmapResource(int number); // 1..65535
