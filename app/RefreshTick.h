@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <functional>
 
-class QObject;
-
 namespace card {
 struct CardApi;
 struct CardContext;
