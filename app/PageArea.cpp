@@ -1,5 +1,6 @@
 #include "app/PageArea.h"
 
+#include "app/PageInput.h"
 #include "app/PanelWindow.h"
 
 #include <QKeyEvent>
@@ -27,32 +28,32 @@ void PageArea::paintEvent(QPaintEvent* event)
 void PageArea::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        window_.OnLeftPress(*event);
+        window_.Input().OnLeftPress(*event);
     else if (event->button() == Qt::RightButton)
-        window_.OnRightPress(*event);
+        window_.Input().OnRightPress(*event);
 }
 
 void PageArea::mouseMoveEvent(QMouseEvent* event)
 {
-    window_.OnMouseMove(*event);
+    window_.Input().OnMouseMove(*event);
 }
 
 void PageArea::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        window_.OnLeftRelease(*event);
+        window_.Input().OnLeftRelease(*event);
 }
 
 void PageArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        window_.OnLeftDoubleClick();
+        window_.Input().OnLeftDoubleClick();
 }
 
 void PageArea::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
-        window_.OnKeyRelease(*event);
+        window_.Input().OnKeyRelease(*event);
 }
 
 } // namespace app

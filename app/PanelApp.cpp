@@ -98,11 +98,14 @@ int PanelApp::Start()
                        .arg(library_->LoadedPath()));
         return 1;
     }
-    window_->companionTitled = [this](const QString& title) {
+    window_->Seams().companionTitled = [this](const QString& title) {
         return server_->FindByTitle(title).has_value();
     };
-    window_->companionByClass = [this](const QString& className) { return server_->FindByClass(className); };
-    window_->postToCompanion = [this](quintptr id, const platform::ChannelMessage& message) {
+    window_->Seams().companionByClass = [this](const QString& className) {
+        return server_->FindByClass(className);
+    };
+    window_->Seams().postToCompanion = [this](quintptr id,
+                                              const platform::ChannelMessage& message) {
         return server_->PostTo(id, message);
     };
     server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion& sender) {

@@ -71,7 +71,8 @@ void PanelMenus::Build(int cardKind)
     for (QAction* action : bar_.actions())
         if (action->menu())
             ConnectChecks(action->menu());
-    for (int position : {0, 4, 5, 6}) {
+    for (int position : {menus::kWirefieldContext, menus::kMixerContext, menus::kOutputMixerContext,
+                         menus::kOutputMixerWirefieldContext}) {
         auto* menu = new QMenu;
         MenuBuilder::Fill(*menu, menus::ContextMenu(position), run_);
         ConnectChecks(menu);
@@ -82,8 +83,8 @@ void PanelMenus::Build(int cardKind)
 void PanelMenus::TrimForKind(int cardKind)
 {
     QMenu* file = FirstMenu();
-    QMenu* wirefield = ContextMenu(0);
-    QMenu* mixer = ContextMenu(4);
+    QMenu* wirefield = ContextMenu(menus::kWirefieldContext);
+    QMenu* mixer = ContextMenu(menus::kMixerContext);
     if (!file || !wirefield || !mixer)
         return;
     const card::Edition& edition = card::EditionOf(cardKind);
@@ -185,7 +186,7 @@ void PanelMenus::SetAddInputsEnabled(bool enabled)
 
 void PanelMenus::SetContextAddInputsEnabled(bool enabled)
 {
-    if (QMenu* wirefield = ContextMenu(0))
+    if (QMenu* wirefield = ContextMenu(menus::kWirefieldContext))
         if (QAction* add = SubmenuAction(*wirefield, kAddInputsText))
             add->setEnabled(enabled);
 }
@@ -199,7 +200,7 @@ void PanelMenus::BuildRemoveInputs(const QList<RemoveItem>& items)
 
 void PanelMenus::BuildContextRemoveInputs(const QList<RemoveItem>& items)
 {
-    if (QMenu* wirefield = ContextMenu(0))
+    if (QMenu* wirefield = ContextMenu(menus::kWirefieldContext))
         ReplaceRemoveInputs(*wirefield, items);
 }
 

@@ -1,5 +1,6 @@
 #include "bench/BenchPanel.h"
 
+#include "app/RefreshTick.h"
 #include "routing/RouteTable.h"
 #include "tests/support/TestSupport.h"
 
@@ -78,8 +79,10 @@ std::unique_ptr<BenchPanel> BenchPanel::Start(int cardKind, QString* error)
     std::unique_ptr<BenchPanel> panel(new BenchPanel);
     panel->window_ = std::make_unique<app::PanelWindow>(*api, QStringList{});
     BenchPanel* self = panel.get();
-    panel->window_->showMessage = [self](const QString& text, const QString&,
-                                         platform::PanelShell::Icon) { self->messages << text; };
+    panel->window_->Seams().showMessage = [self](const QString& text, const QString&,
+                                                 platform::PanelShell::Icon) {
+        self->messages << text;
+    };
     if (!panel->window_->Initialise()) {
         *error = QStringLiteral("the panel did not start (DLLGetVer 0)");
         return nullptr;
@@ -117,7 +120,7 @@ int BenchPanel::CountPagePaints(const std::function<void()>& action)
 QPoint BenchPanel::JackCentre(int jackCode) const
 {
     const geometry::Point centre =
-        geometry::CardJackRect(geometry::LayoutForCardKind(window_->cards.cardKind), jackCode)
+        geometry::CardJackRect(geometry::LayoutForCardKind(window_->Cards().cardKind), jackCode)
             .Centre();
     return {centre.x, centre.y};
 }
@@ -130,12 +133,12 @@ QString BenchPanel::BuildWirefieldWithBoxes()
          {cmd::AddVeyraA, cmd::AddCorralMaster, cmd::AddPlinthSynth, cmd::AddUniversalBox})
         ShowPage(addCommand);
     app::PanelWindow& w = *window_;
-    const int card = w.cards.currentCard;
-    if (w.routing.PlacedBoxes(card) != 4)
-        return QStringLiteral("%1 boxes placed, not 4").arg(w.routing.PlacedBoxes(card));
+    const int card = w.Cards().currentCard;
+    if (w.Routing().PlacedBoxes(card) != 4)
+        return QStringLiteral("%1 boxes placed, not 4").arg(w.Routing().PlacedBoxes(card));
     constexpr int veyra = LinkCode(1), master = LinkCode(2), synth = LinkCode(3),
                   universal = LinkCode(4);
-    RouteRows& rows = w.routing.routeTable[static_cast<std::size_t>(card)];
+    RouteRows& rows = w.Routing().routeTable[static_cast<std::size_t>(card)];
     // What a settings file holding this routing brings at start-up.
     rows[SpdifOut] = jack::Input12Source;
     rows[Outpu1] = jack::Input34Source;
@@ -150,9 +153,9 @@ QString BenchPanel::BuildWirefieldWithBoxes()
     rows[Inpu4] = veyra;
     rows[Midi1] = veyra;
     rows[Midi2] = universal;
-    w.routing.ApplyRouting(1);
+    w.Routing().ApplyRouting(1);
     // The card's own answer for the output sources is what the page keeps.
-    w.routing.PollRouting();
+    w.Routing().PollRouting();
     Settle();
     Repaint();
     if (SetRows() != kRowCount)
@@ -168,7 +171,7 @@ QString BenchPanel::BuildWirefieldWithBoxes()
 int BenchPanel::SetRows() const
 {
     const RouteRows& rows =
-        window_->routing.routeTable[static_cast<std::size_t>(window_->cards.currentCard)];
+        window_->Routing().routeTable[static_cast<std::size_t>(window_->Cards().currentCard)];
     return static_cast<int>(
         std::count_if(rows.begin(), rows.end(), [](int row) { return row != 0; }));
 }
@@ -198,7 +201,7 @@ void BenchPanel::Drag(QPoint from, QPoint to)
 
 bool BenchPanel::FindRefreshTimer()
 {
-    refreshTimer_ = window_->findChild<QTimer*>(QString::number(app::PanelWindow::kRefreshTimerId),
+    refreshTimer_ = window_->findChild<QTimer*>(QString::number(app::RefreshTick::kRefreshTimerId),
                                                 Qt::FindDirectChildrenOnly);
     if (refreshTimer_ == nullptr || !refreshTimer_->isActive())
         return false;

@@ -25,14 +25,14 @@ BenchPanel* panel = nullptr;
 
 QString SettingsPath()
 {
-    return panel->Window().settingsFile.ChooseFile(QString());
+    return panel->Window().SettingsFile().ChooseFile(QString());
 }
 
 QString MixerFilePath()
 {
     QString folder = platform::folders::ProgramDataDir();
     folder.chop(1);
-    return mixer::MixerFile::PresetPath(folder, panel->Window().cards.currentCard, 1);
+    return mixer::MixerFile::PresetPath(folder, panel->Window().Cards().currentCard, 1);
 }
 
 // One save watched: how many files it wrote, and which.
@@ -65,24 +65,24 @@ void Save(benchmark::State& state, const std::function<bool()>& save)
 
 void SaveSettings(benchmark::State& state)
 {
-    Save(state, [] { return panel->Window().settingsFile.SaveSettings(QString()); });
+    Save(state, [] { return panel->Window().SettingsFile().SaveSettings(QString()); });
 }
 
 void SaveMixerFile(benchmark::State& state)
 {
-    Save(state, [] { return panel->Window().mixerFile.SaveMixerFile(MixerFilePath()); });
+    Save(state, [] { return panel->Window().MixerFile().SaveMixerFile(MixerFilePath()); });
 }
 
 void LoadSettings(benchmark::State& state)
 {
     for (auto _ : state)
-        panel->Window().settingsFile.LoadSettings(QString());
+        panel->Window().SettingsFile().LoadSettings(QString());
 }
 
 void LoadMixerFile(benchmark::State& state)
 {
     for (auto _ : state)
-        panel->Window().mixerFile.LoadMixerFile(MixerFilePath());
+        panel->Window().MixerFile().LoadMixerFile(MixerFilePath());
 }
 
 // The floors: the bytes the save wrote, written with one plain write beside
@@ -149,8 +149,8 @@ int main(int argc, char** argv)
 
     QString error;
     std::unique_ptr<BenchPanel> started = BenchPanel::Start(0, &error);
-    if (started && started->Window().cards.cardCount != 4)
-        error = QStringLiteral("%1 cards, not 4").arg(started->Window().cards.cardCount);
+    if (started && started->Window().Cards().cardCount != 4)
+        error = QStringLiteral("%1 cards, not 4").arg(started->Window().Cards().cardCount);
     // Every card with its four boxes and all its routing rows set.
     for (int card = 3; started && error.isEmpty() && card >= 0; --card) {
         started->Window().SelectCard(card);
@@ -162,8 +162,8 @@ int main(int argc, char** argv)
     }
     panel = started.get();
     // The files exist before the floors copy them, whatever order the benchmarks run in.
-    if (!panel->Window().settingsFile.SaveSettings(QString()) ||
-        !panel->Window().mixerFile.SaveMixerFile(MixerFilePath())) {
+    if (!panel->Window().SettingsFile().SaveSettings(QString()) ||
+        !panel->Window().MixerFile().SaveMixerFile(MixerFilePath())) {
         std::fprintf(stderr, "quillon_bench_files: the first saves failed\n");
         return 1;
     }

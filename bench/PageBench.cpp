@@ -85,7 +85,7 @@ bool ShowWirefield(benchmark::State& state)
 {
     if (!ShowPage(state, *fullEdition, cmd::WirefieldPage, kWidePage))
         return false;
-    const int boxes = fullEdition->Window().routing.PlacedBoxes(0);
+    const int boxes = fullEdition->Window().Routing().PlacedBoxes(0);
     const int rows = fullEdition->SetRows();
     if (boxes != 4 || rows != kRowCount) {
         state.SkipWithError(("the Wirefield page lost its boxes or links: " + std::to_string(boxes) +
@@ -113,7 +113,7 @@ void WirefieldNothingChanged(benchmark::State& state)
     // The S/PDIF Out port held: seven jacks lit.
     const QPoint port = panel.JackCentre(jack::SpdifOutPort);
     panel.Press(port);
-    if (panel.Window().pressedItem != jack::SpdifOutPort) {
+    if (panel.Window().PressedItem() != jack::SpdifOutPort) {
         state.SkipWithError("the press on S/PDIF Out did not take");
         panel.Release(port);
         return;
@@ -140,7 +140,7 @@ void WirefieldDrag(benchmark::State& state)
         return centre + QPoint(int(60 * std::cos(angle)), int(60 * std::sin(angle)));
     };
     panel.MoveHeld(pointer());
-    if (panel.Window().pressedItem != jack::Input56Port ||
+    if (panel.Window().PressedItem() != jack::Input56Port ||
         panel.Window().WirefieldPage()->curveList.Items().size() != 1) {
         state.SkipWithError("the press on Input 5/6 started no rubber curve");
         panel.Release(port);
@@ -162,7 +162,7 @@ void WirefieldAfterRoutingEdit(benchmark::State& state)
     if (!ShowWirefield(state))
         return;
     BenchPanel& panel = *fullEdition;
-    RouteRows& rows = panel.Window().routing.routeTable[0];
+    RouteRows& rows = panel.Window().Routing().routeTable[0];
     const int before = rows[Outpu1];
     const QPoint output = panel.JackCentre(jack::Output12);
     int step = 0;
@@ -193,15 +193,15 @@ void RefreshTick(benchmark::State& state, int command)
                                       : !ShowPage(state, panel, command, kWidePage))
         return;
     app::PanelWindow& window = panel.Window();
-    if (window.showLevelMeter == 0) {
+    if (window.ShowLevelMeter() == 0) {
         state.SkipWithError("the level meters are off");
         return;
     }
     // A tick reads the meters from the card library and repaints their bars.
-    window.meters.Clear();
+    window.Meters().Clear();
     bool ticked = false;
     const int paints = panel.CountPagePaints([&] { ticked = panel.Tick(); });
-    if (!ticked || !window.meters.HasValues() || paints == 0) {
+    if (!ticked || !window.Meters().HasValues() || paints == 0) {
         state.SkipWithError("a tick of the refresh timer read no meters or painted nothing");
         return;
     }

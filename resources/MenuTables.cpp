@@ -136,13 +136,13 @@ const Menu* FindMenu(int resource)
 std::span<const MenuItem> ContextMenu(int position)
 {
     switch (position) {
-    case 0:
+    case kWirefieldContext:
         return kContextWirefield;
-    case 4:
+    case kMixerContext:
         return kContextMixer;
-    case 5:
+    case kOutputMixerContext:
         return kContextOutputMixer;
-    case 6:
+    case kOutputMixerWirefieldContext:
         return kContextWirefieldOutputMixer;
     default:
         return {};

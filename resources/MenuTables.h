@@ -41,4 +41,10 @@ constexpr int kTrayMenu = 146;
 constexpr int kTrayMenuOutputMixer = 330;
 constexpr int kTrayMenuDvd = 352;
 
+// The context menus' positions in resource 2145.
+constexpr int kWirefieldContext = 0;
+constexpr int kMixerContext = 4;
+constexpr int kOutputMixerContext = 5;          // the output-mixer editions' Mixer page
+constexpr int kOutputMixerWirefieldContext = 6; // their Wirefield page
+
 } // namespace res::menus

@@ -8,7 +8,7 @@ void BoxView::PlaceBox(int newKind, int number, int row, int newBoxFlag)
         number = 0;
         newBoxFlag = 0;
     } else if (newKind == boxkind::TesselInput) {
-        number = 4;
+        number = kTesselInputNumber;
         newBoxFlag = 1;
     }
     kind = newKind;

@@ -18,6 +18,9 @@ constexpr int StelleConverter = 8;
 constexpr int VeyraB = 9;
 } // namespace boxkind
 
+// The hardware number a Tessel Input always has.
+constexpr int kTesselInputNumber = 4;
+
 // One box slot of one card: what is placed there, its number on the hardware,
 // its row on the page and where its jacks are. The slot's window follows the
 // rectangle; the model knows nothing of windows.

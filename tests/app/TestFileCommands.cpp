@@ -75,7 +75,7 @@ QString Unwritable(const QString& name)
 
 int& Outpu1(PanelWindow& window)
 {
-    return window.routing.routeTable[0][routing::Outpu1];
+    return window.Routing().routeTable[0][routing::Outpu1];
 }
 
 } // namespace
@@ -121,9 +121,9 @@ class TestFileCommands : public QObject
             errorText = text;
         };
         commands = std::make_unique<FileCommands>(
-            FileCommands::Context{*window, window->currentPage, window->lastFileName,
-                                  window->settingsFile, window->mixerFile,
-                                  *window->MixerControlsPage(), window->profile,
+            FileCommands::Context{*window, window->CurrentPage(), window->LastFileName(),
+                                  window->SettingsFile(), window->MixerFile(),
+                                  *window->MixerControlsPage(), window->Profile(),
                                   [this] { ++redraws; }},
             std::move(dialogs));
     }
@@ -142,7 +142,7 @@ class TestFileCommands : public QObject
     {
         const int kept = Outpu1(*window);
         Outpu1(*window) = outpu1;
-        const bool saved = window->settingsFile.SaveSettings(path);
+        const bool saved = window->SettingsFile().SaveSettings(path);
         Outpu1(*window) = kept;
         return saved;
     }
@@ -168,7 +168,7 @@ private slots:
     {
         const QString path = Sandboxed(QStringLiteral("studio.wf"));
         QVERIFY(WriteWirefieldFile(path, 5));
-        const QString untitled = window->lastFileName;
+        const QString untitled = window->LastFileName();
         Outpu1(*window) = 7;
         openAnswer = path;
         commands->Open();
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(asked[0].filter, QStringLiteral("Wirefield Save Files (*.wf);;All Files (*)"));
         QCOMPARE(asked[0].defaultSuffix, QStringLiteral("wf"));
         QCOMPARE(Outpu1(*window), 5);
-        QCOMPARE(window->lastFileName, path);
+        QCOMPARE(window->LastFileName(), path);
         QCOMPARE(ProfileText(QStringLiteral("Options/Last FileName")), path);
         QCOMPARE(RecentList(), QStringList{path});
         QCOMPARE(redraws, 1);
@@ -187,11 +187,11 @@ private slots:
 
     void cancellingTheOpenDialogChangesNothing()
     {
-        const QString before = window->lastFileName;
+        const QString before = window->LastFileName();
         Outpu1(*window) = 7;
         commands->Open();
         QCOMPARE(Kinds(), QStringList{QStringLiteral("open")});
-        QCOMPARE(window->lastFileName, before);
+        QCOMPARE(window->LastFileName(), before);
         QCOMPARE(Outpu1(*window), 7);
         QVERIFY(ProfileText(QStringLiteral("Options/Last FileName")).isEmpty());
         QVERIFY(RecentList().isEmpty());
@@ -207,7 +207,7 @@ private slots:
         openAnswer = path;
         commands->Open();
         QCOMPARE(Outpu1(*window), 5);
-        QCOMPARE(window->lastFileName, path);
+        QCOMPARE(window->LastFileName(), path);
         QCOMPARE(testsupport::ReadFile(path), notes);
 
         // The next Save writes the whole configuration into the chosen file.
@@ -246,7 +246,7 @@ private slots:
         }
         QCOMPARE(Kinds(), QStringList{QStringLiteral("open")});
         QCOMPARE(Outpu1(*window), 5);
-        QCOMPARE(window->lastFileName, path);
+        QCOMPARE(window->LastFileName(), path);
         QCOMPARE(RecentList(), QStringList{path});
     }
 
@@ -260,11 +260,11 @@ private slots:
     {
         QFETCH(QString, current);
         if (current.isEmpty())
-            QCOMPARE(window->lastFileName,
-                     window->settingsFile.utilDir + QStringLiteral("Untitle.wf"));
+            QCOMPARE(window->LastFileName(),
+                     window->SettingsFile().utilDir + QStringLiteral("Untitle.wf"));
         else
-            window->lastFileName = current;
-        const QString path = window->lastFileName;
+            window->LastFileName() = current;
+        const QString path = window->LastFileName();
         Outpu1(*window) = 11;
         commands->Save();
         QVERIFY(asked.isEmpty());
@@ -279,9 +279,9 @@ private slots:
 
     void saveAsWritesTheChosenFile()
     {
-        const QString untitled = window->lastFileName;
+        const QString untitled = window->LastFileName();
         commands->SaveAs(); // cancelled
-        QCOMPARE(window->lastFileName, untitled);
+        QCOMPARE(window->LastFileName(), untitled);
         QVERIFY(!QFileInfo::exists(untitled));
 
         saveAnswer = Sandboxed(QStringLiteral("copy.wf"));
@@ -292,7 +292,7 @@ private slots:
                  QStringLiteral("Brevant Manager Save Files (*.wf);;All Files (*)"));
         QCOMPARE(asked[1].defaultSuffix, QStringLiteral("wf"));
         QVERIFY(QFileInfo::exists(saveAnswer));
-        QCOMPARE(window->lastFileName, saveAnswer);
+        QCOMPARE(window->LastFileName(), saveAnswer);
         QCOMPARE(ProfileText(QStringLiteral("Options/Last FileName")), saveAnswer);
         QCOMPARE(RecentList(), QStringList{saveAnswer});
     }
@@ -326,9 +326,9 @@ private slots:
         SetProfileText(QStringLiteral("LastFile List/File0"), QStringLiteral("/music/A.wf"));
         const QString target = Unwritable(pageShown == page::Mixer ? QStringLiteral("mix.env")
                                                                    : QStringLiteral("studio.wf"));
-        const QString before = saveAs ? window->lastFileName : target;
-        window->lastFileName = before;
-        window->currentPage = pageShown;
+        const QString before = saveAs ? window->LastFileName() : target;
+        window->LastFileName() = before;
+        window->CurrentPage() = pageShown;
         mixer::MixerPage& mixerPage = *window->MixerControlsPage();
         if (pageShown == page::Mixer && !saveAs) {
             mixerPage.mixerFileFolder = QFileInfo(target).absolutePath();
@@ -346,7 +346,7 @@ private slots:
         QVERIFY2(errorText.length() >
                      QStringLiteral("The file  could not be saved: ").length() + target.length(),
                  qPrintable(errorText)); // the reason follows the name
-        QCOMPARE(window->lastFileName, before);
+        QCOMPARE(window->LastFileName(), before);
         QVERIFY(ProfileText(QStringLiteral("Options/Last FileName")).isEmpty());
         QCOMPARE(RecentList(), QStringList{QStringLiteral("/music/A.wf")});
         const bool defaulted = pageShown == page::Mixer && folderBefore.isEmpty();
@@ -357,7 +357,7 @@ private slots:
 
     void mixerOpenStartsInTheDataFolder()
     {
-        window->currentPage = page::Mixer;
+        window->CurrentPage() = page::Mixer;
         mixer::MixerPage& mixerPage = *window->MixerControlsPage();
         QVERIFY(mixerPage.mixerFileFolder.isEmpty());
         commands->Open(); // cancelled
@@ -381,7 +381,7 @@ private slots:
             !volumes.filter(QRegularExpression(QStringLiteral("^_SetVolume \\d+ 20 "))).isEmpty(),
             qPrintable(volumes.join(QLatin1Char('\n'))));
         QCOMPARE(testsupport::ReadFile(openAnswer), contents);
-        QVERIFY(window->lastFileName != openAnswer);
+        QVERIFY(window->LastFileName() != openAnswer);
     }
 
     void mixerSave_data()
@@ -404,7 +404,7 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(QStringList, kinds);
         QFETCH(QString, written);
-        window->currentPage = page::Mixer;
+        window->CurrentPage() = page::Mixer;
         mixer::MixerPage& mixerPage = *window->MixerControlsPage();
         const QString folder = Sandboxed(QStringLiteral("mixes"));
         QVERIFY(QDir().mkpath(folder));

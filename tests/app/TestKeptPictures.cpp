@@ -28,13 +28,14 @@ using Change = std::function<void(PanelWindow&, const MidPaint&)>;
 QPoint JackCentre(const PanelWindow& window, int code)
 {
     const geometry::Point centre =
-        geometry::CardJackRect(geometry::LayoutForCardKind(window.cards.cardKind), code).Centre();
+        geometry::CardJackRect(geometry::LayoutForCardKind(window.Cards().cardKind), code).Centre();
     return {centre.x, centre.y};
 }
 
 QPoint BoxJackCentre(const PanelWindow& window, int slot, int jackIndex)
 {
-    const geometry::Point centre = window.routing.boxSlots[0][static_cast<std::size_t>(slot - 1)]
+    const geometry::Point centre = window.Routing()
+                                       .boxSlots[0][static_cast<std::size_t>(slot - 1)]
                                        .jacks.audio[static_cast<std::size_t>(jackIndex)]
                                        .Centre();
     return {centre.x, centre.y};
@@ -68,14 +69,14 @@ class TestKeptPictures : public QObject
             // Four boxes and every row linked, as a settings file may bring them.
             for (const int add : {32783, 32785, 32786, 32784})
                 window->OnCommand(platform::Command::Make(static_cast<uint16_t>(add)));
-            window->routing.routeTable[0] = {
+            window->Routing().routeTable[0] = {
                 jack::Input12Source, jack::Input34Source, jack::Input56Source, LinkCode(2),
                 jack::Input78Source, jack::SpdifInSource, LinkCode(3),         LinkCode(1),
                 LinkCode(1),         LinkCode(4),         LinkCode(4),         LinkCode(1),
                 LinkCode(4)};
         }
-        window->showLevelMeter = 1;
-        window->meters.SetValues(Levels(-10), false);
+        window->ShowLevelMeter() = 1;
+        window->Meters().SetValues(Levels(-10), false);
         return window;
     }
 
@@ -117,7 +118,7 @@ private slots:
             << true;
         QTest::newRow("links moved across the others")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint& midPaint) {
-                   RouteRows& rows = w.routing.routeTable[0];
+                   RouteRows& rows = w.Routing().routeTable[0];
                    rows[Outpu3] = jack::Input12Source;
                    rows[SpdifOut] = jack::Input78Source;
                    w.Redraw();
@@ -129,7 +130,7 @@ private slots:
             << true;
         QTest::newRow("links taken away")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
-                   RouteRows& rows = w.routing.routeTable[0];
+                   RouteRows& rows = w.Routing().routeTable[0];
                    rows[Outpu4] = 0;
                    rows[Inpu3] = 0;
                    rows[Outpu2B] = 0;
@@ -138,7 +139,7 @@ private slots:
             << true;
         QTest::newRow("box link dragged")
             << 0 << wirefield << Change([drag](PanelWindow& w, const MidPaint&) {
-                   w.routing.routeTable[0][Inpu3] = 0;
+                   w.Routing().routeTable[0][Inpu3] = 0;
                    drag(w, JackCentre(w, jack::Input56Port), BoxJackCentre(w, 1, 2));
                })
             << true;
@@ -157,14 +158,14 @@ private slots:
             << true;
         QTest::newRow("box numbered")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
-                   w.routing.boxSlots[0][0].boxNumber = 3;
+                   w.Routing().boxSlots[0][0].boxNumber = 3;
                    w.Redraw();
                })
             << true;
         QTest::newRow("line colour")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
-                   w.lineColors[1] = 0x00FF00;
-                   w.lineColors[8] = 0x808000;
+                   w.LineColors()[1] = 0x00FF00;
+                   w.LineColors()[8] = 0x808000;
                    w.Redraw();
                })
             << true;
@@ -207,14 +208,14 @@ private slots:
             << true;
         QTest::newRow("header button held")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
-                   const geometry::Rect mixer = w.pageButtonRect[1];
+                   const geometry::Rect mixer = w.Header().PageButtonRect()[1];
                    QTest::mousePress(w.Page(), Qt::LeftButton, {},
                                      QPoint(mixer.Centre().x, mixer.Centre().y));
                })
             << true;
         QTest::newRow("rate change")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
-                   w.ctl.SetInternalClkSampleRate(22050);
+                   w.Ctl().SetInternalClkSampleRate(22050);
                    w.Redraw();
                })
             << true;
@@ -223,14 +224,14 @@ private slots:
         QTest::newRow("rate lock")
             << 0 << wirefield << Change([lock](PanelWindow& w, const MidPaint&) {
                    if (*lock < 0)
-                       *lock = w.ctl.GetRateLocked() == 0 ? 1 : 0;
-                   w.ctl.SetRateLocked(*lock);
+                       *lock = w.Ctl().GetRateLocked() == 0 ? 1 : 0;
+                   w.Ctl().SetRateLocked(*lock);
                    w.Redraw();
                })
             << true;
         QTest::newRow("meter change")
             << 0 << wirefield << Change([](PanelWindow& w, const MidPaint&) {
-                   w.meters.SetValues(Levels(-30), false);
+                   w.Meters().SetValues(Levels(-30), false);
                    w.Redraw();
                })
             << true;
@@ -251,19 +252,19 @@ private slots:
                    mixer::LevelMeters::Values values = Levels(-10);
                    values[22] = -20;
                    values[23] = -48;
-                   w.meters.SetValues(values, false);
+                   w.Meters().SetValues(values, false);
                    w.Redraw();
                })
             << true;
         QTest::newRow("mixer meters")
             << 0 << int(cmd::MixerPage) << Change([](PanelWindow& w, const MidPaint&) {
-                   w.meters.SetValues(Levels(-40), false);
+                   w.Meters().SetValues(Levels(-40), false);
                    w.Redraw();
                })
             << true;
         QTest::newRow("mixer meters of range 144")
             << 0 << int(cmd::MixerPage) << Change([](PanelWindow& w, const MidPaint&) {
-                   w.meters.SetValues(Levels(200), true);
+                   w.Meters().SetValues(Levels(200), true);
                    w.Redraw();
                })
             << true;
@@ -294,7 +295,7 @@ private slots:
 
         change(*kept, [](PanelWindow& window) { Paint(window); });
         // The fresh window takes only the model step of a paint: dangling links dropped.
-        change(*fresh, [](PanelWindow& window) { window.routing.PruneLinks(); });
+        change(*fresh, [](PanelWindow& window) { window.Routing().PruneLinks(); });
         const QImage after = Paint(*kept);
         const QImage first = Paint(*fresh);
         QCOMPARE(after.size(), first.size());

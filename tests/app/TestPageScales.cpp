@@ -50,7 +50,7 @@ qreal Scale()
 QPoint JackCentre(const PanelWindow& window, int code)
 {
     const geometry::Point centre =
-        geometry::CardJackRect(geometry::LayoutForCardKind(window.cards.cardKind), code).Centre();
+        geometry::CardJackRect(geometry::LayoutForCardKind(window.Cards().cardKind), code).Centre();
     return {centre.x, centre.y};
 }
 
@@ -87,7 +87,7 @@ class TestPageScales : public QObject
             // Two boxes with their links.
             for (const int add : {32783, 32785})
                 window->OnCommand(platform::Command::Make(static_cast<uint16_t>(add)));
-            RouteRows& rows = window->routing.routeTable[0];
+            RouteRows& rows = window->Routing().routeTable[0];
             rows[Outpu1] = jack::Input12Source;
             rows[Outpu2] = jack::Input56Source;
             rows[Inpu1] = LinkCode(1);
@@ -97,11 +97,11 @@ class TestPageScales : public QObject
         // The levels set below stay: no tick reads the card's moving ones.
         for (QTimer* timer : window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
             timer->stop();
-        window->showLevelMeter = 1;
+        window->ShowLevelMeter() = 1;
         mixer::LevelMeters::Values levels;
         for (std::size_t i = 0; i < levels.size(); ++i)
             levels[i] = -4 - static_cast<int32_t>(i % 7) * 6;
-        window->meters.SetValues(levels, false);
+        window->Meters().SetValues(levels, false);
         window->Redraw();
         return window;
     }
@@ -143,7 +143,7 @@ private slots:
         QFETCH(int, page);
         const std::unique_ptr<PanelWindow> window = Start(kind, command);
         QVERIFY(window != nullptr);
-        QCOMPARE(window->currentPage, page);
+        QCOMPARE(window->CurrentPage(), page);
         QCOMPARE(window->Page()->height(), geometry::kPageHeight);
         const QImage grab = Grab(*window);
         const QSize logical = window->Page()->size();
@@ -193,9 +193,10 @@ private slots:
             QSKIP("only at a whole scale above 1");
         const std::unique_ptr<PanelWindow> window = Start(kind, command);
         QVERIFY(window != nullptr);
-        const geometry::Rect& rect = window->pageButtonRect[std::size_t(page - 1)];
+        const geometry::Rect& rect = window->Header().PageButtonRect()[std::size_t(page - 1)];
         QVERIFY(!rect.IsEmpty());
-        const int picture = app::header::PageButtonPicture(page, true, kind, window->cards.outputMixerEdition);
+        const int picture =
+            app::header::PageButtonPicture(page, true, kind, window->Cards().outputMixerEdition);
         const QImage fine = controls::LoadBitmapResource(picture, scale);
         const QImage coarse = controls::LoadBitmapResource(picture, 1);
         QCOMPARE(fine.size(), coarse.size() * scale);
@@ -217,7 +218,7 @@ private slots:
         QTest::mouseMove(window->Page(), (from + to) / 2);
         QTest::mouseMove(window->Page(), to);
         QTest::mouseRelease(window->Page(), Qt::LeftButton, {}, to);
-        QCOMPARE(window->routing.routeTable[0][Outpu1], int(jack::WaveOut12));
+        QCOMPARE(window->Routing().routeTable[0][Outpu1], int(jack::WaveOut12));
     }
 };
 

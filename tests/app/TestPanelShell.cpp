@@ -200,36 +200,36 @@ private slots:
     void aHeaderButtonActsOnlyWhenReleasedOnIt()
     {
         auto window = Start(0);
-        QCOMPARE(window->currentPage, page::Hardware);
+        QCOMPARE(window->CurrentPage(), page::Hardware);
         QWidget* area = window->Page();
-        const QPoint mixer = Centre(window->pageButtonRect[1]);
+        const QPoint mixer = Centre(window->Header().PageButtonRect()[1]);
         const QPoint away(300, 200);
 
         QTest::mousePress(area, Qt::LeftButton, {}, mixer);
-        QCOMPARE(window->pressedItem, 4691);
+        QCOMPARE(window->PressedItem(), 4691);
         QTest::mouseMove(area, away);
-        QCOMPARE(window->pressedItem, 4692);
+        QCOMPARE(window->PressedItem(), 4692);
         QTest::mouseRelease(area, Qt::LeftButton, {}, away);
-        QCOMPARE(window->currentPage, page::Hardware);
-        QCOMPARE(window->pressedItem, 0);
+        QCOMPARE(window->CurrentPage(), page::Hardware);
+        QCOMPARE(window->PressedItem(), 0);
 
         QTest::mousePress(area, Qt::LeftButton, {}, mixer);
         QTest::mouseMove(area, away);
         QTest::mouseMove(area, mixer);
-        QCOMPARE(window->pressedItem, 4691);
+        QCOMPARE(window->PressedItem(), 4691);
         QTest::mouseRelease(area, Qt::LeftButton, {}, mixer);
-        QCOMPARE(window->currentPage, page::Mixer);
-        QCOMPARE(window->pressedItem, 0);
+        QCOMPARE(window->CurrentPage(), page::Mixer);
+        QCOMPARE(window->PressedItem(), 0);
     }
 
     void cardButtonsSelectPresentCardsOnly()
     {
         auto window = Start(0, {}, 2);
         QWidget* area = window->Page();
-        QTest::mouseClick(area, Qt::LeftButton, {}, Centre(window->cardButtonRect[1]));
-        QCOMPARE(window->cards.currentCard, 1);
-        QTest::mouseClick(area, Qt::LeftButton, {}, Centre(window->cardButtonRect[2]));
-        QCOMPARE(window->cards.currentCard, 1);
+        QTest::mouseClick(area, Qt::LeftButton, {}, Centre(window->Header().CardButtonRect()[1]));
+        QCOMPARE(window->Cards().currentCard, 1);
+        QTest::mouseClick(area, Qt::LeftButton, {}, Centre(window->Header().CardButtonRect()[2]));
+        QCOMPARE(window->Cards().currentCard, 1);
         QCOMPARE(app::header::CardButtonPicture(2, 2, 1, false), 430);
         QCOMPARE(app::header::CardButtonPicture(3, 2, 1, false), 433);
         QCOMPARE(app::header::CardButtonPicture(1, 2, 1, false), 428);
@@ -255,22 +255,22 @@ private slots:
         QFETCH(int, page);
         auto window = Start(kind);
         QTest::keyRelease(window->Page(), static_cast<Qt::Key>(key));
-        QCOMPARE(window->currentPage, page);
+        QCOMPARE(window->CurrentPage(), page);
     }
 
     void switchingCardsOnTheMixerPageShowsTheNewCard()
     {
         auto window = Start(0, {"/m"}, 2);
-        QCOMPARE(window->currentPage, page::Mixer);
+        QCOMPARE(window->CurrentPage(), page::Mixer);
         // Card 1 has Wave1's left side muted and a solo in force; card 0 neither.
         card->Api().WFSetCardNumber(1);
         card->Api().SetMute(1, 1);
         card->Api().SetMute(2, 0);
         card->Api().WFSetCardNumber(0);
         card->Api().SetMute(1, 0);
-        window->mixer.RefreshButtons();
-        window->mixer.soloCount[1] = 1;
-        window->mixer.soloSnapshot[1][15] = 1;
+        window->Mixer().RefreshButtons();
+        window->Mixer().soloCount[1] = 1;
+        window->Mixer().soloSnapshot[1][15] = 1;
         auto* wave1Mute = qobject_cast<controls::CToggleButton*>(window->MixerControlsPage()->ButtonWindow(1));
         QVERIFY(wave1Mute);
         QCOMPARE(wave1Mute->State(), 0);
@@ -278,12 +278,12 @@ private slots:
         card->Clear();
         window->SelectCard(1);
         QCOMPARE(wave1Mute->State(), 1);
-        QCOMPARE(window->mixer.m_nSolo, 1);
+        QCOMPARE(window->Mixer().m_nSolo, 1);
         const QStringList calls = card->Calls();
         QVERIFY(calls.indexOf("_WFSetCardNumber 1 -> 1") < calls.indexOf(QRegularExpression("_GetVolume .*")));
         QVERIFY(calls.contains("_SetSoloState 1 1 -> 1"));
         // The boxes of the new card stay hidden off the Wirefield page.
-        QVERIFY(!window->routing.boxSlots[1][0].shown);
+        QVERIFY(!window->Routing().boxSlots[1][0].shown);
     }
 
     void contextMenusByPage()
@@ -293,7 +293,7 @@ private slots:
         CloseNextPopup(&seen);
         QTest::mousePress(window->Page(), Qt::RightButton, {}, QPoint(200, 200));
         QTRY_VERIFY(!seen.isEmpty());
-        QVERIFY(!window->modalBusy);
+        QVERIFY(!window->ModalBusy());
         // The Wirefield menu lists no box to remove on an empty card.
         QAction* remove = ByText(window->Menus().ContextMenu(0), "Remove Inputs");
         QVERIFY(remove && !remove->isEnabled());
@@ -307,15 +307,15 @@ private slots:
     {
         auto window = Start(0, {"/m"});
         QWidget* area = window->Page();
-        const QPoint hardware = Centre(window->pageButtonRect[2]);
+        const QPoint hardware = Centre(window->Header().PageButtonRect()[2]);
         QTest::mousePress(area, Qt::LeftButton, {}, hardware);
-        QCOMPARE(window->pressedItem, 4693);
+        QCOMPARE(window->PressedItem(), 4693);
         // The menu would take the left button's release and leave the page holding the mouse.
         QTest::mousePress(area, Qt::RightButton, {}, hardware);
         QVERIFY(!QApplication::activePopupWidget());
         QTest::mouseRelease(area, Qt::RightButton, {}, hardware);
         QTest::mouseRelease(area, Qt::LeftButton, {}, hardware);
-        QCOMPARE(window->currentPage, page::Hardware);
+        QCOMPARE(window->CurrentPage(), page::Hardware);
         QVERIFY(!QWidget::mouseGrabber());
     }
 
@@ -325,13 +325,13 @@ private slots:
         QVERIFY(window->menuBar()->isVisibleTo(window.get()));
         const int heightWithMenu = window->height();
         QTest::mousePress(window->Page(), Qt::RightButton, Qt::ShiftModifier, QPoint(200, 200));
-        QVERIFY(window->menuHidden);
+        QVERIFY(window->MenuHidden());
         QVERIFY(!window->menuBar()->isVisibleTo(window.get()));
         QCOMPARE(testsupport::ProfileValue("Setup/HideMenu", 0), 1);
         QCOMPARE(window->height(), 396);
         QVERIFY(heightWithMenu > 396);
         window->SwitchHiddenMenu();
-        QVERIFY(!window->menuHidden);
+        QVERIFY(!window->MenuHidden());
         QCOMPARE(testsupport::ProfileValue("Setup/HideMenu", 1), 0);
         QCOMPARE(window->height(), heightWithMenu);
     }
@@ -385,7 +385,7 @@ private slots:
     {
         testsupport::SetProfileValue("Setup/HideMenu", 1);
         auto window = Start(0);
-        QVERIFY(window->menuHidden);
+        QVERIFY(window->MenuHidden());
         QCOMPARE(window->height(), 396);
     }
 
@@ -420,7 +420,7 @@ private slots:
             window->OnCommand(platform::Command::Make(32783));
         QVERIFY(!add->isEnabled());
         window->OnCommand(platform::Command::Make(32783));
-        QCOMPARE(window->routing.boxCount[0], 4);
+        QCOMPARE(window->Routing().boxCount[0], 4);
         window->OnCommand(platform::Command::Make(32774));
         QVERIFY(add->isEnabled());
     }
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
         window->OnCommand(platform::Command::Make(32800));
-        QCOMPARE(window->mixer.volBoth, 0);
+        QCOMPARE(window->Mixer().volBoth, 0);
         QCOMPARE(testsupport::ProfileValue("Vol Both", -1), 0);
         window->OnCommand(platform::Command::Make(32805));
         QCOMPARE(testsupport::ProfileValue("Select Range", -1), 1);
@@ -626,7 +626,7 @@ private slots:
         QVERIFY(!window->isVisible());
         window->OnCommand(platform::Command::Make(cmd::MixerPage));
         QVERIFY(window->isVisible());
-        QCOMPARE(window->currentPage, page::Mixer);
+        QCOMPARE(window->CurrentPage(), page::Mixer);
     }
 
     void theHelpPageIsFoundFromTheUtilFolder()
@@ -637,7 +637,7 @@ private slots:
         testsupport::WriteFile(root + "/Help/Manuale.htm", "<html></html>");
         auto window = Start(0);
         QList<QUrl> opened;
-        window->openUrl = [&opened](const QUrl& url) {
+        window->Seams().openUrl = [&opened](const QUrl& url) {
             opened << url;
             return true;
         };
@@ -662,7 +662,7 @@ private slots:
         QFETCH(bool, onFader);
         auto window = Start(0, arguments);
         QList<QUrl> opened;
-        window->openUrl = [&opened](const QUrl& url) {
+        window->Seams().openUrl = [&opened](const QUrl& url) {
             opened << url;
             return true;
         };
@@ -715,7 +715,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Page()));
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_H);
-        QCOMPARE(window->currentPage, page::Hardware);
+        QCOMPARE(window->CurrentPage(), page::Hardware);
     }
 
     // Where the desktop has no program to open the help page, a box says so
@@ -731,13 +731,13 @@ private slots:
         QFETCH(bool, opens);
         auto window = Start(0);
         QList<QUrl> opened;
-        window->openUrl = [&opened, opens](const QUrl& url) {
+        window->Seams().openUrl = [&opened, opens](const QUrl& url) {
             opened << url;
             return opens;
         };
         QStringList boxes;
-        window->showMessage = [&boxes](const QString& text, const QString& caption,
-                                       platform::PanelShell::Icon icon) {
+        window->Seams().showMessage = [&boxes](const QString& text, const QString& caption,
+                                               platform::PanelShell::Icon icon) {
             boxes << caption + "|" + text + "|" + QString::number(int(icon));
         };
         window->OnCommand(platform::Command::Make(32856));
@@ -774,14 +774,14 @@ private slots:
         QCOMPARE(opened, 0);
         QTRY_COMPARE(opened, 1);
         QCOMPARE(nested, 1);
-        QVERIFY(window->currentPage != page::Mixer);
+        QVERIFY(window->CurrentPage() != page::Mixer);
 
         // Once the box has closed, the next one opens, and so does the next page.
         QCoreApplication::processEvents();
         window->OnChannelMessage(mixerPage, platform::Companion{});
         window->OnChannelMessage(about, platform::Companion{});
         QTRY_COMPARE(opened, 2);
-        QCOMPARE(window->currentPage, page::Mixer);
+        QCOMPARE(window->CurrentPage(), page::Mixer);
     }
 };
 

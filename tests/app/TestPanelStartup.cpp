@@ -74,9 +74,9 @@ private slots:
         testsupport::WriteMachineKey(kind);
         auto window = Start(arguments);
         QVERIFY(window);
-        QCOMPARE(window->cards.cardKind, kind);
-        QCOMPARE(window->currentPage, page);
-        QVERIFY(window->startupDone);
+        QCOMPARE(window->Cards().cardKind, kind);
+        QCOMPARE(window->CurrentPage(), page);
+        QVERIFY(window->StartupDone());
     }
 
     // The output-mixer editions open on their Mixer page and follow the
@@ -99,7 +99,7 @@ private slots:
         testsupport::SetProfileValue("Setup/OpenState", openState);
         auto window = Start(kind == 6 ? QStringList{"/m"} : QStringList{});
         QVERIFY(window);
-        QCOMPARE(window->currentPage, page::Mixer);
+        QCOMPARE(window->CurrentPage(), page::Mixer);
         const QStringList readBack{"_WFUpdate"};
         const auto before = card->CallsNamed(readBack).size();
         QTest::qWait(1300);
@@ -128,10 +128,10 @@ private slots:
         QFETCH(int, buttons);
         testsupport::WriteMachineKey(kind);
         auto window = Start();
-        QCOMPARE(window->cards.outputMixerEdition, outputMixer);
-        QCOMPARE(window->cards.dvdEdition, dvd);
-        QCOMPARE(window->cards.boxlessEdition, boxless);
-        QCOMPARE(window->mixer.buttonCount, buttons);
+        QCOMPARE(window->Cards().outputMixerEdition, outputMixer);
+        QCOMPARE(window->Cards().dvdEdition, dvd);
+        QCOMPARE(window->Cards().boxlessEdition, boxless);
+        QCOMPARE(window->Mixer().buttonCount, buttons);
         QCOMPARE(window->windowTitle().endsWith(" V8.1 Fennix by Korvane"), true);
     }
 
@@ -173,19 +173,19 @@ private slots:
         testsupport::WriteMachineKey(0, "1");
         {
             auto window = Start();
-            QCOMPARE(window->routing.boxCount[0], 1);
-            QCOMPARE(window->routing.boxSlots[0][0].kind, 6);
-            QCOMPARE(window->routing.boxSlots[0][0].boxNumber, 4);
+            QCOMPARE(window->Routing().boxCount[0], 1);
+            QCOMPARE(window->Routing().boxSlots[0][0].kind, 6);
+            QCOMPARE(window->Routing().boxSlots[0][0].boxNumber, 4);
             QCOMPARE(testsupport::ProfileValue("Setup/FirstRun", 1), 0);
         }
         auto second = Start();
-        QCOMPARE(second->routing.boxCount[0], 0);
+        QCOMPARE(second->Routing().boxCount[0], 0);
     }
 
     void firstRunWithoutAnInputBoxAddsNothing()
     {
         auto window = Start();
-        QCOMPARE(window->routing.boxCount[0], 0);
+        QCOMPARE(window->Routing().boxCount[0], 0);
         QCOMPARE(testsupport::ProfileValue("Setup/FirstRun", 1), 0);
     }
 
@@ -195,7 +195,7 @@ private slots:
         testsupport::SetProfileValue("Always On Top", 0);
         auto window = Start();
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(window->alwaysOnTop, 0);
+        QCOMPARE(window->AlwaysOnTop(), 0);
     }
 
     void theMapperPortIsAppliedLastWhenInRange_data()
@@ -214,7 +214,7 @@ private slots:
         file.WriteInt("Inner", "Router0", port);
         QVERIFY(file.Save());
         auto window = Start();
-        QCOMPARE(window->routing.mapperPort, port);
+        QCOMPARE(window->Routing().mapperPort, port);
         QCOMPARE(card->CallsNamed({"_WFRouter"}), router);
     }
 
@@ -261,9 +261,9 @@ private slots:
         card->Answer("_GetVolume", INT_MIN);
         auto window = Start({QStringLiteral("/m")});
         QVERIFY(window);
-        const auto& faders = window->mixer.Faders();
+        const auto& faders = window->Mixer().Faders();
         int pans = 0;
-        for (int i = 0; i < window->mixer.ActiveFaders(); ++i) {
+        for (int i = 0; i < window->Mixer().ActiveFaders(); ++i) {
             if (faders[static_cast<std::size_t>(i)].IsVolume())
                 continue;
             const auto* slider =
@@ -274,7 +274,7 @@ private slots:
         }
         QVERIFY(pans > 0);
         const QString saved = testsupport::SandboxRoot() + "/answers.env";
-        QVERIFY(window->mixerFile.SaveMixerFile(saved));
+        QVERIFY(window->MixerFile().SaveMixerFile(saved));
         QCOMPARE(platform::IniFile(saved).ReadInt("Volume", "Wave1 Left Pan", 0), shown - 100);
     }
 
@@ -295,20 +295,20 @@ private slots:
         noCards.WFGetTotalCardNumber = [] { return int32_t{0}; };
         PanelWindow window(noCards, {});
         QVERIFY(window.Initialise());
-        QVERIFY(!window.routing.HasBoxViews(0));
-        QCOMPARE(window.windowOuterWidth, 0);
+        QVERIFY(!window.Routing().HasBoxViews(0));
+        QCOMPARE(window.WindowOuterWidth(), 0);
     }
 
     void pageWidthFollowsTheBoxes()
     {
         auto window = Start({"/WF.EXE"});
-        QCOMPARE(window->currentPage, page::Wirefield);
+        QCOMPARE(window->CurrentPage(), page::Wirefield);
         QCOMPARE(window->width(), 418);
-        QCOMPARE(window->cardButtonRect[0].left, 290);
-        window->routing.AddBox(1, 0, 0, 1);
+        QCOMPARE(window->Header().CardButtonRect()[0].left, 290);
+        window->Routing().AddBox(1, 0, 0, 1);
         QCOMPARE(window->width(), 623);
-        QCOMPARE(window->cardButtonRect[0].left, 490);
-        QCOMPARE(window->height(), window->windowOuterHeight);
+        QCOMPARE(window->Header().CardButtonRect()[0].left, 490);
+        QCOMPARE(window->height(), window->WindowOuterHeight());
     }
 
     void theWindowComesBackWhereItWas()
@@ -323,7 +323,7 @@ private slots:
     void exitSavesTheConfigurationOnce()
     {
         auto window = Start({"/WF.EXE"});
-        window->routing.routeTable[0][routing::Outpu1] = 37;
+        window->Routing().routeTable[0][routing::Outpu1] = 37;
         window->OnCommand(platform::Command::Make(cmd::Exit));
         QTRY_VERIFY(QFile::exists(LastSettingFile()));
         platform::IniFile saved(LastSettingFile());
@@ -336,10 +336,10 @@ private slots:
     {
         card = std::make_unique<testsupport::RecordingCard>(2);
         auto window = Start({"/WF.EXE"});
-        window->routing.routeTable[1][routing::SpdifOut] = 34;
+        window->Routing().routeTable[1][routing::SpdifOut] = 34;
         card->Clear();
         window->SelectCard(1);
-        QCOMPARE(window->cards.currentCard, 1);
+        QCOMPARE(window->Cards().currentCard, 1);
         const QStringList calls = card->Calls();
         QCOMPARE(calls.at(0), QStringLiteral("_WFSetCardNumber 1 -> 1"));
         QCOMPARE(calls.at(1), QStringLiteral("_GetMuteState 655363 -> 1"));
@@ -375,29 +375,29 @@ private slots:
         const int last = cards - 1;
         window->SelectCard(last);
         const auto& buttons = mixer::MixerButtonTable();
-        int solo = window->mixer.ActiveButtons() - 1;
+        int solo = window->Mixer().ActiveButtons() - 1;
         while (solo >= 0 && !buttons[static_cast<std::size_t>(solo)].IsSolo())
             --solo;
         QVERIFY(solo >= 0);
-        window->mixer.OnSoloPressed(buttons[static_cast<std::size_t>(solo)].id, 1);
-        QCOMPARE(window->mixer.m_nSolo, 1);
-        const auto counts = window->mixer.soloCount;
-        const auto snapshots = window->mixer.soloSnapshot;
+        window->Mixer().OnSoloPressed(buttons[static_cast<std::size_t>(solo)].id, 1);
+        QCOMPARE(window->Mixer().m_nSolo, 1);
+        const auto counts = window->Mixer().soloCount;
+        const auto snapshots = window->Mixer().soloSnapshot;
         QCOMPARE(snapshots[static_cast<std::size_t>(last)][static_cast<std::size_t>(solo)], 1);
-        QVERIFY(window->settingsFile.SaveSettings(QString()));
+        QVERIFY(window->SettingsFile().SaveSettings(QString()));
         window.reset();
 
         window = Start({"/m"});
         QVERIFY(window);
-        QCOMPARE(window->cards.currentCard, last);
-        QCOMPARE(window->mixer.soloCount, counts);
+        QCOMPARE(window->Cards().currentCard, last);
+        QCOMPARE(window->Mixer().soloCount, counts);
         for (int n = 0; n < cards; ++n)
-            for (int i = 0; i < window->mixer.ActiveButtons(); ++i)
+            for (int i = 0; i < window->Mixer().ActiveButtons(); ++i)
                 if (buttons[static_cast<std::size_t>(i)].IsSolo())
-                    QCOMPARE(window->mixer.soloSnapshot[static_cast<std::size_t>(n)]
-                                                       [static_cast<std::size_t>(i)],
+                    QCOMPARE(window->Mixer().soloSnapshot[static_cast<std::size_t>(n)]
+                                                         [static_cast<std::size_t>(i)],
                              snapshots[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)]);
-        QCOMPARE(window->mixer.m_nSolo, 1);
+        QCOMPARE(window->Mixer().m_nSolo, 1);
     }
 
     void closingOnlyHides()

@@ -79,7 +79,7 @@ private slots:
         const QPoint blank(200, 385);
         for (const bool hidden : {true, false}) {
             QTest::mouseDClick(window.Page(), Qt::LeftButton, {}, blank);
-            QCOMPARE(window.menuHidden, hidden);
+            QCOMPARE(window.MenuHidden(), hidden);
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.width(), width);
             CheckLayout(window, !hidden);

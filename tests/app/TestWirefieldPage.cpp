@@ -51,11 +51,11 @@ class TestWirefieldPage : public QObject
         QVERIFY(window->Initialise());
         // The DVD edition opens on its own page; its Wirefield page stays reachable.
         window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
-        QCOMPARE(window->currentPage, page::Wirefield);
+        QCOMPARE(window->CurrentPage(), page::Wirefield);
     }
 
     QWidget* Page() { return window->Page(); }
-    RouteRows& Rows() { return window->routing.routeTable[0]; }
+    RouteRows& Rows() { return window->Routing().routeTable[0]; }
 
     void Drag(QWidget* widget, QPoint from, QPoint to)
     {
@@ -77,8 +77,8 @@ private slots:
         QCOMPARE(card->CallsNamed({"_SetMute"}).size(), 0);
         QVERIFY(card->Calls().contains("_WFSetOutPort12Src 5 -> 1"));
         const QPoint middle = (JackCentre(0, jack::Output12) + JackCentre(0, jack::Input34Source)) / 2;
-        QCOMPARE(Grab().pixelColor(middle), Profile(window->lineColors[8]));
-        QCOMPARE(window->pressedItem, 0);
+        QCOMPARE(Grab().pixelColor(middle), Profile(window->LineColors()[8]));
+        QCOMPARE(window->PressedItem(), 0);
     }
 
     void aPressWithoutMovingOnAnOutputChangesNothing()
@@ -96,7 +96,7 @@ private slots:
         Start(0);
         const QPoint from = JackCentre(0, jack::SpdifOutPort);
         QTest::mousePress(Page(), Qt::LeftButton, {}, from);
-        QCOMPARE(window->pressedItem, jack::SpdifOutPort);
+        QCOMPARE(window->PressedItem(), jack::SpdifOutPort);
         QTest::mouseMove(Page(), QPoint(200, 350));
         const QImage image = Grab();
         QCOMPARE(image.pixelColor((from + QPoint(200, 350)) / 2), QColor(255, 0, 0));
@@ -110,7 +110,7 @@ private slots:
         window->OnCommand(platform::Command::Make(32783)); // a Veyra A in row 1
         BoxWindow* box = window->WirefieldPage()->Window(0, 1);
         QVERIFY(box && box->isVisibleTo(window.get()));
-        const BoxView& view = window->routing.boxSlots[0][0];
+        const BoxView& view = window->Routing().boxSlots[0][0];
         const QPoint jack1(view.jacks.audio[0].Centre().x, view.jacks.audio[0].Centre().y);
 
         // Card port onto the box's first jack.
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(card->Calls().contains("_SetMute 655363 1 -> 1"));
         const auto points = CurvePoints(JackCentre(0, jack::Input12Port), jack1);
         const QPoint onCurve(static_cast<int>(points[8].x()), static_cast<int>(points[8].y()) - 1);
-        QCOMPARE(Grab().pixelColor(onCurve), Profile(window->lineColors[1]));
+        QCOMPARE(Grab().pixelColor(onCurve), Profile(window->LineColors()[1]));
 
         // The box's second jack onto the card's Input 3/4 port, from the box window.
         const QPoint origin(view.rect.left, view.rect.top);
@@ -160,8 +160,8 @@ private slots:
         card = std::make_unique<testsupport::RecordingCard>(1);
         window = std::make_unique<PanelWindow>(card->Api(), arguments);
         QVERIFY(window->Initialise());
-        QCOMPARE(window->currentPage, firstPage);
-        QCOMPARE(window->routing.boxSlots[0][0].kind, int(boxkind::TesselInput));
+        QCOMPARE(window->CurrentPage(), firstPage);
+        QCOMPARE(window->Routing().boxSlots[0][0].kind, int(boxkind::TesselInput));
         BoxWindow* box = window->WirefieldPage()->Window(0, 1);
         QVERIFY(!box->isVisibleTo(window.get()));
         window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
@@ -181,7 +181,7 @@ private slots:
         QFETCH(bool, fromBox);
         Start(0);
         window->OnCommand(platform::Command::Make(32783)); // a Veyra A in row 1
-        const BoxView& view = window->routing.boxSlots[0][0];
+        const BoxView& view = window->Routing().boxSlots[0][0];
         BoxWindow* box = window->WirefieldPage()->Window(0, 1);
         const QPoint origin(view.rect.left, view.rect.top);
         const QPoint jack1(view.jacks.audio[0].Centre().x, view.jacks.audio[0].Centre().y);
@@ -195,14 +195,14 @@ private slots:
         QTest::mousePress(held, Qt::LeftButton, {}, from);
         QTest::mouseMove(held, to);
         QTest::keyClick(Page(), Qt::Key_M);
-        QCOMPARE(window->currentPage, page::Mixer);
+        QCOMPARE(window->CurrentPage(), page::Mixer);
         QTest::mouseRelease(held, Qt::LeftButton, {}, to);
         QCOMPARE(Rows(), before);
         QTest::keyClick(Page(), Qt::Key_E);
-        QCOMPARE(window->currentPage, page::Wirefield);
+        QCOMPARE(window->CurrentPage(), page::Wirefield);
         QVERIFY(!window->WirefieldPage()->Holds());
         QVERIFY(!QWidget::mouseGrabber());
-        QCOMPARE(window->pressedItem, 0);
+        QCOMPARE(window->PressedItem(), 0);
         QCOMPARE(window->WirefieldPage()->rubberStart, QPoint());
 
         // A later press beside the jacks released on a jack edits nothing.
@@ -225,7 +225,7 @@ private slots:
         window->OnCommand(platform::Command::Make(32783)); // a Veyra A in row 1
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const BoxView& view = window->routing.boxSlots[0][0];
+        const BoxView& view = window->Routing().boxSlots[0][0];
         std::optional<QPoint> beside;
         for (int y = view.rect.top + 2; y < view.rect.bottom && !beside; ++y) {
             const geometry::Point q{view.rect.left + 4, y};
@@ -275,7 +275,7 @@ private slots:
         card->Clear();
         numbers->actions().at(2)->trigger();
         menu->close();
-        QCOMPARE(window->routing.boxSlots[0][0].boxNumber, 3);
+        QCOMPARE(window->Routing().boxSlots[0][0].boxNumber, 3);
         QVERIFY(card->Calls().contains("_SetMute 655363 1 -> 1"));
     }
 
@@ -306,15 +306,15 @@ private slots:
         Start(3);
         // The input ports cannot be pressed there.
         QTest::mousePress(Page(), Qt::LeftButton, {}, JackCentre(3, jack::Input12Port));
-        QCOMPARE(window->pressedItem, 0);
+        QCOMPARE(window->PressedItem(), 0);
         QTest::mouseRelease(Page(), Qt::LeftButton, {}, JackCentre(3, jack::Input12Port));
-        const geometry::Rect adat = window->adatButtonRect[1];
+        const geometry::Rect adat = window->AdatButtonRect()[1];
         const QPoint centre(adat.Centre().x, adat.Centre().y);
         QTest::mousePress(Page(), Qt::LeftButton, {}, centre);
-        QCOMPARE(window->pressedItem, 4725);
+        QCOMPARE(window->PressedItem(), 4725);
         QTest::mouseRelease(Page(), Qt::LeftButton, {}, centre);
         QCOMPARE(Rows()[Inpu1], 145);
-        QVERIFY(window->routing.adatSelected);
+        QVERIFY(window->Routing().adatSelected);
     }
 
     void theRateIsDrawnInGlyphs()

@@ -169,17 +169,17 @@ std::vector<QRect> Gestures::Targets() const
         if (!rect.IsEmpty())
             targets.insert(targets.end(), static_cast<std::size_t>(times), ToQt(rect));
     };
-    for (const geometry::Rect& rect : window_.pageButtonRect)
-        add(rect, &rect == &window_.pageButtonRect.front() ? 3 : 1);
-    for (const geometry::Rect& rect : window_.cardButtonRect)
+    for (const geometry::Rect& rect : window_.Header().PageButtonRect())
+        add(rect, &rect == &window_.Header().PageButtonRect().front() ? 3 : 1);
+    for (const geometry::Rect& rect : window_.Header().CardButtonRect())
         add(rect, 1);
-    if (window_.currentPage == page::Wirefield) {
+    if (window_.CurrentPage() == page::Wirefield) {
         // The ports that link boxes, and the box jacks, more often: their rules are the richest.
         for (const geometry::CardJack& jack :
-             geometry::CardJacks(geometry::LayoutForCardKind(window_.cards.cardKind)))
+             geometry::CardJacks(geometry::LayoutForCardKind(window_.Cards().cardKind)))
             add(jack.rect, jack.code >= 49 ? 3 : 1);
         for (const routing::BoxView& box :
-             window_.routing.boxSlots[static_cast<std::size_t>(window_.cards.currentCard)]) {
+             window_.Routing().boxSlots[static_cast<std::size_t>(window_.Cards().currentCard)]) {
             if (!box.IsPlaced())
                 continue;
             for (const geometry::Rect& rect : box.jacks.audio)
@@ -188,7 +188,7 @@ std::vector<QRect> Gestures::Targets() const
             if (box.jacks.midi.left != geometry::kBoxColumnX)
                 add(box.jacks.midi, 4);
         }
-        for (const geometry::Rect& rect : window_.adatButtonRect)
+        for (const geometry::Rect& rect : window_.AdatButtonRect())
             add(rect, 2);
         add(geometry::Rect{340, 66, 399, 86}, 1); // Reset
         add(geometry::Rect{397, 68, 474, 86}, 1); // Default
@@ -226,7 +226,7 @@ std::vector<QRect> Gestures::Jacks(JackGroup group) const
     };
     if (group != JackGroup::BoxJacks) {
         for (const geometry::CardJack& jack :
-             geometry::CardJacks(geometry::LayoutForCardKind(window_.cards.cardKind))) {
+             geometry::CardJacks(geometry::LayoutForCardKind(window_.Cards().cardKind))) {
             const JackGroup own = jack.code <= routing::jack::Output78 ? JackGroup::OutputPorts
                                   : jack.code <= routing::jack::WaveSpdifOut
                                       ? JackGroup::Sources
@@ -238,7 +238,7 @@ std::vector<QRect> Gestures::Jacks(JackGroup group) const
     }
     if (group == JackGroup::BoxJacks || group == JackGroup::AnyJack) {
         for (const routing::BoxView& box :
-             window_.routing.boxSlots[static_cast<std::size_t>(window_.cards.currentCard)]) {
+             window_.Routing().boxSlots[static_cast<std::size_t>(window_.Cards().currentCard)]) {
             if (!box.IsPlaced())
                 continue;
             for (const geometry::Rect& rect : box.jacks.audio)
@@ -255,7 +255,7 @@ std::vector<QPoint> Gestures::DragPath()
     QPoint to = Below(8) == 0 ? from + QPoint(Below(3) - 1, Below(3) - 1) : AnyPoint();
     // On the Wirefield page most drags go from a jack to one of the group it
     // links with: outputs and sources, input ports and box jacks.
-    if (window_.currentPage == page::Wirefield && Below(10) < 7) {
+    if (window_.CurrentPage() == page::Wirefield && Below(10) < 7) {
         const std::vector<QRect> starts = Jacks(JackGroup::AnyJack);
         if (!starts.empty()) {
             const QRect start =
@@ -287,7 +287,7 @@ std::vector<QPoint> Gestures::DragPath()
 
 QAction* Gestures::ChooseMenuCommand()
 {
-    if (window_.menuHidden)
+    if (window_.MenuHidden())
         return nullptr;
     // What a user can reach through the menu bar: an enabled menu, then an
     // enabled item in it.

@@ -30,7 +30,7 @@ QString JoinNumbers(const std::vector<int>& numbers)
 
 Check BoxRowsAndCount(const app::PanelWindow& window)
 {
-    const routing::RoutingModel& model = window.routing;
+    const routing::RoutingModel& model = window.Routing();
     for (int c = 0; c < routing::RoutingModel::kCards; ++c) {
         std::vector<int> rows;
         for (const routing::BoxView& box : model.boxSlots[static_cast<std::size_t>(c)])
@@ -58,15 +58,16 @@ Check BoxRowsAndCount(const app::PanelWindow& window)
 
 Check LinksAfterRepaint(app::PanelWindow& window)
 {
-    if (window.cards.boxlessEdition || window.currentPage != page::Wirefield || !window.isVisible())
+    if (window.Cards().boxlessEdition || window.CurrentPage() != page::Wirefield ||
+        !window.isVisible())
         return std::nullopt;
     window.Page()->repaint();
-    const int c = window.cards.currentCard;
-    const routing::RouteRows& rows = window.routing.routeTable[static_cast<std::size_t>(c)];
+    const int c = window.Cards().currentCard;
+    const routing::RouteRows& rows = window.Routing().routeTable[static_cast<std::size_t>(c)];
     using namespace routing;
     for (int row : {Outpu2B, SpdifIn, Inpu1, Inpu2, Inpu3, Inpu4, Midi1, Midi2}) {
         const int link = rows[static_cast<std::size_t>(row)];
-        const BoxView* box = window.routing.SlotOfLink(c, link);
+        const BoxView* box = window.Routing().SlotOfLink(c, link);
         if (link != 0 && !(box && box->IsPlaced()))
             return Violation{QStringLiteral("after a repaint no link row names an empty slot"),
                              QStringLiteral("card %1 row %2 = %3")
@@ -101,11 +102,11 @@ Check BoxWindows(const app::PanelWindow& window)
             if (!box)
                 continue;
             const bool placed =
-                window.routing
+                window.Routing()
                     .boxSlots[static_cast<std::size_t>(c)][static_cast<std::size_t>(s - 1)]
                     .IsPlaced();
-            const bool expected =
-                placed && c == window.cards.currentCard && window.currentPage == page::Wirefield;
+            const bool expected = placed && c == window.Cards().currentCard &&
+                                  window.CurrentPage() == page::Wirefield;
             if (box->isVisibleTo(window.Page()) != expected)
                 return Violation{
                     QStringLiteral(
@@ -115,8 +116,8 @@ Check BoxWindows(const app::PanelWindow& window)
                         .arg(s)
                         .arg(placed ? QStringLiteral("placed") : QStringLiteral("empty"))
                         .arg(expected ? QStringLiteral("hidden") : QStringLiteral("shown"))
-                        .arg(window.cards.currentCard)
-                        .arg(window.currentPage)};
+                        .arg(window.Cards().currentCard)
+                        .arg(window.CurrentPage())};
         }
     }
     return std::nullopt;
@@ -125,7 +126,7 @@ Check BoxWindows(const app::PanelWindow& window)
 Check RemoveInputsMenu(app::PanelWindow& window)
 {
     const QAction* second = window.Menus().SecondMenuAction();
-    if (window.menuHidden || window.cards.boxlessEdition || !second || !second->menu())
+    if (window.MenuHidden() || window.Cards().boxlessEdition || !second || !second->menu())
         return std::nullopt;
     const QAction* remove =
         app::MenuBuilder::FindText(second->menu()->actions(), QStringLiteral("Remove Inputs"));
@@ -133,7 +134,7 @@ Check RemoveInputsMenu(app::PanelWindow& window)
         return std::nullopt;
     std::vector<int> expected;
     for (const routing::BoxView& box :
-         window.routing.boxSlots[static_cast<std::size_t>(window.cards.currentCard)])
+         window.Routing().boxSlots[static_cast<std::size_t>(window.Cards().currentCard)])
         if (box.IsPlaced())
             expected.push_back(32773 + box.boxRow);
     std::sort(expected.begin(), expected.end());
@@ -165,10 +166,10 @@ Check PanelAnswers(app::PanelWindow& window)
             QStringLiteral("nothing holds the mouse once every button is up"),
             QStringLiteral("%1 \"%2\" holds it")
                 .arg(QLatin1String(grabber->metaObject()->className()), grabber->objectName())};
-    if (window.WirefieldPage()->Holds() || window.pressedItem != 0)
+    if (window.WirefieldPage()->Holds() || window.PressedItem() != 0)
         return Violation{QStringLiteral("nothing holds the mouse once every button is up"),
                          QStringLiteral("the Wirefield page holds a gesture (pressedItem %1)")
-                             .arg(window.pressedItem)};
+                             .arg(window.PressedItem())};
     return std::nullopt;
 }
 

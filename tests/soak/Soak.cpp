@@ -140,7 +140,7 @@ QString Soak::Where(const Edition& edition) const
     return QStringLiteral("(seed %1, gesture %2, %3, %4 page)")
         .arg(options_.seed)
         .arg(gestureNumber_)
-        .arg(QLatin1String(edition.name), PageName(window_ ? window_->currentPage : 0));
+        .arg(QLatin1String(edition.name), PageName(window_ ? window_->CurrentPage() : 0));
 }
 
 void Soak::StartPanel(const Edition& edition)
@@ -153,10 +153,9 @@ void Soak::StartPanel(const Edition& edition)
     card_ = std::make_unique<testsupport::RecordingCard>(edition.cards, busyPath_);
     window_ = std::make_unique<app::PanelWindow>(card_->Api(),
                                                  kCommandLines[rng_() % kCommandLines.size()]);
-    window_->showMessage = [this](const QString&, const QString&, platform::PanelShell::Icon) {
-        ++messages_;
-    };
-    window_->openUrl = [](const QUrl&) { return true; };
+    window_->Seams().showMessage = [this](const QString&, const QString&,
+                                          platform::PanelShell::Icon) { ++messages_; };
+    window_->Seams().openUrl = [](const QUrl&) { return true; };
     window_->Initialise();
     InstallDialogs();
     // A panel that starts hidden is brought up from its tray icon.
@@ -249,7 +248,7 @@ std::optional<Violation> Soak::CheckAfter(bool drag, int cardBefore,
         check = LinksAfterRepaint(*window_);
     if (!check && drag)
         check = MidiAfterDrag(rowsBefore,
-                              window_->routing.routeTable[static_cast<std::size_t>(cardBefore)]);
+                              window_->Routing().routeTable[static_cast<std::size_t>(cardBefore)]);
     if (!check)
         check = BoxWindows(*window_);
     if (!check)
@@ -278,11 +277,12 @@ std::optional<Soak::Fault> Soak::RunEdition(const Edition& edition)
         watchdog_->Beat(what);
         if (options_.trace)
             Print(what);
-        const int card = window_->cards.currentCard;
-        const routing::RouteRows rows = window_->routing.routeTable[static_cast<std::size_t>(card)];
-        const auto routeTable = window_->routing.routeTable;
-        const auto boxRows = BoxRows(window_->routing);
-        counts_[QLatin1String(edition.name)][PageName(window_->currentPage)] += 1;
+        const int card = window_->Cards().currentCard;
+        const routing::RouteRows rows =
+            window_->Routing().routeTable[static_cast<std::size_t>(card)];
+        const auto routeTable = window_->Routing().routeTable;
+        const auto boxRows = BoxRows(window_->Routing());
+        counts_[QLatin1String(edition.name)][PageName(window_->CurrentPage())] += 1;
         closer_->SetGestureOver(false);
         gestures_->Perform(gesture);
         if (const Check check = CheckAfter(gesture.IsDrag(), card, rows)) {
@@ -293,8 +293,8 @@ std::optional<Soak::Fault> Soak::RunEdition(const Edition& edition)
         recent_ << what;
         if (recent_.size() > kRecentGestures)
             recent_.removeFirst();
-        routingChanges_ += routeTable != window_->routing.routeTable ? 1 : 0;
-        boxChanges_ += boxRows != BoxRows(window_->routing) ? 1 : 0;
+        routingChanges_ += routeTable != window_->Routing().routeTable ? 1 : 0;
+        boxChanges_ += boxRows != BoxRows(window_->Routing()) ? 1 : 0;
     }
     EndPanel();
     return std::nullopt;

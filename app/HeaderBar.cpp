@@ -1,0 +1,108 @@
+#include "app/HeaderBar.h"
+
+#include "app/HeaderButtons.h"
+#include "card/CardContext.h"
+#include "resources/CommandIds.h"
+
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+// The page buttons' commands, in the order of the buttons.
+constexpr std::array<int, 4> kPageCommands{cmd::WirefieldPage, cmd::MixerPage, cmd::HardwarePage,
+                                           cmd::DvdPage};
+
+} // namespace
+
+HeaderBar::HeaderBar(Context context) : ctx_(std::move(context)) {}
+
+void HeaderBar::SetRectangles()
+{
+    cardButtonRect_ = ctx_.cards.Traits().cardButtonsHit ? geometry::CardButtonRects(false)
+                                                         : std::array<geometry::Rect, 4>{};
+    pageButtonRect_ = geometry::PageButtonRects(ctx_.cards.cardKind);
+}
+
+void HeaderBar::PlaceCardButtons(bool narrowRoutingPage)
+{
+    cardButtonRect_ = geometry::CardButtonRects(narrowRoutingPage);
+}
+
+HeaderPictures HeaderBar::Pictures() const
+{
+    const card::CardContext& cards = ctx_.cards;
+    HeaderPictures pictures{};
+    const std::optional<header::Button> held = header::ButtonOfCode(ctx_.pressedItem);
+    const bool holdsPressedCode = held && header::PressedCode(*held) == ctx_.pressedItem;
+    const auto at = [&pictures](std::size_t i, const geometry::Rect& rect, int picture) {
+        if (!rect.IsEmpty())
+            pictures[i] = {QPoint(rect.left, rect.top), picture};
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int pageNumber = i + 1;
+        if (!header::ShowsPageButton(pageNumber, cards.cardKind, cards.dvdEdition))
+            continue;
+        const bool pressed = holdsPressedCode && held->isPage && held->index == i;
+        at(static_cast<std::size_t>(i), pageButtonRect_[static_cast<std::size_t>(i)],
+           header::PageButtonPicture(pageNumber, pressed || ctx_.currentPage == pageNumber,
+                                     cards.cardKind, cards.outputMixerEdition));
+    }
+    if (!header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
+        return pictures;
+    for (int i = 0; i < 4; ++i) {
+        const bool pressed = holdsPressedCode && !held->isPage && held->index == i;
+        at(static_cast<std::size_t>(4 + i), cardButtonRect_[static_cast<std::size_t>(i)],
+           header::CardButtonPicture(i, cards.cardCount, cards.currentCard, pressed));
+    }
+    return pictures;
+}
+
+void HeaderBar::Repaint()
+{
+    // Only the header strip, above where the pages' own pictures start.
+    ctx_.pageArea.repaint(0, 0, ctx_.pageArea.width(), geometry::kSecondHeaderTop);
+}
+
+bool HeaderBar::Press(geometry::Point p)
+{
+    const std::optional<header::Button> button =
+        header::HitTest(pageButtonRect_, cardButtonRect_, p);
+    if (!button)
+        return false;
+    ctx_.pressedItem = header::PressedCode(*button);
+    if (button->isPage)
+        Repaint();
+    ctx_.pageArea.grabMouse();
+    return true;
+}
+
+bool HeaderBar::Move(geometry::Point p)
+{
+    const int tracked = header::TrackMove(ctx_.pressedItem, pageButtonRect_, cardButtonRect_, p);
+    if (tracked == ctx_.pressedItem)
+        return false;
+    ctx_.pressedItem = tracked;
+    Repaint();
+    return true;
+}
+
+bool HeaderBar::Release()
+{
+    const std::optional<header::Button> button = header::ButtonOfCode(ctx_.pressedItem);
+    if (!button)
+        return false;
+    const bool onButton = header::PressedCode(*button) == ctx_.pressedItem;
+    ctx_.pressedItem = 0;
+    if (onButton && button->isPage) {
+        if (ctx_.currentPage != button->index + 1)
+            ctx_.runPageCommand(kPageCommands[static_cast<std::size_t>(button->index)]);
+    } else if (onButton) {
+        ctx_.selectCard(button->index);
+    }
+    Repaint();
+    return true;
+}
+
+} // namespace app
