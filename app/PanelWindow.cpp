@@ -142,6 +142,11 @@ bool PanelWindow::Initialise()
                               *pages_.mixer, profile_, [this] { Redraw(); }},
         FileDialogs::Platform());
 
+    // The window is sized for the page it opens on before it shows: a resize
+    // while the window manager frames a shown window could leave the client,
+    // not the frame, at the place asked.
+    placement_->SetOpeningPage(
+        PageOfCommand(FirstPageCommand(CommandLineForTests(arguments_), cards_.cardKind)));
     if (profilekey::Read(profile_, profilekey::kHideMenu) != 0) {
         SizeForPage();
         hiddenMenu_->Enter();
@@ -214,6 +219,7 @@ bool PanelWindow::Initialise()
                                                                   cards_.outputMixerEdition);
     pages_.hardware->Build();
     RunPageCommand(FirstPageCommand(CommandLineForTests(arguments_), cards_.cardKind));
+    placement_->SetOpeningPage(page::None);
 
     startupDone_ = true;
     if (routing_.mapperPort >= 0 && routing_.mapperPort <= cmd::MapperPort9_10 - cmd::MapperPort12)
@@ -376,10 +382,7 @@ platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMess
 
 void PanelWindow::RunPageCommand(int command)
 {
-    const int target = command == cmd::WirefieldPage ? page::Wirefield
-                       : command == cmd::MixerPage || command == cmd::MixerPageAlias ? page::Mixer
-                       : command == cmd::HardwarePage ? page::Hardware
-                                                      : page::Dvd;
+    const int target = PageOfCommand(command);
     if (target == page::Dvd && !cards_.Traits().hasDvdPage)
         return;
     if (profilekey::Read(profile_, profilekey::kOpenWF) == 0 && startupDone_)

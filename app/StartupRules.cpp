@@ -25,6 +25,21 @@ int FirstPageCommand(const QString& lowerCommandLine, int cardKind)
     return edition.hasWirefieldPage ? cmd::HardwarePage : cmd::MixerPage;
 }
 
+int PageOfCommand(int command)
+{
+    switch (command) {
+    case cmd::WirefieldPage:
+        return page::Wirefield;
+    case cmd::MixerPage:
+    case cmd::MixerPageAlias:
+        return page::Mixer;
+    case cmd::HardwarePage:
+        return page::Hardware;
+    default:
+        return page::Dvd;
+    }
+}
+
 StartPosition ChooseStartPosition(int storedX, int storedY, int screenWidth, int screenHeight)
 {
     StartPosition position{storedX, storedY};

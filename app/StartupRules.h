@@ -13,6 +13,9 @@ QString CommandLineForTests(const QStringList& arguments);
 // The page command that opens the panel.
 int FirstPageCommand(const QString& lowerCommandLine, int cardKind);
 
+// The page (page::Wirefield ...) a page command shows.
+int PageOfCommand(int command);
+
 // A stored window position outside the screen is replaced by the centred one.
 struct StartPosition
 {

@@ -19,12 +19,12 @@ void WindowPlacement::SizeForPage()
     if (!ctx_.routing.HasBoxViews(cards.currentCard))
         return;
     const card::Edition& edition = cards.Traits();
-    const int shown = ctx_.currentPage;
+    const int shown = ctx_.currentPage != page::None ? ctx_.currentPage : startPage_;
     int width = geometry::kWidePageWidth;
     if (shown == page::Wirefield) {
         if (edition.jackLayout == card::JackLayout::Kind6) {
             width = geometry::kKind6RoutingPageWidth;
-        } else if (cards.dvdEdition) {
+        } else if (edition.hasDvdPage) {
             width = geometry::kNarrowPageWidth;
         } else if (ctx_.routing.PlacedBoxes(cards.currentCard) == 0 || cards.boxlessEdition) {
             width = geometry::kNarrowPageWidth;
@@ -33,12 +33,12 @@ void WindowPlacement::SizeForPage()
             ctx_.header.PlaceCardButtons(false);
         }
     } else {
-        if (!cards.dvdEdition)
+        if (!edition.hasDvdPage)
             ctx_.header.PlaceCardButtons(false);
         const bool narrowPage = shown == page::Mixer || shown == page::Dvd;
         if (edition.pageLayout == card::PageLayout::Kind6 && narrowPage)
             width = geometry::kKind6MixerPageWidth;
-        else if ((cards.outputMixerEdition || cards.dvdEdition) && narrowPage)
+        else if ((edition.outputMixerEdition || edition.hasDvdPage) && narrowPage)
             width = geometry::kCompactMixerPageWidth;
     }
     QMainWindow& window = ctx_.window;
