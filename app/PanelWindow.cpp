@@ -14,7 +14,7 @@
 #include "platform/Post.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "routing/LineColorDialog.h"
+#include "routing/LineColourDialog.h"
 #include "settings/ProfileKeys.h"
 #include "settings/UtilDir.h"
 
@@ -375,7 +375,7 @@ void PanelWindow::OnCommand(platform::Command command)
         return;
     case cmd::LineColour:
         // Whatever the dialog's answer, the colours are read again.
-        routing::RunLineColorDialog(this, profile, [this](bool busy) { modalBusy = busy; });
+        routing::RunLineColourDialog(this, profile, [this](bool busy) { modalBusy = busy; });
         lineColors = profilekey::ReadLineColors(profile);
         Redraw();
         return;

@@ -22,7 +22,7 @@ class CColourPicker;
 // Default and Cancel. Its items are placed in dialog units of its font
 // ("System" 10). It works on copies of the colours and writes them to the
 // profile only on OK.
-class CLineColorDialog : public QDialog
+class CLineColourDialog : public QDialog
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ public:
     };
     static const std::array<LineButton, 12> kLineButtons;
 
-    explicit CLineColorDialog(platform::Profile& profile, QWidget* parent = nullptr);
+    explicit CLineColourDialog(platform::Profile& profile, QWidget* parent = nullptr);
 
     // The item with that id (a colour button or OK, Default, Cancel), or null.
     QWidget* DialogItem(int id) const;
@@ -74,12 +74,12 @@ private:
 // (QDialog::Accepted after OK). The caller then reads the colours again
 // and redraws, whatever the result.
 using ModalBusy = std::function<void(bool busy)>;
-int RunLineColorDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy);
+int RunLineColourDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy);
 
 // Answers the open dialog in place of the user (tests only): called with the
 // shown dialog while modalBusy is set; its return is the result. An empty
 // answer gives the dialog back to the user.
-using LineColorAnswer = std::function<int(CLineColorDialog& dialog)>;
-void SetLineColorAnswerForTests(LineColorAnswer answer);
+using LineColourAnswer = std::function<int(CLineColourDialog& dialog)>;
+void SetLineColourAnswerForTests(LineColourAnswer answer);
 
 } // namespace routing
