@@ -411,19 +411,19 @@ void RoutingPage::Release(Point p)
     int& pressedItem = ctx_.pressedItem;
     switch (pressedItem) {
     case controlid::AdatInternal:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Internal);
+        ctx_.model.PressAdatButton(geometry::AdatButton::Internal);
         break;
     case controlid::AdatAdat:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Adat);
+        ctx_.model.PressAdatButton(geometry::AdatButton::Adat);
         break;
     case controlid::AdatSpdif:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Spdif);
+        ctx_.model.PressAdatButton(geometry::AdatButton::Spdif);
         break;
     case controlid::AdatMaster:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Master);
+        ctx_.model.PressAdatButton(geometry::AdatButton::Master);
         break;
     case controlid::AdatSlave:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Slave);
+        ctx_.model.PressAdatButton(geometry::AdatButton::Slave);
         break;
     case controlid::Default:
         ctx_.model.RestoreDefaultSources();
