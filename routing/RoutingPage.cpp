@@ -671,14 +671,6 @@ const std::vector<QRect>& RoutingPage::PictureChanges() const
     return pictureChanges_;
 }
 
-void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
-{
-    ReadPictureState(pageArea_.size());
-    DrawBackground(surface, palette, state_.background);
-    DrawLinks(surface, LinksOf(state_));
-    PaintRubber(surface, palette);
-}
-
 void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
                                  const BackgroundState& state)
 {

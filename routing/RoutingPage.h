@@ -137,14 +137,11 @@ public:
     uint64_t PictureGeneration() const;
     // Where the last redraw changed the picture.
     const std::vector<QRect>& PictureChanges() const;
-    const PictureState& Shown() const { return state_; }
     // Over the picture: the rubber line, the rubber curve and, in the ADAT
     // edition, its buttons once more.
     void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette = nullptr) const;
     // Where the rubber line and curve lie; empty without them.
     QRect RubberBounds() const;
-    // The whole page drawn afresh onto a surface that keeps nothing.
-    void Paint(QPainter& surface, const controls::LogicalPalette* palette = nullptr);
 
     // Box windows follow the slots' rectangles and visibility.
     void SyncBoxWindows();
