@@ -88,8 +88,8 @@ CLineColourDialog::CLineColourDialog(platform::Profile& profile, QWidget* parent
         item->setGeometry(controls::DialogUnitsToPixels(dialogFont, QRect(units, kButtonUnits)));
     };
 
-    // The group boxes only frame the buttons, which are the dialog's own
-    // items placed in its coordinates, as in the dialog resource.
+    // The group boxes only frame the buttons: every item is the dialog's own
+    // child, placed in the dialog's coordinates.
     innerLine_ = makeGroup("Inner Line", kInnerLineUnits);
     boxLine_ = makeGroup("Box Line", kBoxLineUnits);
 
@@ -125,7 +125,6 @@ CLineColourDialog::CLineColourDialog(platform::Profile& profile, QWidget* parent
 
     setFixedSize(controls::DialogUnitsToPixels(dialogFont, kDialogUnits).size());
 }
-
 
 QWidget* CLineColourDialog::DialogItem(int id) const
 {

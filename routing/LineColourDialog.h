@@ -17,11 +17,11 @@ namespace routing {
 
 class CColourPicker;
 
-// Dialog 168, "Change Line Color": a colour button for each of the twelve
-// link-line colours of section "LineColors", in two group boxes, and OK,
-// Default and Cancel. Its items are placed in dialog units of its font
-// ("System" 10). It works on copies of the colours and writes them to the
-// profile only on OK.
+// The line-colour dialog, "Change Line Color" (object name kDialogId): a
+// colour button for each of the twelve link-line colours of section
+// "LineColors", in two group boxes, and OK, Default and Cancel. Its items are
+// placed in dialog units of its font ("System" 10). It works on copies of the
+// colours and writes them to the profile only on OK.
 class CLineColourDialog : public QDialog
 {
     Q_OBJECT
@@ -68,7 +68,7 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// Command 32789 ("Change &Line Color..."): runs dialog 168 modally over the
+// cmd::LineColour ("Change &Line Color..."): runs the dialog modally over the
 // parent. setModalBusy(true) is called before it opens and
 // setModalBusy(false) after it closed. Returns the dialog's result
 // (QDialog::Accepted after OK). The caller then reads the colours again
