@@ -13,7 +13,7 @@
 #include "platform/Profile.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "routing/LineColorDialog.h"
+#include "routing/LineColourDialog.h"
 #include "routing/RoutingModel.h"
 #include "settings/ProfileKeys.h"
 
@@ -114,7 +114,7 @@ bool CommandRouter::RunWindowCommand(int id)
         return true;
     case cmd::LineColour:
         // Whatever the dialog's answer, the colours are read again.
-        routing::RunLineColorDialog(&ctx_.window, ctx_.profile, setModalBusy);
+        routing::RunLineColourDialog(&ctx_.window, ctx_.profile, setModalBusy);
         ctx_.lineColors = profilekey::ReadLineColors(ctx_.profile);
         ctx_.shell.Redraw();
         return true;

@@ -139,7 +139,7 @@ template <typename Fill> void FillSolid(QPainter& surface, uint32_t colour, Fill
 {
     surface.save();
     surface.setPen(Qt::NoPen);
-    surface.setBrush(ColorFromProfile(colour));
+    surface.setBrush(ColourFromProfile(colour));
     surface.setRenderHint(QPainter::Antialiasing, false);
     fill();
     surface.restore();
@@ -210,7 +210,7 @@ void DrawStraightLine(QPainter& surface, QPoint first, QPoint second, uint32_t c
     // ranges half-open toward larger coordinates, so a line that runs toward
     // smaller ones moves by one pixel to keep its first pixel and drop its last.
     const QPoint shift(first.x() > second.x() ? 1 : 0, first.y() > second.y() ? 1 : 0);
-    surface.setPen(QPen(ColorFromProfile(colour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    surface.setPen(QPen(ColourFromProfile(colour), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     surface.setRenderHint(QPainter::Antialiasing, false);
     surface.drawLine(first + shift, second + shift);
     surface.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -237,7 +237,7 @@ void FillWithin(QPainter& surface, const std::vector<QRect>& pixels, const QRect
     for (const QRect& run : pixels)
         if (const QRect inside = run & within; !inside.isEmpty())
             part.push_back(inside);
-    controls::FillRects(surface, part.data(), part.data() + part.size(), ColorFromProfile(colour));
+    controls::FillRects(surface, part.data(), part.data() + part.size(), ColourFromProfile(colour));
 }
 
 // The line's pen lies within this of its ends; its pixels within 2.
@@ -335,7 +335,7 @@ void CurveItem::Draw(QPainter& surface, uint32_t colour) const
     if (OnePixelPerPixel(surface)) {
         const std::vector<QRect>& pixels = Pixels();
         controls::FillRects(surface, pixels.data(), pixels.data() + pixels.size(),
-                            ColorFromProfile(colour));
+                            ColourFromProfile(colour));
         return;
     }
     // Where a logical pixel has several device pixels, the strips are filled

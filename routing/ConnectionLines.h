@@ -15,13 +15,13 @@ namespace routing {
 
 // Colours are kept as the profile stores them: 0x00BBGGRR. The top byte is
 // not part of the colour.
-inline QColor ColorFromProfile(uint32_t colour)
+inline QColor ColourFromProfile(uint32_t colour)
 {
     return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
                   static_cast<int>((colour >> 16) & 0xFFu));
 }
 
-inline uint32_t ProfileFromColor(const QColor& colour)
+inline uint32_t ProfileFromColour(const QColor& colour)
 {
     const QColor rgb = colour.toRgb();
     return static_cast<uint32_t>(rgb.red()) | static_cast<uint32_t>(rgb.green()) << 8 |

@@ -338,7 +338,7 @@ void RoutingModel::RestoreDefaultSources()
     shell_.Redraw();
 }
 
-void RoutingModel::PressAdatButton(AdatButton button)
+void RoutingModel::PressAdatButton(geometry::AdatButton button)
 {
     RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
     const auto setInputs = [&](int link, int on) {
@@ -349,7 +349,7 @@ void RoutingModel::PressAdatButton(AdatButton button)
     };
     constexpr int kGpioMask = 251;
     switch (button) {
-    case AdatButton::Internal:
+    case geometry::AdatButton::Internal:
         adatInternal = true;
         adatSelected = false;
         shell_.PostCommand(cmd::InternalMClock);
@@ -357,7 +357,7 @@ void RoutingModel::PressAdatButton(AdatButton button)
         adatSpdif = false;
         rows[SpdifIn] = 0;
         break;
-    case AdatButton::Adat:
+    case geometry::AdatButton::Adat:
         adatSelected = true;
         shell_.PostCommand(cmd::SpdifMClock);
         setInputs(LinkCode(1), 1);
@@ -367,7 +367,7 @@ void RoutingModel::PressAdatButton(AdatButton button)
         shell_.PostCommand(cmd::SpdifMClock);
         rows[SpdifIn] = 0;
         break;
-    case AdatButton::Spdif:
+    case geometry::AdatButton::Spdif:
         adatSpdif = true;
         shell_.PostCommand(cmd::SpdifMClock);
         rows[SpdifIn] = LinkCode(2);
@@ -375,11 +375,11 @@ void RoutingModel::PressAdatButton(AdatButton button)
         adatSelected = false;
         setInputs(0, 0);
         break;
-    case AdatButton::Master:
+    case geometry::AdatButton::Master:
         ctl_.WriteGPIO(255, kGpioMask);
         shell_.PostCommand(cmd::InternalMClock);
         break;
-    case AdatButton::Slave:
+    case geometry::AdatButton::Slave:
         ctl_.WriteGPIO(0, kGpioMask);
         shell_.PostCommand(cmd::SpdifMClock);
         break;

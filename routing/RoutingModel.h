@@ -80,16 +80,8 @@ public:
     void ResendBoxLinks();
     // The Default button (card kind 6): the card's own sources.
     void RestoreDefaultSources();
-    // The ADAT edition's buttons, in the order Internal, ADAT, S/PDIF, Master, Slave.
-    enum class AdatButton
-    {
-        Internal,
-        Adat,
-        Spdif,
-        Master,
-        Slave,
-    };
-    void PressAdatButton(AdatButton button);
+    // The ADAT edition's buttons.
+    void PressAdatButton(geometry::AdatButton button);
     // Links that name an empty slot (a removed box) are dropped before drawing.
     void PruneLinks();
 

@@ -7,21 +7,18 @@
 #include "routing/HitTest.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace routing {
 
 namespace {
 
-using geometry::CardJackCentre;
-using geometry::CardJackRect;
+using geometry::AdatButton;
 using geometry::Point;
 using geometry::Rect;
 
@@ -30,203 +27,48 @@ QPoint ToQt(Point p)
     return {p.x, p.y};
 }
 
-// The routing page's buttons: pressed code, released-look code, rectangle index.
-enum class PageButton
-{
-    Internal,
-    Adat,
-    Spdif,
-    Master,
-    Slave,
-    Default,
-    Reset,
-};
+// A page button's codes: the one the pressed item holds while it is pressed,
+// and the one while the pointer left it with the button still down.
 struct ButtonCodes
 {
-    PageButton button;
     int pressed;
     int released;
 };
-constexpr std::array<ButtonCodes, 7> kButtons{{
-    {PageButton::Internal, controlid::AdatInternal, controlid::AdatInternalReleased},
-    {PageButton::Adat, controlid::AdatAdat, controlid::AdatAdatReleased},
-    {PageButton::Spdif, controlid::AdatSpdif, controlid::AdatSpdifReleased},
-    {PageButton::Master, controlid::AdatMaster, controlid::AdatMasterReleased},
-    {PageButton::Slave, controlid::AdatSlave, controlid::AdatSlaveReleased},
-    {PageButton::Default, controlid::Default, controlid::DefaultReleased},
-    {PageButton::Reset, controlid::Reset, controlid::ResetReleased},
+// The ADAT buttons in the order of geometry::AdatButton.
+constexpr std::array<ButtonCodes, geometry::kAdatButtonCount> kAdatCodes{{
+    {controlid::AdatInternal, controlid::AdatInternalReleased},
+    {controlid::AdatAdat, controlid::AdatAdatReleased},
+    {controlid::AdatSpdif, controlid::AdatSpdifReleased},
+    {controlid::AdatMaster, controlid::AdatMasterReleased},
+    {controlid::AdatSlave, controlid::AdatSlaveReleased},
 }};
-constexpr Rect kResetRect{340, 66, 399, 86};
-constexpr Rect kDefaultRect{397, 68, 474, 86};
+constexpr ButtonCodes kDefaultCodes{controlid::Default, controlid::DefaultReleased};
+constexpr ButtonCodes kResetCodes{controlid::Reset, controlid::ResetReleased};
 
-// The clock display's top-left corner: the clock source; the lock label and
-// the rate lie 20 rows below.
-QPoint ClockCorner(int cardKind)
+struct HeldButton
 {
-    const geometry::Point corner = geometry::ClockDisplayCorner(cardKind);
-    return {corner.x, corner.y};
-}
+    ButtonCodes codes;
+    Rect rect;
+};
 
-std::optional<ButtonCodes> ButtonOf(int code)
+// The page button whose pressed or released code this is, with its rectangle.
+std::optional<HeldButton> ButtonOf(int code,
+                                   const std::array<Rect, geometry::kAdatButtonCount>& adat)
 {
-    for (const ButtonCodes& codes : kButtons)
-        if (code == codes.pressed || code == codes.released)
-            return codes;
+    const auto holds = [code](const ButtonCodes& codes) {
+        return code == codes.pressed || code == codes.released;
+    };
+    for (std::size_t i = 0; i < kAdatCodes.size(); ++i)
+        if (holds(kAdatCodes[i]))
+            return HeldButton{kAdatCodes[i], adat[i]};
+    if (holds(kDefaultCodes))
+        return HeldButton{kDefaultCodes, geometry::kDefaultButton};
+    if (holds(kResetCodes))
+        return HeldButton{kResetCodes, geometry::kResetButton};
     return std::nullopt;
 }
 
-// Line colours by their place in the profile's table.
-enum ColourIndex
-{
-    kSpdifInColour,
-    kBoxIn1,
-    kBoxIn2,
-    kBoxIn3,
-    kBoxIn4,
-    kMidi1Colour,
-    kMidi2Colour,
-    kSpdifOutColour,
-    kOutPut1,
-    kOutPut2,
-    kOutPut3,
-    kOutPut4,
-};
-
-struct Highlight
-{
-    int picture;
-    int jack;
-};
-
-// What a press on a card jack lights on the card: the jacks it can reach.
-std::vector<Highlight> CardHighlights(int pressed, bool kind6)
-{
-    std::vector<Highlight> lit;
-    const auto add = [&lit](int picture, std::initializer_list<int> jacks) {
-        for (int jack : jacks)
-            lit.push_back({picture, jack});
-    };
-    switch (pressed) {
-    case jack::SpdifOutPort:
-    case jack::Output12: {
-        const int wave = pressed == jack::SpdifOutPort ? jack::WaveSpdifOut : jack::WaveOut12;
-        if (kind6) {
-            add(542, {33});
-            add(544, {34, 35});
-            add(542, {36, 37, 38, wave});
-        } else {
-            add(160, {33});
-            add(148, {34, 35, 36, 37, 38, wave});
-        }
-        break;
-    }
-    case jack::Output34:
-    case jack::Output56:
-    case jack::Output78: {
-        const int wave = pressed + 21;
-        if (kind6) {
-            add(544, {34, 35});
-            add(542, {36, 37, 38, wave});
-        } else {
-            add(148, {34, 35, 36, 37, 38, wave});
-        }
-        break;
-    }
-    case jack::ExtMixer:
-        if (kind6) {
-            add(543, {17});
-            add(523, {18});
-        } else {
-            add(148, {17});
-            add(159, {18});
-        }
-        break;
-    case jack::SpdifInSource:
-    case jack::Input12Source:
-    case jack::Input34Source:
-    case jack::Input56Source:
-    case jack::Input78Source:
-        if (kind6) {
-            add(543, {17});
-            add(523, {18, 19, 20, 21});
-        } else {
-            add(148, {17});
-            add(159, {18});
-            add(158, {19});
-            add(162, {20});
-            add(161, {21});
-        }
-        break;
-    case jack::WaveOut12:
-    case jack::WaveOut34:
-    case jack::WaveOut56:
-    case jack::WaveOut78: {
-        static constexpr std::array<int, 4> kPictures{159, 158, 162, 161};
-        const int output = pressed - 21;
-        add(kind6 ? 523 : kPictures[static_cast<std::size_t>(output - jack::Output12)], {output});
-        break;
-    }
-    case jack::WaveSpdifOut:
-        add(kind6 ? 543 : 148, {17});
-        break;
-    default:
-        break;
-    }
-    return lit;
-}
-
 } // namespace
-
-BoxWindow::BoxWindow(RoutingPage& page, int card, int slot, QWidget* parent)
-    : QWidget(parent), page_(page), card_(card), slot_(slot)
-{
-    setAttribute(Qt::WA_NoSystemBackground);
-    setUpdatesEnabled(false);
-    setObjectName(QStringLiteral("BOX"));
-    hide();
-}
-
-void BoxWindow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressBelongsToPage_ = !page_.BoxPress(*this, *event);
-        if (pressBelongsToPage_)
-            SendToPage(*event);
-    } else if (event->button() == Qt::RightButton && !QWidget::mouseGrabber()) {
-        page_.BoxMenu(*this, event->globalPosition().toPoint());
-    }
-}
-
-void BoxWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (pressBelongsToPage_)
-        SendToPage(*event);
-    else
-        page_.BoxMove(*this, *event);
-}
-
-void BoxWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (pressBelongsToPage_) {
-        pressBelongsToPage_ = false;
-        SendToPage(*event);
-        return;
-    }
-    page_.BoxRelease(*this, *event);
-}
-
-void BoxWindow::SendToPage(const QMouseEvent& event)
-{
-    // A double click on the box is two presses, as on the card's own box.
-    const QEvent::Type type =
-        event.type() == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : event.type();
-    QMouseEvent sent(type, mapToParent(event.position()), event.scenePosition(),
-                     event.globalPosition(), event.button(), event.buttons(), event.modifiers(),
-                     event.pointingDevice());
-    QCoreApplication::sendEvent(parentWidget(), &sent);
-}
 
 RoutingPage::RoutingPage(Context context, QWidget& pageArea) : ctx_(context), pageArea_(pageArea)
 {
@@ -299,7 +141,8 @@ void RoutingPage::AbandonGesture()
     holds_ = false;
     // The page's own codes only: a header button keeps its press.
     int& pressedItem = ctx_.pressedItem;
-    if (ButtonOf(pressedItem) || (pressedItem > 0 && pressedItem <= jack::BoxMidiJack))
+    if (ButtonOf(pressedItem, ctx_.adatButtonRect) ||
+        (pressedItem > 0 && pressedItem <= jack::BoxMidiJack))
         pressedItem = 0;
 }
 
@@ -335,7 +178,7 @@ bool RoutingPage::Press(Point p)
         dragSource = jackCode;
         pressedItem = jackCode;
         ctx_.shell.Redraw();
-        const QPoint anchor = ToQt(CardJackRect(Layout(), jackCode).Centre());
+        const QPoint anchor = ToQt(geometry::CardJackRect(Layout(), jackCode).Centre());
         if (jackCode <= jack::WaveSpdifOut)
             rubberStart = rubberEnd = anchor;
         else
@@ -345,7 +188,7 @@ bool RoutingPage::Press(Point p)
         dragMoved = false;
     }
     bool buttonHit = false;
-    if (kResetRect.Contains(p)) {
+    if (geometry::kResetButton.Contains(p)) {
         pressedItem = controlid::Reset;
         ctx_.shell.Redraw();
         pageArea_.grabMouse();
@@ -353,14 +196,20 @@ bool RoutingPage::Press(Point p)
     }
     if (jackHit)
         return true;
-    const auto& adat = ctx_.adatButtonRect;
+    const auto adat = [this](AdatButton button) {
+        return ctx_.adatButtonRect[static_cast<std::size_t>(button)];
+    };
+    // Master and Slave take presses only while ADAT is selected.
+    const Rect master = ctx_.model.adatSelected ? adat(AdatButton::Master) : Rect{};
+    const Rect slave = ctx_.model.adatSelected ? adat(AdatButton::Slave) : Rect{};
     const std::array<std::pair<Rect, int>, 6> candidates{{
-        {adat[0], controlid::AdatInternal},
-        {adat[1], controlid::AdatAdat},
-        {adat[2], controlid::AdatSpdif},
-        {ctx_.model.adatSelected ? adat[3] : Rect{}, controlid::AdatMaster},
-        {ctx_.model.adatSelected ? adat[4] : Rect{}, controlid::AdatSlave},
-        {ctx_.cards.Traits().hasDefaultButton ? kDefaultRect : Rect{}, controlid::Default},
+        {adat(AdatButton::Internal), controlid::AdatInternal},
+        {adat(AdatButton::Adat), controlid::AdatAdat},
+        {adat(AdatButton::Spdif), controlid::AdatSpdif},
+        {master, controlid::AdatMaster},
+        {slave, controlid::AdatSlave},
+        {ctx_.cards.Traits().hasDefaultButton ? geometry::kDefaultButton : Rect{},
+         controlid::Default},
     }};
     for (const auto& [rect, code] : candidates) {
         if (rect.Contains(p)) {
@@ -377,20 +226,8 @@ bool RoutingPage::Press(Point p)
 void RoutingPage::Move(Point p)
 {
     int& pressedItem = ctx_.pressedItem;
-    if (const std::optional<ButtonCodes> button = ButtonOf(pressedItem)) {
-        Rect rect;
-        switch (button->button) {
-        case PageButton::Reset:
-            rect = kResetRect;
-            break;
-        case PageButton::Default:
-            rect = kDefaultRect;
-            break;
-        default:
-            rect = ctx_.adatButtonRect[static_cast<std::size_t>(button->button)];
-            break;
-        }
-        const int look = rect.Contains(p) ? button->pressed : button->released;
+    if (const std::optional<HeldButton> button = ButtonOf(pressedItem, ctx_.adatButtonRect)) {
+        const int look = button->rect.Contains(p) ? button->codes.pressed : button->codes.released;
         if (look != pressedItem) {
             pressedItem = look;
             ctx_.shell.Redraw();
@@ -409,22 +246,10 @@ void RoutingPage::Move(Point p)
 void RoutingPage::Release(Point p)
 {
     int& pressedItem = ctx_.pressedItem;
+    for (std::size_t i = 0; i < kAdatCodes.size(); ++i)
+        if (pressedItem == kAdatCodes[i].pressed)
+            ctx_.model.PressAdatButton(static_cast<AdatButton>(i));
     switch (pressedItem) {
-    case controlid::AdatInternal:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Internal);
-        break;
-    case controlid::AdatAdat:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Adat);
-        break;
-    case controlid::AdatSpdif:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Spdif);
-        break;
-    case controlid::AdatMaster:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Master);
-        break;
-    case controlid::AdatSlave:
-        ctx_.model.PressAdatButton(RoutingModel::AdatButton::Slave);
-        break;
     case controlid::Default:
         ctx_.model.RestoreDefaultSources();
         pageArea_.releaseMouse();
@@ -439,7 +264,7 @@ void RoutingPage::Release(Point p)
     default:
         break;
     }
-    if (ButtonOf(pressedItem)) {
+    if (ButtonOf(pressedItem, ctx_.adatButtonRect)) {
         pageArea_.releaseMouse();
         holds_ = false;
         pressedItem = 0;
@@ -571,7 +396,7 @@ void RoutingPage::ReadPictureState(QSize size)
     const card::CardContext& cards = ctx_.cards;
     RoutingModel& model = ctx_.model;
     const int c = cards.currentCard;
-    BackgroundState& state = state_.background;
+    RoutingBackground& state = state_.background;
     state.size = size;
     state.cardKind = cards.cardKind;
     state.boxlessEdition = cards.boxlessEdition;
@@ -609,106 +434,7 @@ void RoutingPage::ReadPictureState(QSize size)
 const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
 {
     ReadPictureState(size);
-    const QImage& background = background_.Update(
-        state_.background, size, ratio, [palette](QPainter& surface, const BackgroundState& state) {
-            DrawBackground(surface, palette, state);
-        });
-    const Links links = LinksOf(state_);
-    const bool changed = picture_.size() != background.size() ||
-                         picture_.devicePixelRatio() != ratio ||
-                         pictureBackground_ != background_.Generation();
-    if (!changed && links == drawnLinks_)
-        return picture_;
-    // A line's part is drawn exactly as the whole line draws it there only
-    // where a logical pixel is whole device pixels and while the page holds
-    // the line whole.
-    const bool whole = changed || ratio != std::floor(ratio) ||
-                       std::any_of(links.begin(), links.end(), [this, size](const Link& link) {
-                           return link.kind == Link::Kind::Line && !LineOf(link).FitsOn(size);
-                       });
-    if (picture_.size() != background.size())
-        picture_ = QImage(background.size(), QImage::Format_RGB32);
-    picture_.setDevicePixelRatio(ratio);
-    QPainter surface(&picture_);
-    pictureChanges_.clear();
-    if (whole) {
-        const QRect page(QPoint(0, 0), size);
-        controls::CopyPictureRect(surface, background, page);
-        DrawLinks(surface, links);
-        pictureChanges_.push_back(page);
-    } else {
-        // Where a link left or arrived the background comes back, and every
-        // link that passes there is drawn again there, in their order.
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            if (links[i] == drawnLinks_[i])
-                continue;
-            for (const QRect& rect : {drawnBounds_[i], LinkBounds(links[i])})
-                if (!rect.isEmpty())
-                    pictureChanges_.push_back(rect);
-        }
-        for (const QRect& rect : pictureChanges_) {
-            controls::CopyPictureRect(surface, background, rect);
-            for (const Link& link : links)
-                if (LinkBounds(link).intersects(rect))
-                    DrawLink(surface, link, &rect);
-        }
-    }
-    drawnLinks_ = links;
-    for (std::size_t i = 0; i < links.size(); ++i)
-        drawnBounds_[i] = LinkBounds(links[i]);
-    pictureBackground_ = background_.Generation();
-    ++pictureGeneration_;
-    return picture_;
-}
-
-uint64_t RoutingPage::PictureGeneration() const
-{
-    return pictureGeneration_;
-}
-
-const std::vector<QRect>& RoutingPage::PictureChanges() const
-{
-    return pictureChanges_;
-}
-
-void RoutingPage::Paint(QPainter& surface, const controls::LogicalPalette* palette)
-{
-    ReadPictureState(pageArea_.size());
-    DrawBackground(surface, palette, state_.background);
-    DrawLinks(surface, LinksOf(state_));
-    PaintRubber(surface, palette);
-}
-
-void RoutingPage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
-                                 const BackgroundState& state)
-{
-    const bool kind6 = card::EditionOf(state.cardKind).jackLayout == card::JackLayout::Kind6;
-    const QRect page(QPoint(0, 0), state.size);
-    controls::FillRects(surface, &page, &page + 1, Qt::black);
-
-    const bool noBoxes = std::none_of(state.boxes.begin(), state.boxes.end(),
-                                      [](const BoxView& box) { return box.IsPlaced(); });
-    const int strip = kind6 ? 538 : ((noBoxes || state.boxlessEdition) && !state.dvdEdition) ? 369 : 368;
-    // Header strips are copied from their second column on.
-    const int stripWidth = std::max(0, controls::BitmapResourceSize(strip).width() - 1);
-    controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, 1, 0, stripWidth, 0);
-
-    if (state.boxlessEdition) {
-        controls::DrawBitmapAt(surface, palette, 381, 10, 56);
-        DrawAdatButtons(surface, palette, state, false);
-    } else {
-        controls::DrawBitmapAt(surface, palette, kind6 ? 467 : state.dvdEdition ? 564 : 138, 10, 56);
-    }
-
-    for (const BoxView& box : state.boxes)
-        if (box.IsPlaced())
-            DrawBox(surface, palette, state, box);
-
-    if (card::EditionOf(state.cardKind).hasResetButton)
-        controls::DrawBitmapAt(surface, palette, 568, kResetRect.left, kResetRect.top);
-
-    DrawClock(surface, palette, state);
-    DrawHighlights(surface, palette, state);
+    return picture_.Update(state_, size, ratio, palette);
 }
 
 void RoutingPage::PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const
@@ -717,7 +443,7 @@ void RoutingPage::PaintRubber(QPainter& surface, const controls::LogicalPalette*
         DrawStraightLine(surface, rubberStart, rubberEnd, kRubberColour);
     curveList.DrawAll(surface);
     if (state_.background.boxlessEdition)
-        DrawAdatButtons(surface, palette, state_.background, true);
+        state_.background.DrawAdatButtons(surface, palette, true);
 }
 
 QRect RoutingPage::RubberBounds() const
@@ -730,286 +456,6 @@ QRect RoutingPage::RubberBounds() const
         if (item.visible)
             bounds |= item.Bounds();
     return bounds;
-}
-
-void RoutingPage::DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
-                                  const BackgroundState& state, bool skipPressed)
-{
-    const std::array<std::pair<int, int>, 3> buttons{{
-        {state.adatInternal ? 387 : 386, controlid::AdatInternal},
-        {state.adatSelected ? 385 : 380, controlid::AdatAdat},
-        {state.adatSpdif ? 382 : 383, controlid::AdatSpdif},
-    }};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const Rect& rect = state.adatButtonRect[i];
-        if ((!skipPressed || state.pressedItem != buttons[i].second) && !rect.IsEmpty())
-            controls::DrawBitmapAt(surface, palette, buttons[i].first, rect.left, rect.top);
-    }
-}
-
-void RoutingPage::DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
-                            const BackgroundState& state)
-{
-    const bool kind6 = card::EditionOf(state.cardKind).jackLayout == card::JackLayout::Kind6;
-    const bool adat = state.boxlessEdition;
-    const QPoint corner = ClockCorner(state.cardKind);
-    if (state.clockSource == 1 && !adat)
-        controls::DrawBitmapAt(surface, palette, kind6 ? 540 : 170, corner.x(), corner.y());
-    else if (state.clockSource == 2 && !adat)
-        controls::DrawBitmapAt(surface, palette, kind6 ? 541 : 169, corner.x(), corner.y());
-    const int label = kind6 ? (state.rateLocked ? 555 : 539) : (state.rateLocked ? 554 : 176);
-    controls::DrawBitmapAt(surface, palette, label, corner.x() + 6, corner.y() + 20);
-    // The rate as "%5d": right-aligned in five places, a leading minus kept.
-    std::array<char, 16> digits{};
-    std::snprintf(digits.data(), digits.size(), "%5d", state.sampleRate);
-    const int glyphs = kind6 ? 173 : 174;
-    for (int i = 0; i < 5 && digits[static_cast<std::size_t>(i)] != '\0'; ++i) {
-        const char c = digits[static_cast<std::size_t>(i)];
-        if (c < '0' || c > '9')
-            continue;
-        const int d = c - '0';
-        controls::DrawBitmapResource(surface, palette, glyphs, corner.x() + 76 + 6 * i, corner.y() + 20, 6, 8,
-                                     6 * d, 0, 6, 8);
-    }
-}
-
-void RoutingPage::DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
-                                 const BackgroundState& state)
-{
-    const int pressed = state.pressedItem;
-    const auto layout = geometry::LayoutForCardKind(state.cardKind);
-    const auto atJack = [&](int picture, int jackCode) {
-        const Rect rect = CardJackRect(layout, jackCode);
-        if (!rect.IsEmpty())
-            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
-    };
-    for (const Highlight& lit : CardHighlights(pressed, layout == card::JackLayout::Kind6))
-        atJack(lit.picture, lit.jack);
-    switch (pressed) {
-    case jack::BoxJack1:
-        atJack(147, state.dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port);
-        break;
-    case jack::BoxJack1 + 1:
-        if (state.dragBoxKind == boxkind::CorralMaster) {
-            if (state.masterOnInput12)
-                atJack(158, jack::Output34);
-        } else {
-            atJack(147, jack::Input34Port);
-        }
-        break;
-    case jack::BoxJack1 + 2:
-        atJack(147, jack::Input56Port);
-        break;
-    case jack::BoxJack1 + 3:
-        atJack(147, jack::Input78Port);
-        break;
-    case jack::BoxMidiJack:
-        atJack(167, jack::Midi1Port);
-        break;
-    default:
-        break;
-    }
-    const auto& adat = state.adatButtonRect;
-    const auto atRect = [&](int picture, const Rect& rect) {
-        if (!rect.IsEmpty())
-            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
-    };
-    switch (pressed) {
-    case controlid::AdatInternal:
-        atRect(387, adat[0]);
-        break;
-    case controlid::AdatAdat:
-        atRect(385, adat[1]);
-        break;
-    case controlid::AdatSpdif:
-        atRect(382, adat[2]);
-        break;
-    case controlid::AdatMaster:
-        atRect(537, adat[3]);
-        break;
-    case controlid::AdatSlave:
-        atRect(536, adat[4]);
-        break;
-    case controlid::Default:
-        atRect(553, kDefaultRect);
-        break;
-    case controlid::Reset:
-        if (card::EditionOf(state.cardKind).hasResetButton)
-            atRect(567, kResetRect);
-        break;
-    default:
-        break;
-    }
-}
-
-RoutingPage::Links RoutingPage::LinksOf(const PictureState& state)
-{
-    Links links{};
-    const auto layout = geometry::LayoutForCardKind(state.background.cardKind);
-    const RouteRows& rows = state.rows;
-    const auto colour = [&state](int index) {
-        return static_cast<uint32_t>(state.lineColors[static_cast<std::size_t>(index)]);
-    };
-    const auto line = [&](std::size_t slot, int port, int row, int colourIndex) {
-        const int source = rows[static_cast<std::size_t>(row)];
-        if (source != 0)
-            links[slot] = {Link::Kind::Line, static_cast<int>(slot),
-                           ToQt(CardJackCentre(layout, port)), ToQt(CardJackCentre(layout, source)),
-                           colour(colourIndex)};
-    };
-    const auto placedBox = [&state](int link) -> const BoxView* {
-        if (link <= kLinkBase || link > kLinkBase + geometry::kBoxSlots)
-            return nullptr;
-        const BoxView& box = state.background.boxes[static_cast<std::size_t>(link - kLinkBase - 1)];
-        return box.IsPlaced() ? &box : nullptr;
-    };
-    const auto curve = [&](std::size_t slot, int curveRow, int port, const BoxView& box,
-                           int jackIndex, int colourIndex) {
-        const Rect& rect = jackIndex < 4 ? box.jacks.audio[static_cast<std::size_t>(jackIndex)] : box.jacks.midi;
-        links[slot] = {Link::Kind::Curve, curveRow, ToQt(CardJackCentre(layout, port)),
-                       ToQt(rect.Centre()), colour(colourIndex)};
-    };
-
-    line(0, jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
-    line(1, jack::Output12, Outpu1, kOutPut1);
-    if (const BoxView* master = rows[Outpu2B] != 0 ? placedBox(rows[Outpu2B]) : nullptr)
-        curve(2, 0, jack::Output34, *master, 1, kBoxIn2);
-    else
-        line(2, jack::Output34, Outpu2, kOutPut2);
-    line(3, jack::Output56, Outpu3, kOutPut3);
-    line(4, jack::Output78, Outpu4, kOutPut4);
-
-    if (state.background.boxlessEdition)
-        return links;
-    struct InputLink
-    {
-        int row;
-        int port;
-        int jackIndex;
-        int colourIndex;
-    };
-    static constexpr std::array<InputLink, 7> kInputs{{
-        {SpdifIn, jack::SpdifInPort, 0, kSpdifInColour},
-        {Inpu1, jack::Input12Port, 0, kBoxIn1},
-        {Inpu2, jack::Input34Port, 1, kBoxIn2},
-        {Inpu3, jack::Input56Port, 2, kBoxIn3},
-        {Inpu4, jack::Input78Port, 3, kBoxIn4},
-        {Midi1, jack::Midi1Port, 4, kMidi1Colour},
-        {Midi2, jack::Midi2Port, 4, kMidi2Colour},
-    }};
-    for (std::size_t k = 0; k < kInputs.size(); ++k) {
-        const InputLink& input = kInputs[k];
-        const int link = rows[static_cast<std::size_t>(input.row)];
-        if (const BoxView* box = link != 0 ? placedBox(link) : nullptr)
-            curve(5 + k, static_cast<int>(k) + 1, input.port, *box, input.jackIndex,
-                  input.colourIndex);
-    }
-    return links;
-}
-
-LineItem& RoutingPage::LineOf(const Link& link) const
-{
-    LineItem& item = linkLines_[static_cast<std::size_t>(link.item)];
-    item.first = link.from;
-    item.second = link.to;
-    return item;
-}
-
-CurveItem& RoutingPage::CurveOf(const Link& link) const
-{
-    // Each curve row keeps its own curve, whose strips follow its two ends.
-    CurveItem& item = linkCurves_[static_cast<std::size_t>(link.item)];
-    item.start = link.from;
-    item.end = link.to;
-    return item;
-}
-
-QRect RoutingPage::LinkBounds(const Link& link) const
-{
-    switch (link.kind) {
-    case Link::Kind::None:
-        break;
-    case Link::Kind::Line:
-        return LineOf(link).Bounds();
-    case Link::Kind::Curve:
-        return CurveOf(link).Bounds();
-    }
-    return {};
-}
-
-void RoutingPage::DrawLink(QPainter& surface, const Link& link, const QRect* within) const
-{
-    switch (link.kind) {
-    case Link::Kind::None:
-        break;
-    case Link::Kind::Line:
-        if (within)
-            LineOf(link).Draw(surface, link.colour, *within);
-        else
-            LineOf(link).Draw(surface, link.colour);
-        break;
-    case Link::Kind::Curve:
-        if (within)
-            CurveOf(link).Draw(surface, link.colour, *within);
-        else
-            CurveOf(link).Draw(surface, link.colour);
-        break;
-    }
-}
-
-void RoutingPage::DrawLinks(QPainter& surface, const Links& links) const
-{
-    for (const Link& link : links)
-        DrawLink(surface, link, nullptr);
-}
-
-void RoutingPage::DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
-                          const BackgroundState& state, const BoxView& box)
-{
-    const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
-    const Point origin = geometry::BoxOrigin(box.boxRow);
-    if (kind)
-        controls::DrawBitmapAt(surface, palette, kind->picture, origin.x, origin.y);
-    const bool numbered = box.kind != boxkind::CorralMaster && box.kind != boxkind::PlinthSynth &&
-                          box.kind != boxkind::TesselInput;
-    if (numbered && box.boxNumber >= 1 && box.boxNumber <= 5)
-        controls::DrawBitmapAt(surface, palette, 139 + box.boxNumber, origin.x + 129, origin.y + 3);
-
-    if (!kind || kind->litJackPicture == 0)
-        return;
-    const auto lit = [&](const Rect& rect, int picture) {
-        // Jacks a kind does not have lie at the box column's left edge or top.
-        if (rect.left != geometry::kBoxColumnX && rect.top != origin.y)
-            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
-    };
-    const bool fourJacks = kind->audioJacks == 4;
-    const int litPicture = kind->litJackPicture;
-    switch (state.pressedItem) {
-    case jack::SpdifInPort:
-        if (box.kind == boxkind::PlinthSynth)
-            lit(box.jacks.audio[0], litPicture);
-        break;
-    case jack::Input12Port:
-        if (fourJacks || box.kind == boxkind::CorralMaster || box.kind == boxkind::TesselInput)
-            lit(box.jacks.audio[0], litPicture);
-        break;
-    case jack::Input34Port:
-    case jack::Input56Port:
-    case jack::Input78Port:
-        if (fourJacks)
-            lit(box.jacks.audio[static_cast<std::size_t>(state.pressedItem - jack::Input12Port)], litPicture);
-        break;
-    case jack::Midi1Port:
-        if (fourJacks)
-            lit(box.jacks.midi, 137);
-        break;
-    case jack::Output34:
-        if (box.kind == boxkind::CorralMaster && state.masterOnInput12)
-            lit(box.jacks.audio[1], litPicture);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace routing

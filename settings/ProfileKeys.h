@@ -48,12 +48,12 @@ inline constexpr IntKey kSpdifMode{"", "SPDIF Mode", 0};
 
 // Connection-line colours, 0x00BBGGRR, in section "LineColors".
 inline constexpr const char* kLineColorsSection = "LineColors";
-struct LineColorKey
+struct LineColourKey
 {
     const char* key;
     int defaultValue;
 };
-inline constexpr std::array<LineColorKey, 12> kLineColors{{
+inline constexpr std::array<LineColourKey, 12> kLineColors{{
     {"SPDIFIN", 55295},
     {"BoxIn1", 12614523},
     {"BoxIn2", 3329330},

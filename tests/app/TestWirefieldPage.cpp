@@ -29,7 +29,7 @@ QPoint JackCentre(int kind, int code)
 
 QColor Profile(int colour)
 {
-    return ColorFromProfile(static_cast<uint32_t>(colour));
+    return ColourFromProfile(static_cast<uint32_t>(colour));
 }
 
 } // namespace

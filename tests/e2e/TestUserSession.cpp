@@ -549,7 +549,7 @@ class TestUserSession : public QObject
     static QColor LinkColour()
     {
         // The Input 1/2 line's colour in a fresh profile.
-        return routing::ColorFromProfile(
+        return routing::ColourFromProfile(
             static_cast<uint32_t>(settings::profile::kLineColors[1].defaultValue));
     }
 

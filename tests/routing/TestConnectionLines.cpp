@@ -109,13 +109,13 @@ private slots:
     {
         QFETCH(uint, profile);
         QFETCH(QColor, colour);
-        QCOMPARE(routing::ColorFromProfile(profile), colour);
-        QCOMPARE(routing::ProfileFromColor(colour), profile);
+        QCOMPARE(routing::ColourFromProfile(profile), colour);
+        QCOMPARE(routing::ProfileFromColour(colour), profile);
     }
 
     void theTopByteIsNotPartOfTheColour()
     {
-        QCOMPARE(routing::ColorFromProfile(0xFF00D7FFu), QColor(255, 215, 0));
+        QCOMPARE(routing::ColourFromProfile(0xFF00D7FFu), QColor(255, 215, 0));
     }
 
     void shapeOfTheCurve_data()
@@ -325,7 +325,7 @@ private slots:
         QFETCH(QPoint, end);
         QFETCH(uint, colour);
         const QImage image = DrawnCurve(start, end, colour);
-        const QRgb ink = routing::ColorFromProfile(colour).rgb();
+        const QRgb ink = routing::ColourFromProfile(colour).rgb();
         const auto strips = routing::CurveStrips(start, end);
         QRect near;
         for (const QPolygon& strip : strips)

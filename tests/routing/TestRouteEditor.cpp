@@ -252,11 +252,11 @@ private slots:
     void adatButtonsSetTheInputs()
     {
         cards.boxlessEdition = true;
-        model->PressAdatButton(RoutingModel::AdatButton::Adat);
+        model->PressAdatButton(geometry::AdatButton::Adat);
         QCOMPARE(model->routeTable[0], RowsFrom("Inpu1=145 Inpu2=145 Inpu3=145 Inpu4=145"));
         QVERIFY(model->adatSelected);
         QCOMPARE(shell.requests.filter("Post 32788").size(), 2);
-        model->PressAdatButton(RoutingModel::AdatButton::Spdif);
+        model->PressAdatButton(geometry::AdatButton::Spdif);
         QCOMPARE(model->routeTable[0], RowsFrom("SpdifIn=146"));
         QVERIFY(model->adatSpdif && !model->adatSelected);
     }

@@ -4,7 +4,7 @@
 #include "app/PanelWindow.h"
 #include "app/about/AboutBox.h"
 #include "platform/Folders.h"
-#include "routing/LineColorDialog.h"
+#include "routing/LineColourDialog.h"
 #include "tests/soak/Gestures.h"
 #include "tests/soak/PopupCloser.h"
 #include "tests/soak/Watchdog.h"
@@ -78,7 +78,7 @@ Soak::Soak(Options options)
     });
     // The About box and the line-colour dialog answer at once.
     app::AboutBox::SetAnswerForTests([](app::CAboutDialog&) { return int(QDialog::Rejected); });
-    routing::SetLineColorAnswerForTests([this](routing::CLineColorDialog&) {
+    routing::SetLineColourAnswerForTests([this](routing::CLineColourDialog&) {
         return answers_() % 2 == 0 ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
 }
@@ -89,7 +89,7 @@ Soak::~Soak()
     window_.reset();
     card_.reset();
     app::AboutBox::SetAnswerForTests({});
-    routing::SetLineColorAnswerForTests({});
+    routing::SetLineColourAnswerForTests({});
 }
 
 int Soak::Run()

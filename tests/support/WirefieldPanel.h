@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PanelFrame.h"
 #include "resources/Geometry.h"
 #include "routing/RouteEditor.h"
 #include "routing/RoutingPage.h"
@@ -8,13 +9,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 namespace testsupport {
 
 // A settings panel with its Wirefield page, wired as the main window wires
 // them, so what a file loads can be painted. Header only: its users link
-// quillon_settings_model and quillon_routing.
+// quillon_settings_model, quillon_routing and quillon_app (the window's frame).
 struct WirefieldPanel : SettingsPanel
 {
     explicit WirefieldPanel(int cardCount, int cardKind = 0)
@@ -26,13 +28,20 @@ struct WirefieldPanel : SettingsPanel
         pageArea.resize(geometry::kKind6RoutingPageWidth, geometry::kPageHeight);
     }
 
-    // The whole page as the main window paints it, onto a fresh picture.
+    // The whole page as the main window paints it: the page's kept picture
+    // and the rubber in the window's frame, copied onto a fresh picture.
     QImage Paint()
     {
         page.SyncBoxWindows();
+        app::PanelFrame::Layers layers;
+        layers.picture = &page.Picture(pageArea.size(), 1.0);
+        layers.pictureGeneration = page.PictureGeneration();
+        layers.pictureChanges = &page.PictureChanges();
+        layers.rubber = &page;
+        layers.cardKind = cards.cardKind;
         QImage picture(pageArea.size(), QImage::Format_RGB32);
         QPainter painter(&picture);
-        page.Paint(painter);
+        frame.Paint(painter, QRegion(picture.rect()), layers);
         return picture;
     }
 
@@ -42,6 +51,7 @@ struct WirefieldPanel : SettingsPanel
     std::array<geometry::Rect, 5> adatButtonRect{};
     QWidget pageArea; // owns the page's box windows
     routing::RoutingPage page;
+    app::PanelFrame frame;
 };
 
 } // namespace testsupport

@@ -17,12 +17,12 @@ namespace routing {
 
 class CColourPicker;
 
-// Dialog 168, "Change Line Color": a colour button for each of the twelve
-// link-line colours of section "LineColors", in two group boxes, and OK,
-// Default and Cancel. Its items are placed in dialog units of its font
-// ("System" 10). It works on copies of the colours and writes them to the
-// profile only on OK.
-class CLineColorDialog : public QDialog
+// The line-colour dialog, "Change Line Color" (object name kDialogId): a
+// colour button for each of the twelve link-line colours of section
+// "LineColors", in two group boxes, and OK, Default and Cancel. Its items are
+// placed in dialog units of its font ("System" 10). It works on copies of the
+// colours and writes them to the profile only on OK.
+class CLineColourDialog : public QDialog
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ public:
     };
     static const std::array<LineButton, 12> kLineButtons;
 
-    explicit CLineColorDialog(platform::Profile& profile, QWidget* parent = nullptr);
+    explicit CLineColourDialog(platform::Profile& profile, QWidget* parent = nullptr);
 
     // The item with that id (a colour button or OK, Default, Cancel), or null.
     QWidget* DialogItem(int id) const;
@@ -68,18 +68,18 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// Command 32789 ("Change &Line Color..."): runs dialog 168 modally over the
+// cmd::LineColour ("Change &Line Color..."): runs the dialog modally over the
 // parent. setModalBusy(true) is called before it opens and
 // setModalBusy(false) after it closed. Returns the dialog's result
 // (QDialog::Accepted after OK). The caller then reads the colours again
 // and redraws, whatever the result.
 using ModalBusy = std::function<void(bool busy)>;
-int RunLineColorDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy);
+int RunLineColourDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy);
 
 // Answers the open dialog in place of the user (tests only): called with the
 // shown dialog while modalBusy is set; its return is the result. An empty
 // answer gives the dialog back to the user.
-using LineColorAnswer = std::function<int(CLineColorDialog& dialog)>;
-void SetLineColorAnswerForTests(LineColorAnswer answer);
+using LineColourAnswer = std::function<int(CLineColourDialog& dialog)>;
+void SetLineColourAnswerForTests(LineColourAnswer answer);
 
 } // namespace routing

@@ -1,4 +1,4 @@
-#include "routing/LineColorDialog.h"
+#include "routing/LineColourDialog.h"
 
 #include "controls/DialogUnits.h"
 #include "controls/ModalDialog.h"
@@ -18,7 +18,7 @@ namespace routing {
 
 namespace profilekey = settings::profile;
 
-const std::array<CLineColorDialog::LineButton, 12> CLineColorDialog::kLineButtons{{
+const std::array<CLineColourDialog::LineButton, 12> CLineColourDialog::kLineButtons{{
     {1000, "S/PDIF OUT", QPoint(13, 17), "m_rgbSPDIFOUT"},
     {1001, "Output 1", QPoint(13, 34), "m_rgbOutPut1"},
     {1002, "Output 2", QPoint(13, 51), "m_rgbOutPut2"},
@@ -48,9 +48,9 @@ struct PushButtonRow
 };
 
 const std::array<PushButtonRow, 3> kPushButtons{{
-    {CLineColorDialog::kOkId, "OK", QPoint(32, 110)},
-    {CLineColorDialog::kDefaultId, "Default", QPoint(86, 110)},
-    {CLineColorDialog::kCancelId, "Cancel", QPoint(140, 110)},
+    {CLineColourDialog::kOkId, "OK", QPoint(32, 110)},
+    {CLineColourDialog::kDefaultId, "Default", QPoint(86, 110)},
+    {CLineColourDialog::kCancelId, "Cancel", QPoint(140, 110)},
 }};
 
 // Where a line's key sits in the profile key table.
@@ -65,12 +65,12 @@ std::size_t LineOf(const char* key)
 
 QColor ColourOfValue(int value)
 {
-    return ColorFromProfile(static_cast<uint32_t>(value));
+    return ColourFromProfile(static_cast<uint32_t>(value));
 }
 
 } // namespace
 
-CLineColorDialog::CLineColorDialog(platform::Profile& profile, QWidget* parent)
+CLineColourDialog::CLineColourDialog(platform::Profile& profile, QWidget* parent)
     : QDialog(parent), profile_(profile), colours_(profilekey::ReadLineColors(profile))
 {
     setObjectName(QString::number(kDialogId));
@@ -88,8 +88,8 @@ CLineColorDialog::CLineColorDialog(platform::Profile& profile, QWidget* parent)
         item->setGeometry(controls::DialogUnitsToPixels(dialogFont, QRect(units, kButtonUnits)));
     };
 
-    // The group boxes only frame the buttons, which are the dialog's own
-    // items placed in its coordinates, as in the dialog resource.
+    // The group boxes only frame the buttons: every item is the dialog's own
+    // child, placed in the dialog's coordinates.
     innerLine_ = makeGroup("Inner Line", kInnerLineUnits);
     boxLine_ = makeGroup("Box Line", kBoxLineUnits);
 
@@ -119,15 +119,14 @@ CLineColorDialog::CLineColorDialog(platform::Profile& profile, QWidget* parent)
     default_ = makePush(kPushButtons[1]);
     cancel_ = makePush(kPushButtons[2]);
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &CLineColorDialog::OnOk);
-    connect(default_, &QPushButton::clicked, this, &CLineColorDialog::OnDefault);
+    connect(ok_, &QPushButton::clicked, this, &CLineColourDialog::OnOk);
+    connect(default_, &QPushButton::clicked, this, &CLineColourDialog::OnDefault);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(controls::DialogUnitsToPixels(dialogFont, kDialogUnits).size());
 }
 
-
-QWidget* CLineColorDialog::DialogItem(int id) const
+QWidget* CLineColourDialog::DialogItem(int id) const
 {
     switch (id) {
     case kOkId:
@@ -141,7 +140,7 @@ QWidget* CLineColorDialog::DialogItem(int id) const
     }
 }
 
-CColourPicker* CLineColorDialog::Picker(int id) const
+CColourPicker* CLineColourDialog::Picker(int id) const
 {
     for (std::size_t i = 0; i < kLineButtons.size(); ++i) {
         if (kLineButtons[i].id == id)
@@ -150,7 +149,7 @@ CColourPicker* CLineColorDialog::Picker(int id) const
     return nullptr;
 }
 
-void CLineColorDialog::OnDefault()
+void CLineColourDialog::OnDefault()
 {
     for (std::size_t line = 0; line < colours_.size(); ++line)
         colours_[line] = profilekey::kLineColors[line].defaultValue;
@@ -158,13 +157,13 @@ void CLineColorDialog::OnDefault()
         pickers_[i]->SetColour(ColourOfValue(colours_[LineOf(kLineButtons[i].key)]));
 }
 
-void CLineColorDialog::OnOk()
+void CLineColourDialog::OnOk()
 {
     for (std::size_t i = 0; i < kLineButtons.size(); ++i)
         colours_[LineOf(kLineButtons[i].key)] =
-            static_cast<int>(ProfileFromColor(pickers_[i]->Colour()));
+            static_cast<int>(ProfileFromColour(pickers_[i]->Colour()));
     for (std::size_t line = 0; line < colours_.size(); ++line) {
-        const profilekey::LineColorKey& key = profilekey::kLineColors[line];
+        const profilekey::LineColourKey& key = profilekey::kLineColors[line];
         profilekey::Write(
             profile_, profilekey::IntKey{profilekey::kLineColorsSection, key.key, key.defaultValue},
             colours_[line]);
@@ -174,21 +173,21 @@ void CLineColorDialog::OnOk()
 
 namespace {
 
-LineColorAnswer& TestAnswer()
+LineColourAnswer& TestAnswer()
 {
-    static LineColorAnswer answer;
+    static LineColourAnswer answer;
     return answer;
 }
 
 } // namespace
 
-int RunLineColorDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy)
+int RunLineColourDialog(QWidget* parent, platform::Profile& profile, const ModalBusy& setModalBusy)
 {
-    CLineColorDialog dialog(profile, parent);
+    CLineColourDialog dialog(profile, parent);
     return controls::RunModal(dialog, setModalBusy, TestAnswer());
 }
 
-void SetLineColorAnswerForTests(LineColorAnswer answer)
+void SetLineColourAnswerForTests(LineColourAnswer answer)
 {
     TestAnswer() = std::move(answer);
 }

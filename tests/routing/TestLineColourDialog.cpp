@@ -2,7 +2,7 @@
 #include "platform/Profile.h"
 #include "routing/ColourPicker.h"
 #include "routing/ConnectionLines.h"
-#include "routing/LineColorDialog.h"
+#include "routing/LineColourDialog.h"
 #include "settings/ProfileKeys.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 
 using routing::CColourPalette;
 using routing::CColourPicker;
-using routing::CLineColorDialog;
+using routing::CLineColourDialog;
 
 namespace {
 
@@ -27,7 +27,7 @@ const QString kSection = QStringLiteral("LineColors");
 
 QColor ColourOf(int value)
 {
-    return routing::ColorFromProfile(static_cast<uint32_t>(value));
+    return routing::ColourFromProfile(static_cast<uint32_t>(value));
 }
 
 QColor SwatchColour(int entry)
@@ -103,7 +103,7 @@ struct PickerFixture
 
 } // namespace
 
-class TestLineColorDialog : public QObject
+class TestLineColourDialog : public QObject
 {
     Q_OBJECT
 
@@ -122,12 +122,12 @@ private slots:
                   QStringLiteral("WF"))
             .remove(kSection);
         profile_ = std::make_unique<platform::Profile>();
-        routing::SetLineColorAnswerForTests({});
+        routing::SetLineColourAnswerForTests({});
     }
 
     void dialogIsLaidOutInDialogUnits()
     {
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         QCOMPARE(dialog.objectName(), QStringLiteral("168"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Change Line Color"));
         QCOMPARE(dialog.font().family(), QStringLiteral("System"));
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QPoint, units);
         QFETCH(QString, group);
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         auto* button = qobject_cast<QPushButton*>(dialog.DialogItem(id));
         QVERIFY(button);
         QCOMPARE(button->objectName(), QString::number(id));
@@ -218,7 +218,7 @@ private slots:
         QFETCH(int, defaultValue);
         const int stored = 0x102030;
         Set(qPrintable(key), stored);
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         CColourPicker* picker = dialog.Picker(id);
         QCOMPARE(picker->Colour(), ColourOf(stored));
         QCOMPARE(picker->DefaultColour(), ColourOf(defaultValue));
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(picker->CustomText(), QStringLiteral("More Colours..."));
         QVERIFY(picker->TrackSelection());
         // Every other key is missing and reads as its default.
-        for (const auto& row : CLineColorDialog::kLineButtons) {
+        for (const auto& row : CLineColourDialog::kLineButtons) {
             if (row.id != id)
                 QCOMPARE(dialog.Picker(row.id)->Colour(), dialog.Picker(row.id)->DefaultColour());
         }
@@ -247,7 +247,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, written);
         Set(qPrintable(key), 0xFF00FF);
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         dialog.show();
         CColourPicker* picker = dialog.Picker(id);
         Click(picker);
@@ -255,7 +255,7 @@ private slots:
         ClickEntry(*picker, CColourPalette::kDefaultEntry);
         QVERIFY(!picker->IsPaletteOpen());
         QCOMPARE(picker->Colour(), ColourOf(written));
-        Click(dialog.DialogItem(CLineColorDialog::kOkId));
+        Click(dialog.DialogItem(CLineColourDialog::kOkId));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(Stored(*profile_, qPrintable(key)), written);
     }
@@ -265,14 +265,14 @@ private slots:
         Set("BoxIn2", 0x0000FF);
         Set("m_rgbOutPut3", 0x00FF00);
         const QList<int> before = StoredColours(*profile_);
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         dialog.show();
         CColourPicker* picker = dialog.Picker(1013);
         Click(picker);
         ClickEntry(*picker, CColourPalette::kFirstSwatch + 20);
         QCOMPARE(picker->Colour(), SwatchColour(CColourPalette::kFirstSwatch + 20));
-        Click(dialog.DialogItem(CLineColorDialog::kDefaultId));
-        Click(dialog.DialogItem(CLineColorDialog::kCancelId));
+        Click(dialog.DialogItem(CLineColourDialog::kDefaultId));
+        Click(dialog.DialogItem(CLineColourDialog::kCancelId));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(StoredColours(*profile_), before);
@@ -284,17 +284,17 @@ private slots:
         for (const auto& line : settings::profile::kLineColors)
             Set(line.key, 0x010203);
         const QList<int> before = StoredColours(*profile_);
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         dialog.show();
-        Click(dialog.DialogItem(CLineColorDialog::kDefaultId));
-        for (const auto& row : CLineColorDialog::kLineButtons) {
+        Click(dialog.DialogItem(CLineColourDialog::kDefaultId));
+        for (const auto& row : CLineColourDialog::kLineButtons) {
             CColourPicker* picker = dialog.Picker(row.id);
             QCOMPARE(picker->Colour(), picker->DefaultColour());
             QCOMPARE(ShownPixel(*picker), picker->DefaultColour().rgb());
         }
         // Nothing is written before OK.
         QCOMPARE(StoredColours(*profile_), before);
-        Click(dialog.DialogItem(CLineColorDialog::kOkId));
+        Click(dialog.DialogItem(CLineColourDialog::kOkId));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         for (const auto& line : settings::profile::kLineColors)
             QCOMPARE(Stored(*profile_, line.key), line.defaultValue);
@@ -303,13 +303,13 @@ private slots:
 
     void okWritesWhatTheButtonsShow()
     {
-        CLineColorDialog dialog(*profile_);
+        CLineColourDialog dialog(*profile_);
         dialog.show();
         CColourPicker* midi2 = dialog.Picker(1017);
         Click(midi2);
         ClickEntry(*midi2, CColourPalette::kFirstSwatch + 5);
         QCOMPARE(midi2->Colour(), QColor(0, 0, 128));
-        Click(dialog.DialogItem(CLineColorDialog::kOkId));
+        Click(dialog.DialogItem(CLineColourDialog::kOkId));
         QCOMPARE(Stored(*profile_, "m_rgbMidi2"), 0x800000);
         // The keys that were missing are written with what their buttons showed.
         QCOMPARE(Stored(*profile_, "BoxIn1"), 12614523);
@@ -507,8 +507,8 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("stored");
-        QTest::newRow("OK") << int(CLineColorDialog::kOkId) << int(QDialog::Accepted) << 35723;
-        QTest::newRow("Cancel") << int(CLineColorDialog::kCancelId) << int(QDialog::Rejected)
+        QTest::newRow("OK") << int(CLineColourDialog::kOkId) << int(QDialog::Accepted) << 35723;
+        QTest::newRow("Cancel") << int(CLineColourDialog::kCancelId) << int(QDialog::Rejected)
                                 << kMissing;
     }
     void runSetsModalBusyAroundTheDialog()
@@ -519,14 +519,14 @@ private slots:
         QList<bool> busy;
         QList<bool> busyWhileOpen;
         bool shown = false;
-        routing::SetLineColorAnswerForTests([&](CLineColorDialog& dialog) {
+        routing::SetLineColourAnswerForTests([&](CLineColourDialog& dialog) {
             busyWhileOpen = busy;
             shown = dialog.isVisible();
             Click(dialog.DialogItem(button));
             return dialog.result();
         });
         QWidget parent;
-        QCOMPARE(routing::RunLineColorDialog(&parent, *profile_, [&](bool b) { busy << b; }),
+        QCOMPARE(routing::RunLineColourDialog(&parent, *profile_, [&](bool b) { busy << b; }),
                  result);
         QVERIFY(shown);
         QCOMPARE(busyWhileOpen, QList<bool>{true});
@@ -540,18 +540,19 @@ private slots:
         QList<bool> busy;
         QList<bool> busyWhileOpen;
         QTimer::singleShot(0, this, [&] {
-            if (auto* dialog = qobject_cast<CLineColorDialog*>(QApplication::activeModalWidget())) {
+            if (auto* dialog =
+                    qobject_cast<CLineColourDialog*>(QApplication::activeModalWidget())) {
                 found = true;
                 busyWhileOpen = busy;
-                Click(dialog->DialogItem(CLineColorDialog::kCancelId));
+                Click(dialog->DialogItem(CLineColourDialog::kCancelId));
             }
             // Never leave a dialog waiting for a user.
             for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* open = qobject_cast<CLineColorDialog*>(widget))
+                if (auto* open = qobject_cast<CLineColourDialog*>(widget))
                     open->reject();
             }
         });
-        QCOMPARE(routing::RunLineColorDialog(nullptr, *profile_, [&](bool b) { busy << b; }),
+        QCOMPARE(routing::RunLineColourDialog(nullptr, *profile_, [&](bool b) { busy << b; }),
                  int(QDialog::Rejected));
         QVERIFY(found);
         QCOMPARE(busyWhileOpen, QList<bool>{true});
@@ -560,5 +561,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLineColorDialog)
-#include "TestLineColorDialog.moc"
+QTEST_MAIN(TestLineColourDialog)
+#include "TestLineColourDialog.moc"

@@ -1,0 +1,344 @@
+#include "routing/RoutingBackground.h"
+
+#include "card/Edition.h"
+#include "resources/CommandIds.h"
+#include "resources/ResourceIds.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+namespace routing {
+
+namespace {
+
+using geometry::AdatButton;
+using geometry::Point;
+using geometry::Rect;
+
+bool IsKind6(int cardKind)
+{
+    return card::EditionOf(cardKind).jackLayout == card::JackLayout::Kind6;
+}
+
+void DrawAt(QPainter& surface, const controls::LogicalPalette* palette, int picture, Point at)
+{
+    controls::DrawBitmapAt(surface, palette, picture, at.x, at.y);
+}
+
+// A picture at a rectangle's corner; nothing for an empty rectangle.
+void DrawAtRect(QPainter& surface, const controls::LogicalPalette* palette, int picture,
+                const Rect& rect)
+{
+    if (!rect.IsEmpty())
+        controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+}
+
+struct Highlight
+{
+    int picture;
+    int jack;
+};
+
+// A wave playback's source code lies this far above its output port's code.
+constexpr int kWaveAboveOutput = jack::WaveOut12 - jack::Output12;
+
+// What a press on a card jack lights on the card: the jacks it can reach.
+std::vector<Highlight> CardHighlights(int pressed, bool kind6)
+{
+    std::vector<Highlight> lit;
+    const auto add = [&lit](int picture, std::initializer_list<int> jacks) {
+        for (int jack : jacks)
+            lit.push_back({picture, jack});
+    };
+    switch (pressed) {
+    case jack::SpdifOutPort:
+    case jack::Output12: {
+        const int wave = pressed == jack::SpdifOutPort ? jack::WaveSpdifOut : jack::WaveOut12;
+        if (kind6) {
+            add(res::kKind6LitSource, {jack::ExtMixer});
+            add(res::kKind6LitInputSource, {jack::SpdifInSource, jack::Input12Source});
+            add(res::kKind6LitSource,
+                {jack::Input34Source, jack::Input56Source, jack::Input78Source, wave});
+        } else {
+            add(res::kLitExtMixer, {jack::ExtMixer});
+            add(res::kLitSource, {jack::SpdifInSource, jack::Input12Source, jack::Input34Source,
+                                  jack::Input56Source, jack::Input78Source, wave});
+        }
+        break;
+    }
+    case jack::Output34:
+    case jack::Output56:
+    case jack::Output78: {
+        const int wave = pressed + kWaveAboveOutput;
+        if (kind6) {
+            add(res::kKind6LitInputSource, {jack::SpdifInSource, jack::Input12Source});
+            add(res::kKind6LitSource,
+                {jack::Input34Source, jack::Input56Source, jack::Input78Source, wave});
+        } else {
+            add(res::kLitSource, {jack::SpdifInSource, jack::Input12Source, jack::Input34Source,
+                                  jack::Input56Source, jack::Input78Source, wave});
+        }
+        break;
+    }
+    case jack::ExtMixer:
+        if (kind6) {
+            add(res::kKind6LitSpdifOut, {jack::SpdifOutPort});
+            add(res::kKind6LitOutput, {jack::Output12});
+        } else {
+            add(res::kLitSource, {jack::SpdifOutPort});
+            add(res::kLitOutput12, {jack::Output12});
+        }
+        break;
+    case jack::SpdifInSource:
+    case jack::Input12Source:
+    case jack::Input34Source:
+    case jack::Input56Source:
+    case jack::Input78Source:
+        if (kind6) {
+            add(res::kKind6LitSpdifOut, {jack::SpdifOutPort});
+            add(res::kKind6LitOutput,
+                {jack::Output12, jack::Output34, jack::Output56, jack::Output78});
+        } else {
+            add(res::kLitSource, {jack::SpdifOutPort});
+            add(res::kLitOutput12, {jack::Output12});
+            add(res::kLitOutput34, {jack::Output34});
+            add(res::kLitOutput56, {jack::Output56});
+            add(res::kLitOutput78, {jack::Output78});
+        }
+        break;
+    case jack::WaveOut12:
+    case jack::WaveOut34:
+    case jack::WaveOut56:
+    case jack::WaveOut78: {
+        static constexpr std::array<int, 4> kPictures{res::kLitOutput12, res::kLitOutput34,
+                                                      res::kLitOutput56, res::kLitOutput78};
+        const int output = pressed - kWaveAboveOutput;
+        add(kind6 ? res::kKind6LitOutput
+                  : kPictures[static_cast<std::size_t>(output - jack::Output12)],
+            {output});
+        break;
+    }
+    case jack::WaveSpdifOut:
+        add(kind6 ? res::kKind6LitSpdifOut : res::kLitSource, {jack::SpdifOutPort});
+        break;
+    default:
+        break;
+    }
+    return lit;
+}
+
+void DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
+             const RoutingBackground& state, const BoxView& box)
+{
+    const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
+    const Point origin = geometry::BoxOrigin(box.boxRow);
+    if (kind)
+        DrawAt(surface, palette, kind->picture, origin);
+    const bool numbered = box.kind != boxkind::CorralMaster && box.kind != boxkind::PlinthSynth &&
+                          box.kind != boxkind::TesselInput;
+    constexpr int kNumberPictures = res::kLastBoxNumberPicture - res::kFirstBoxNumberPicture + 1;
+    if (numbered && box.boxNumber >= 1 && box.boxNumber <= kNumberPictures)
+        DrawAt(surface, palette, res::kFirstBoxNumberPicture + box.boxNumber - 1,
+               {origin.x + geometry::kBoxNumberOffset.x, origin.y + geometry::kBoxNumberOffset.y});
+
+    if (!kind || kind->litJackPicture == 0)
+        return;
+    const auto lit = [&](const Rect& rect, int picture) {
+        // Jacks a kind does not have lie at the box column's left edge or top.
+        if (rect.left != geometry::kBoxColumnX && rect.top != origin.y)
+            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+    };
+    const bool fourJacks = kind->audioJacks == 4;
+    const int litPicture = kind->litJackPicture;
+    switch (state.pressedItem) {
+    case jack::SpdifInPort:
+        if (box.kind == boxkind::PlinthSynth)
+            lit(box.jacks.audio[0], litPicture);
+        break;
+    case jack::Input12Port:
+        if (fourJacks || box.kind == boxkind::CorralMaster || box.kind == boxkind::TesselInput)
+            lit(box.jacks.audio[0], litPicture);
+        break;
+    case jack::Input34Port:
+    case jack::Input56Port:
+    case jack::Input78Port:
+        if (fourJacks)
+            lit(box.jacks.audio[static_cast<std::size_t>(state.pressedItem - jack::Input12Port)],
+                litPicture);
+        break;
+    case jack::Midi1Port:
+        if (fourJacks)
+            lit(box.jacks.midi, res::kBoxLitMidiJack);
+        break;
+    case jack::Output34:
+        if (box.kind == boxkind::CorralMaster && state.masterOnInput12)
+            lit(box.jacks.audio[1], litPicture);
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
+               const RoutingBackground& state)
+{
+    const bool kind6 = IsKind6(state.cardKind);
+    const bool adat = state.boxlessEdition;
+    const Point corner = geometry::ClockDisplayCorner(state.cardKind);
+    if (state.clockSource == 1 && !adat)
+        DrawAt(surface, palette, kind6 ? res::kKind6ClockInternal : res::kClockInternal, corner);
+    else if (state.clockSource == 2 && !adat)
+        DrawAt(surface, palette, kind6 ? res::kKind6ClockExternal : res::kClockExternal, corner);
+    const int label = kind6 ? (state.rateLocked ? res::kKind6RateLabelLocked : res::kKind6RateLabel)
+                            : (state.rateLocked ? res::kRateLabelLocked : res::kRateLabel);
+    DrawAt(surface, palette, label,
+           {corner.x + geometry::kRateLabelOffset.x, corner.y + geometry::kRateLabelOffset.y});
+    // The rate as "%5d": right-aligned in five places, a leading minus kept.
+    std::array<char, 16> digits{};
+    std::snprintf(digits.data(), digits.size(), "%5d", state.sampleRate);
+    const int glyphs = kind6 ? res::kKind6DigitStrip : res::kDigitStrip;
+    const Point first{corner.x + geometry::kRateDigitsOffset.x,
+                      corner.y + geometry::kRateDigitsOffset.y};
+    constexpr int kWidth = geometry::kDigitGlyphWidth;
+    constexpr int kHeight = geometry::kDigitGlyphHeight;
+    for (int i = 0; i < geometry::kRateDigitCount && digits[static_cast<std::size_t>(i)] != '\0';
+         ++i) {
+        const char c = digits[static_cast<std::size_t>(i)];
+        if (c < '0' || c > '9')
+            continue;
+        const int d = c - '0';
+        controls::DrawBitmapResource(surface, palette, glyphs, first.x + kWidth * i, first.y,
+                                     kWidth, kHeight, kWidth * d, 0, kWidth, kHeight);
+    }
+}
+
+void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
+                    const RoutingBackground& state)
+{
+    const int pressed = state.pressedItem;
+    const auto layout = geometry::LayoutForCardKind(state.cardKind);
+    const auto atJack = [&](int picture, int jackCode) {
+        DrawAtRect(surface, palette, picture, geometry::CardJackRect(layout, jackCode));
+    };
+    for (const Highlight& lit : CardHighlights(pressed, layout == card::JackLayout::Kind6))
+        atJack(lit.picture, lit.jack);
+    switch (pressed) {
+    case jack::BoxJack1:
+        atJack(res::kLitInputPort,
+               state.dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port);
+        break;
+    case jack::BoxJack1 + 1:
+        if (state.dragBoxKind == boxkind::CorralMaster) {
+            if (state.masterOnInput12)
+                atJack(res::kLitOutput34, jack::Output34);
+        } else {
+            atJack(res::kLitInputPort, jack::Input34Port);
+        }
+        break;
+    case jack::BoxJack1 + 2:
+        atJack(res::kLitInputPort, jack::Input56Port);
+        break;
+    case jack::BoxJack1 + 3:
+        atJack(res::kLitInputPort, jack::Input78Port);
+        break;
+    case jack::BoxMidiJack:
+        atJack(res::kLitMidiPort, jack::Midi1Port);
+        break;
+    default:
+        break;
+    }
+    const auto atButton = [&](int picture, AdatButton button) {
+        DrawAtRect(surface, palette, picture, state.AdatRect(button));
+    };
+    switch (pressed) {
+    case controlid::AdatInternal:
+        atButton(res::kAdatInternalLit, AdatButton::Internal);
+        break;
+    case controlid::AdatAdat:
+        atButton(res::kAdatAdatLit, AdatButton::Adat);
+        break;
+    case controlid::AdatSpdif:
+        atButton(res::kAdatSpdifLit, AdatButton::Spdif);
+        break;
+    case controlid::AdatMaster:
+        atButton(res::kAdatMasterPressed, AdatButton::Master);
+        break;
+    case controlid::AdatSlave:
+        atButton(res::kAdatSlavePressed, AdatButton::Slave);
+        break;
+    case controlid::Default:
+        DrawAtRect(surface, palette, res::kDefaultButtonPressed, geometry::kDefaultButton);
+        break;
+    case controlid::Reset:
+        if (card::EditionOf(state.cardKind).hasResetButton)
+            DrawAtRect(surface, palette, res::kResetButtonPressed, geometry::kResetButton);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void RoutingBackground::Draw(QPainter& surface, const controls::LogicalPalette* palette) const
+{
+    const bool kind6 = IsKind6(cardKind);
+    const QRect page(QPoint(0, 0), size);
+    controls::FillRects(surface, &page, &page + 1, Qt::black);
+
+    const bool noBoxes =
+        std::none_of(boxes.begin(), boxes.end(), [](const BoxView& box) { return box.IsPlaced(); });
+    const int strip = kind6                                          ? res::kKind6HeaderStrip
+                      : ((noBoxes || boxlessEdition) && !dvdEdition) ? res::kHeaderStripNarrow
+                                                                     : res::kHeaderStripWide;
+    const int column = geometry::kHeaderStripSourceColumn;
+    const int stripWidth = std::max(0, controls::BitmapResourceSize(strip).width() - column);
+    controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, column, 0,
+                                 stripWidth, 0);
+
+    if (boxlessEdition) {
+        DrawAt(surface, palette, res::kAdatCardPicture, geometry::kCardPictureOrigin);
+        DrawAdatButtons(surface, palette, false);
+    } else {
+        DrawAt(surface, palette,
+               kind6        ? res::kKind6CardPicture
+               : dvdEdition ? res::kDvdCardPicture
+                            : res::kCardPicture,
+               geometry::kCardPictureOrigin);
+    }
+
+    for (const BoxView& box : boxes)
+        if (box.IsPlaced())
+            DrawBox(surface, palette, *this, box);
+
+    if (card::EditionOf(cardKind).hasResetButton)
+        DrawAtRect(surface, palette, res::kResetButton, geometry::kResetButton);
+
+    DrawClock(surface, palette, *this);
+    DrawHighlights(surface, palette, *this);
+}
+
+void RoutingBackground::DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
+                                        bool skipPressed) const
+{
+    struct Button
+    {
+        AdatButton button;
+        int picture;
+        int pressedCode;
+    };
+    const std::array<Button, 3> buttons{{
+        {AdatButton::Internal, adatInternal ? res::kAdatInternalLit : res::kAdatInternal,
+         controlid::AdatInternal},
+        {AdatButton::Adat, adatSelected ? res::kAdatAdatLit : res::kAdatAdat, controlid::AdatAdat},
+        {AdatButton::Spdif, adatSpdif ? res::kAdatSpdifLit : res::kAdatSpdif, controlid::AdatSpdif},
+    }};
+    for (const Button& button : buttons)
+        if (!skipPressed || pressedItem != button.pressedCode)
+            DrawAtRect(surface, palette, button.picture, AdatRect(button.button));
+}
+
+} // namespace routing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "controls/BitmapHelpers.h"
+#include "resources/Geometry.h"
+#include "routing/RoutingModel.h"
+
+#include <QSize>
+#include <array>
+
+class QPainter;
+
+namespace routing {
+
+// Everything the Wirefield page draws below its links, as the paint's model
+// steps found it, and the drawing made from it alone: the black page, the
+// header strip, the card, the boxes, Reset, the clock and rate display, the
+// highlights of the press in progress and the ADAT edition's buttons.
+struct RoutingBackground
+{
+    QSize size;
+    int cardKind = 0;
+    bool boxlessEdition = false;
+    bool dvdEdition = false;
+    RoutingModel::Slots boxes{};
+    int pressedItem = 0;
+    int dragBoxKind = 0;
+    bool masterOnInput12 = false; // Input 1/2 links a Corral Master
+    bool adatInternal = false;
+    bool adatSelected = false;
+    bool adatSpdif = false;
+    std::array<geometry::Rect, geometry::kAdatButtonCount> adatButtonRect{};
+    int clockSource = 0;
+    int sampleRate = 0;
+    bool rateLocked = false;
+    friend bool operator==(const RoutingBackground&, const RoutingBackground&) = default;
+
+    void Draw(QPainter& surface, const controls::LogicalPalette* palette) const;
+    // Internal, ADAT and S/PDIF in their lit or unlit look; skipPressed leaves
+    // out the one whose press the highlights show.
+    void DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
+                         bool skipPressed) const;
+    const geometry::Rect& AdatRect(geometry::AdatButton button) const
+    {
+        return adatButtonRect[static_cast<std::size_t>(button)];
+    }
+};
+
+} // namespace routing
