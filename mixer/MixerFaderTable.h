@@ -27,9 +27,17 @@ struct MixerFaderEntry
     int kind;            // 2 volume, 1 pan
     int strip;
 
-    bool IsVolume() const { return kind == 2; }
-    bool IsPan() const { return kind == 1; }
+    bool IsVolume() const;
+    bool IsPan() const;
 };
+
+inline constexpr int kVolumeKind = 2;
+inline constexpr int kPanKind = 1;
+inline bool MixerFaderEntry::IsVolume() const { return kind == kVolumeKind; }
+inline bool MixerFaderEntry::IsPan() const { return kind == kPanKind; }
+
+// A pan control's position less this is the card's pan, -100 (left) .. 100.
+inline constexpr int kPanCentre = 100;
 
 inline constexpr int kFaderTableEntries = 42;
 
