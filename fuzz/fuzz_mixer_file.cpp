@@ -18,7 +18,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,7 +44,8 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+        const qreal ratio =
+            painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
         app::PanelFrame::Layers layers;
         layers.cardKind = cardKind;
         layers.picture = &page->MixerPicture(size(), ratio);

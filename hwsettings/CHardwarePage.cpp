@@ -202,7 +202,8 @@ void CHardwarePage::CreateBadges()
 {
     std::size_t i = 0;
     for (const BadgeRow& row : PageBadges()) {
-        auto* badge = new controls::CBitmapPushButton(row.bitmap, row.bitmap, controls::RectFromLtrb(row.rect));
+        auto* badge = new controls::CBitmapPushButton(row.bitmap, row.bitmap,
+                                                      controls::RectFromLtrb(row.rect));
         badge->Create(&mainWindow_, target_, row.id);
         badge->setObjectName(QStringLiteral("badge%1").arg(row.id));
         controls_.insert(row.id, badge);
@@ -409,9 +410,9 @@ CHardwarePage::Look CHardwarePage::CurrentLook(QSize size) const
 void CHardwarePage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette, const Look& look)
 {
     surface.fillRect(QRect(QPoint(0, 0), look.size), QColor::fromRgba(look.face));
-    controls::DrawBitmapResource(surface, palette, BannerBitmap(look.cardKind, look.outputMixerEdition), 0, 0,
-                                 kBannerWidth, kBannerHeight, geometry::kHeaderStripSourceColumn, 0,
-                                 kBannerWidth, kBannerHeight);
+    controls::DrawBitmapResource(
+        surface, palette, BannerBitmap(look.cardKind, look.outputMixerEdition), 0, 0, kBannerWidth,
+        kBannerHeight, geometry::kHeaderStripSourceColumn, 0, kBannerWidth, kBannerHeight);
 }
 
 } // namespace hwsettings

@@ -51,8 +51,8 @@ void DvdOutputPage::CreateSpeakerButtons()
         button->hide();
         return button;
     };
-    centre_ = make(CentreButtonPicture(false), controlid::CentreSpeaker,
-                   geometry::kCentreSpeakerButton);
+    centre_ =
+        make(CentreButtonPicture(false), controlid::CentreSpeaker, geometry::kCentreSpeakerButton);
     rear_ = make(RearButtonPicture(false), controlid::RearSpeaker, geometry::kRearSpeakerButton);
     shownCentre_ = 0;
     shownRear_ = 0;
@@ -119,10 +119,9 @@ void DvdOutputPage::ShowSpeakerPictures()
 const QImage& DvdOutputPage::Picture(QSize size, qreal ratio)
 {
     ShowSpeakerPictures();
-    return picture_.Update({size, ctx_.speakerRear, ctx_.speakerCenter}, size, ratio,
-                           [this](QPainter& surface, const Look& look) {
-                               Draw(surface, ctx_.palette, look);
-                           });
+    return picture_.Update(
+        {size, ctx_.speakerRear, ctx_.speakerCenter}, size, ratio,
+        [this](QPainter& surface, const Look& look) { Draw(surface, ctx_.palette, look); });
 }
 
 void DvdOutputPage::Draw(QPainter& surface, const controls::LogicalPalette* palette,

@@ -115,7 +115,8 @@ void MixerPage::BuildMixerStrip(int strip)
         slider->Create(&pageArea_, ctx_.target, entry.id, origin.x + entry.x, origin.y + entry.y,
                        entry.captionHeight, entry.areaHeight, kWhite, kWhite, kFaderFace);
         if (entry.IsVolume())
-            slider->SetFillBar(controls::RectFromLtrb(geometry::kFaderFillBar), geometry::kFaderThumbX,
+            slider->SetFillBar(controls::RectFromLtrb(geometry::kFaderFillBar),
+                               geometry::kFaderThumbX,
                                master ? kMasterFillColour : kChannelFillColour);
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
         controls_->faders[static_cast<std::size_t>(i)] = slider;
@@ -173,7 +174,8 @@ void MixerPage::CreatePresetButtons()
     for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
-        button->Create(&pageArea_, ctx_.target, controlid::kPresets[k], controls::RectFromLtrb(row.presets[k]));
+        button->Create(&pageArea_, ctx_.target, controlid::kPresets[k],
+                       controls::RectFromLtrb(row.presets[k]));
         button->hide();
         controls_->presets[k] = button;
     }

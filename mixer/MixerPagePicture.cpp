@@ -9,30 +9,24 @@
 namespace mixer {
 namespace {
 
-int TitleBitmap(const card::Edition& edition)
+// The banner and the second header of a page layout.
+struct Headers
 {
-    switch (edition.pageLayout) {
-    case card::PageLayout::Kind6:
-        return res::kKind6Banner;
-    case card::PageLayout::Compact:
-        return res::kCompactBanner;
-    case card::PageLayout::Wide:
-        break;
-    }
-    return res::kHeaderStripWide;
-}
+    int banner;
+    int secondHeader;
+};
 
-int SecondHeaderBitmap(const card::Edition& edition)
+Headers HeadersOf(card::PageLayout layout)
 {
-    switch (edition.pageLayout) {
+    switch (layout) {
     case card::PageLayout::Kind6:
-        return res::kKind6SecondHeader;
+        return {res::kKind6Banner, res::kKind6SecondHeader};
     case card::PageLayout::Compact:
-        return res::kCompactSecondHeader;
+        return {res::kCompactBanner, res::kCompactSecondHeader};
     case card::PageLayout::Wide:
         break;
     }
-    return res::kMixerSecondHeader;
+    return {res::kHeaderStripWide, res::kMixerSecondHeader};
 }
 
 } // namespace
@@ -40,10 +34,9 @@ int SecondHeaderBitmap(const card::Edition& edition)
 const QImage& MixerPagePicture::Update(QSize size, qreal ratio, int cardKind,
                                        const controls::LogicalPalette* palette)
 {
-    return picture_.Update({size, cardKind}, size, ratio,
-                           [palette](QPainter& surface, const Look& look) {
-                               Draw(surface, palette, look);
-                           });
+    return picture_.Update(
+        {size, cardKind}, size, ratio,
+        [palette](QPainter& surface, const Look& look) { Draw(surface, palette, look); });
 }
 
 void MixerPagePicture::Draw(QPainter& surface, const controls::LogicalPalette* palette,
@@ -52,9 +45,9 @@ void MixerPagePicture::Draw(QPainter& surface, const controls::LogicalPalette* p
     const card::Edition& edition = card::EditionOf(look.cardKind);
     const bool kind6 = edition.pageLayout == card::PageLayout::Kind6;
     surface.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
-    controls::DrawBitmapAt(surface, palette, TitleBitmap(edition), 0, 0);
-    controls::DrawBitmapAt(surface, palette, SecondHeaderBitmap(edition), 0,
-                           geometry::kSecondHeaderTop);
+    const Headers headers = HeadersOf(edition.pageLayout);
+    controls::DrawBitmapAt(surface, palette, headers.banner, 0, 0);
+    controls::DrawBitmapAt(surface, palette, headers.secondHeader, 0, geometry::kSecondHeaderTop);
     if (edition.hasOutputSourceSelectors) {
         controls::DrawBitmapAt(surface, palette, res::kSpdifSelectorCaption,
                                geometry::kSpdifSelectorCaption.x,

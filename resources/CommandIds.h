@@ -113,7 +113,10 @@ constexpr int RightMute = 4000;
 constexpr int LeftSolo = 6000;
 constexpr int RightSolo = 7000;
 constexpr int kStripIdSpan = 100;
-constexpr int StripIdBase(int id) { return id - id % kStripIdSpan; }
+constexpr int StripIdBase(int id)
+{
+    return id - id % kStripIdSpan;
+}
 
 // Routing page buttons.
 constexpr int AdatInternalReleased = 4722;

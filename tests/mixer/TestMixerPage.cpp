@@ -267,7 +267,8 @@ private slots:
                 continue;
             const geometry::Point origin = geometry::StripOrigin(entry.strip);
             QCOMPARE(window->windowTitle(), QStringLiteral("ToggleButton"));
-            QCOMPARE(window->geometry(), controls::RectFromLtrb(entry.rect).translated(origin.x, origin.y));
+            QCOMPARE(window->geometry(),
+                     controls::RectFromLtrb(entry.rect).translated(origin.x, origin.y));
             QCOMPARE(tips.TipText(window), QLatin1String(entry.tooltip));
             QVERIFY(!window->isVisible());
         }
