@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/Geometry.h"
+
 #include <QCursor>
 #include <QRect>
 
@@ -14,6 +16,12 @@ namespace controls {
 constexpr QRect RectFromLtrb(int left, int top, int right, int bottom)
 {
     return QRect(left, top, right - left, bottom - top);
+}
+
+// The same for a rectangle of the panel's fixed geometry.
+constexpr QRect RectFromLtrb(const geometry::Rect& rect)
+{
+    return RectFromLtrb(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 // The pointing-hand cursor of the slider, the toggle button and the drop-down

@@ -1,31 +1,34 @@
 // A mixer file of any bytes loads onto the current card of 1..4 in-process
 // simulated cards, saves, and its save loads back to the same save: what a
 // load takes in is what the panel keeps. The Mixer page then paints what was
-// loaded. The first byte chooses the cards (fuzzsupport::ChooseCards) and, in
-// bit 7, the fader range; the rest is the file.
+// loaded, through its kept picture and the main window's frame. The first
+// byte chooses the cards (fuzzsupport::ChooseCards) and, in bit 7, the fader
+// range; the rest is the file.
+#include "app/PanelFrame.h"
+#include "card/Edition.h"
 #include "fuzz/FuzzSupport.h"
 #include "mixer/MixerPage.h"
 #include "platform/Command.h"
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "tests/support/SettingsPanel.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
-
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kMixerPage = 2;
-
 const fuzzsupport::PanelFiles* g_files = nullptr;
 QImage* g_picture = nullptr;
 
-// The main window's part: its page area paints the Mixer page under the
-// page's controls and takes their commands.
+// The main window's part: its page area paints the Mixer page's picture
+// through the window's frame under the page's controls, and takes their
+// commands.
 class PageArea : public QWidget, public platform::CommandTarget
 {
 public:
@@ -35,13 +38,23 @@ public:
             page->OnControlCommand(command);
     }
     mixer::MixerPage* page = nullptr;
+    int cardKind = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        page->PaintMixerPage(painter);
+        const qreal ratio =
+            painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+        app::PanelFrame::Layers layers;
+        layers.cardKind = cardKind;
+        layers.picture = &page->MixerPicture(size(), ratio);
+        layers.pictureGeneration = page->MixerPictureGeneration();
+        frame_.Paint(painter, event->region(), layers);
     }
+
+private:
+    app::PanelFrame frame_;
 };
 
 // The panel with its Mixer page, built the way start-up builds it.
@@ -57,13 +70,14 @@ struct Panel : testsupport::SettingsPanel
         cards.currentCard = choice.current;
         card.Api().WFSetCardNumber(choice.current);
         area.page = &page;
+        area.cardKind = cards.cardKind;
         area.resize(g_picture->size());
         page.CreatePresetButtons();
         page.BuildMixerStrip(geometry::kMasterStrip);
         for (int strip = 0; strip <= 9; ++strip)
             page.BuildMixerStrip(strip);
         mixer.SetControls(&page);
-        if (choice.kind == 4) {
+        if (card::EditionOf(choice.kind).hasDvdPage) {
             page.CreateSpeakerButtons();
             page.ApplySpeakerMode();
         }
@@ -73,7 +87,7 @@ struct Panel : testsupport::SettingsPanel
 
     bool speakerRear = false;
     bool speakerCenter = false;
-    int currentPage = kMixerPage;
+    int currentPage = page::Mixer;
     PageArea area; // owns the page's controls
     mixer::MixerPage page;
 };

@@ -3,8 +3,10 @@
 #include "card/CardContext.h"
 #include "card/VersionText.h"
 #include "controls/CBitmapPushButton.h"
+#include "controls/ControlSupport.h"
 #include "controls/ControlToolTip.h"
 #include "platform/MachineKey.h"
+#include "resources/Geometry.h"
 #include "settings/ProfileKeys.h"
 
 #include <QAbstractItemView>
@@ -21,7 +23,8 @@ namespace {
 
 namespace profilekey = settings::profile;
 
-constexpr int kBannerWidth = 622;
+// The banner from its second column on fills the page's width.
+constexpr int kBannerWidth = geometry::kWidePageWidth - geometry::kHeaderStripSourceColumn;
 constexpr int kBannerHeight = 48;
 constexpr int kBufferListLength = 8;
 // Where the list selects at start-up when the card's latency is not in it.
@@ -33,8 +36,8 @@ constexpr int kProfessionalModeValue = 0;
 constexpr int kClockSubPageSetting = 1;
 constexpr int kEtcSubPageSetting = 2;
 
-// A click anywhere on a button's rectangle counts, as on the platform's
-// buttons, not only on its indicator and caption.
+// A click anywhere on a button's rectangle counts, not only on its
+// indicator and caption.
 template <typename Button> class CWholeRectButton : public Button
 {
 public:
@@ -54,11 +57,6 @@ public:
 protected:
     void nextCheckState() override {}
 };
-
-QRect ClientRect(const geometry::Rect& rect)
-{
-    return QRect(rect.left, rect.top, rect.Width(), rect.Height());
-}
 
 QLabel* MakeLabel(QWidget& parent, const QString& text, Qt::Alignment alignment)
 {
@@ -150,7 +148,7 @@ void CHardwarePage::CreateControls()
             control = button;
         }
         control->setObjectName(QLatin1String(row.name));
-        QRect rect = ClientRect(row.rect);
+        QRect rect = controls::RectFromLtrb(row.rect);
         if (control == bufferList_) {
             bufferListExtent_ = rect.height();
             rect.setHeight(bufferList_->sizeHint().height());
@@ -204,7 +202,8 @@ void CHardwarePage::CreateBadges()
 {
     std::size_t i = 0;
     for (const BadgeRow& row : PageBadges()) {
-        auto* badge = new controls::CBitmapPushButton(row.bitmap, row.bitmap, ClientRect(row.rect));
+        auto* badge = new controls::CBitmapPushButton(row.bitmap, row.bitmap,
+                                                      controls::RectFromLtrb(row.rect));
         badge->Create(&mainWindow_, target_, row.id);
         badge->setObjectName(QStringLiteral("badge%1").arg(row.id));
         controls_.insert(row.id, badge);
@@ -396,12 +395,6 @@ void CHardwarePage::UpdateReadout(int clockSource)
         cachedLatency_, ReadoutRate(clockSource, cachedCodecRate_, cachedSpdifRate_)));
 }
 
-void CHardwarePage::PaintBackground(QPainter& surface,
-                                    const controls::LogicalPalette* palette) const
-{
-    DrawBackground(surface, palette, CurrentLook(mainWindow_.size()));
-}
-
 const QImage& CHardwarePage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
 {
     return picture_.Update(CurrentLook(size), size, ratio, [palette](QPainter& surface, const Look& look) {
@@ -417,8 +410,9 @@ CHardwarePage::Look CHardwarePage::CurrentLook(QSize size) const
 void CHardwarePage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette, const Look& look)
 {
     surface.fillRect(QRect(QPoint(0, 0), look.size), QColor::fromRgba(look.face));
-    controls::DrawBitmapResource(surface, palette, BannerBitmap(look.cardKind, look.outputMixerEdition), 0, 0,
-                                 kBannerWidth, kBannerHeight, 1, 0, kBannerWidth, kBannerHeight);
+    controls::DrawBitmapResource(
+        surface, palette, BannerBitmap(look.cardKind, look.outputMixerEdition), 0, 0, kBannerWidth,
+        kBannerHeight, geometry::kHeaderStripSourceColumn, 0, kBannerWidth, kBannerHeight);
 }
 
 } // namespace hwsettings

@@ -54,10 +54,8 @@ public:
     bool OnCommand(int id, int code);
     // A tick of the main window's timer while this page is current.
     void Refresh();
-    // The page's background, drawn by the main window's painter.
-    void PaintBackground(QPainter& surface, const controls::LogicalPalette* palette) const;
-    // The same kept as a picture, drawn again only when what it shows differs;
-    // the generation counts the redraws.
+    // The page's background, kept as a picture and drawn again only when what
+    // it shows differs; the generation counts the redraws.
     const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
     uint64_t PictureGeneration() const { return picture_.Generation(); }
 

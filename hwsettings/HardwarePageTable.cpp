@@ -48,12 +48,12 @@ constexpr ControlRow kControls[] = {
      {35, 246, 257, 266},
      Clock,
      "internalClock"},
-    {1003, Radio, "22,050", {40, 271, 110, 286}, Clock, "rate22050"},
-    {1004, Radio, "32,000", {120, 271, 190, 286}, Clock, "rate32000"},
-    {1005, Radio, "44,100", {200, 271, 270, 286}, Clock, "rate44100"},
-    {1006, Radio, "48,000", {280, 271, 350, 286}, Clock, "rate48000"},
-    {1007, Radio, "88,200", {360, 271, 430, 286}, Clock, "rate88200"},
-    {1008, Radio, "96,000", {440, 271, 510, 286}, Clock, "rate96000"},
+    {id::kRate22050, Radio, "22,050", {40, 271, 110, 286}, Clock, "rate22050"},
+    {id::kRate22050 + 1, Radio, "32,000", {120, 271, 190, 286}, Clock, "rate32000"},
+    {id::kRate22050 + 2, Radio, "44,100", {200, 271, 270, 286}, Clock, "rate44100"},
+    {id::kRate22050 + 3, Radio, "48,000", {280, 271, 350, 286}, Clock, "rate48000"},
+    {id::kRate22050 + 4, Radio, "88,200", {360, 271, 430, 286}, Clock, "rate88200"},
+    {id::kRate22050 + 5, Radio, "96,000", {440, 271, 510, 286}, Clock, "rate96000"},
     {id::kAutoRate, CheckBox, "Auto Rate", {36, 291, 200, 306}, Clock, "autoRate"},
     {id::kExternalClock,
      Radio,
@@ -69,8 +69,8 @@ constexpr ControlRow kControls[] = {
 };
 
 constexpr BadgeRow kBadges[] = {
-    {id::kSamplerBadge, res::kSamplerBadge, {525, 274, 615, 339}},
-    {id::kAsioBadge, res::kAsioBadge, {525, 344, 615, 376}},
+    {id::kSamplerBadge, res::kSamplerBadge, geometry::kSamplerBadge},
+    {id::kAsioBadge, res::kAsioBadge, geometry::kAsioBadge},
 };
 
 } // namespace

@@ -19,7 +19,7 @@ inline constexpr int SUBPAGE_ETC = 1049;
 namespace id {
 inline constexpr int kInternalClock = 1001;
 inline constexpr int kExternalClock = 1002;
-inline constexpr int kRate22050 = 1003; // the six rate radios are 1003 .. 1008
+inline constexpr int kRate22050 = 1003; // the six rate radios are kRate22050 + 0 .. 5
 inline constexpr int kAutoRate = 1009;
 inline constexpr int kClockSettings = SUBPAGE_CLOCK;
 inline constexpr int kBufferList = 1020;
@@ -31,7 +31,7 @@ inline constexpr int kProfessionalMode = 1051;
 } // namespace id
 
 // Notification codes in the command's high word: a button's click, and the
-// drop-down list's change of selection by the user (the platform's CBN_SELCHANGE).
+// drop-down list's change of selection by the user.
 inline constexpr uint16_t kButtonClicked = 0;
 inline constexpr uint16_t kListSelChange = 1;
 
@@ -43,7 +43,7 @@ inline constexpr int kUnknown = 5;
 inline constexpr int kInternalClockSource = 1;
 inline constexpr int kExternalClockSource = 2; // S/PDIF
 
-// The rates of the six rate radios 1003 .. 1008, in Hz.
+// The rates of the six rate radios id::kRate22050 + 0 .. 5, in Hz.
 inline constexpr std::array<int, 6> kRadioRates{22050, 32000, 44100, 48000, 88200, 96000};
 
 // The index of the rate radio that shows this rate; none for any other rate.
@@ -60,9 +60,8 @@ QStringList BufferListEntries(const int32_t* entries, int count);
 int SamplesOfEntry(const QString& text);
 
 // The first entry whose text begins with the latency's decimal text, the
-// search starting at the second entry and wrapping round to the first, as
-// the platform's string search of a drop-down list does; none when no entry
-// matches.
+// search starting at the second entry and wrapping round to the first; none
+// when no entry matches.
 std::optional<int> FindBufferEntry(const QStringList& entries, int latency);
 
 // The rate the latency readout divides by: the codec rate on the internal

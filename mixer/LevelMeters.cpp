@@ -109,7 +109,7 @@ int LevelMeters::BarLit(Page page, int cardKind, int bar) const
         return LitLength(values_[ValueIndex(b.channel, b.side)], fromPeakMeter2_, b.length);
     }
     const geometry::MixerMeterBar& b = geometry::MixerMeterBars()[index];
-    return LitLength(values_[ValueIndex(geometry::MeterChannelOfStrip(b.strip), b.side)],
+    return LitLength(values_[ValueIndex(geometry::ChannelOfStrip(b.strip), b.side)],
                      fromPeakMeter2_, geometry::kMixerMeterLength);
 }
 

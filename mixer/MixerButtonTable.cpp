@@ -1,26 +1,20 @@
 #include "mixer/MixerButtonTable.h"
 
 #include "card/Edition.h"
+#include "resources/CommandIds.h"
+#include "resources/ResourceIds.h"
 
 namespace mixer {
 namespace {
 
-// Strip index -> channel number: Wave1-4, S/PDIF Out, S/PDIF In, Input1-4.
-constexpr std::array<int, 10> kStripChannel{0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
-
-constexpr geometry::Rect kLeftMute{1, 236, 25, 254};
-constexpr geometry::Rect kRightMute{25, 236, 49, 254};
-constexpr geometry::Rect kLeftSolo{1, 255, 25, 273};
-constexpr geometry::Rect kRightSolo{25, 255, 49, 273};
-
 // clang-format off
-#define QUILLON_MUTE_L(strip, name) {ChannelCode(kStripChannel[strip], kLeft), 3000 + (strip), 272, 273, kLeftMute, "Mute " name " Left", strip}
-#define QUILLON_MUTE_R(strip, name) {ChannelCode(kStripChannel[strip], kRight), 4000 + (strip), 272, 273, kRightMute, "Mute " name " Right", strip}
-#define QUILLON_SOLO_L(strip, name) {ChannelCode(kStripChannel[strip], kLeft), 6000 + (strip), 274, 275, kLeftSolo, "Solo " name " Left", strip}
-#define QUILLON_SOLO_R(strip, name) {ChannelCode(kStripChannel[strip], kRight), 7000 + (strip), 274, 275, kRightSolo, "Solo " name " Right", strip}
+#define QUILLON_MUTE_L(strip, name) {StripChannelCode(strip, kLeft), controlid::LeftMute + (strip), res::kMuteOff, res::kMuteOn, geometry::kLeftMuteButton, "Mute " name " Left", strip}
+#define QUILLON_MUTE_R(strip, name) {StripChannelCode(strip, kRight), controlid::RightMute + (strip), res::kMuteOff, res::kMuteOn, geometry::kRightMuteButton, "Mute " name " Right", strip}
+#define QUILLON_SOLO_L(strip, name) {StripChannelCode(strip, kLeft), controlid::LeftSolo + (strip), res::kSoloOff, res::kSoloOn, geometry::kLeftSoloButton, "Solo " name " Left", strip}
+#define QUILLON_SOLO_R(strip, name) {StripChannelCode(strip, kRight), controlid::RightSolo + (strip), res::kSoloOff, res::kSoloOn, geometry::kRightSoloButton, "Solo " name " Right", strip}
 
 constexpr std::array<MixerButtonEntry, kButtonEntries> kButtons{{
-    {ChannelCode(10, kBoth), 3011, 291, 292, {19, 245, 71, 269}, "Mute Master Volume", 11},
+    {StripChannelCode(geometry::kMasterStrip, kBoth), controlid::LeftMute + geometry::kMasterStrip, res::kMasterMuteOff, res::kMasterMuteOn, geometry::kMasterMuteButton, "Mute Master Volume", geometry::kMasterStrip},
     QUILLON_MUTE_L(0, "Wave1"), QUILLON_MUTE_R(0, "Wave1"),
     QUILLON_MUTE_L(1, "Wave2"), QUILLON_MUTE_R(1, "Wave2"),
     QUILLON_MUTE_L(2, "Wave3"), QUILLON_MUTE_R(2, "Wave3"),

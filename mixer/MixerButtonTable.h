@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 
 #include <array>
@@ -12,6 +13,11 @@ constexpr int32_t ChannelCode(int channel, int side) { return channel * 65536 + 
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kBoth = 3;
+// The channel code of a side of a strip (0..9, the master strip 11).
+constexpr int32_t StripChannelCode(int strip, int side)
+{
+    return ChannelCode(geometry::ChannelOfStrip(strip), side);
+}
 
 // One mute or solo button of the mixer page. The tooltip text is also the key
 // the mixer files store the state under.
@@ -25,8 +31,16 @@ struct MixerButtonEntry
     const char* tooltip;
     int strip;
 
-    bool IsMute() const { return id / 1000 == 3 || id / 1000 == 4; }
-    bool IsSolo() const { return id / 1000 == 6 || id / 1000 == 7; }
+    bool IsMute() const
+    {
+        const int base = controlid::StripIdBase(id);
+        return base == controlid::LeftMute || base == controlid::RightMute;
+    }
+    bool IsSolo() const
+    {
+        const int base = controlid::StripIdBase(id);
+        return base == controlid::LeftSolo || base == controlid::RightSolo;
+    }
 };
 
 constexpr int kButtonEntries = 41;

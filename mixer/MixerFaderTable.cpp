@@ -1,26 +1,15 @@
 #include "mixer/MixerFaderTable.h"
 
 #include "mixer/MixerButtonTable.h"
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 
 namespace mixer {
 namespace {
 
-// Strip index -> channel number: Wave1-4, S/PDIF Out, S/PDIF In, Input1-4.
-constexpr std::array<int, 10> kStripChannel{0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
-constexpr int kMasterChannel = 10;
-
-constexpr int kVolumeKind = 2;
-constexpr int kPanKind = 1;
 constexpr int kFaderStyle = 0;
 constexpr int kPanStyle = 1;
-
-constexpr int StripChannel(int strip)
-{
-    return strip == geometry::kMasterStrip ? kMasterChannel
-                                           : kStripChannel[static_cast<std::size_t>(strip)];
-}
 
 constexpr MixerFaderEntry Volume(int strip, int side, const char* tooltip)
 {
@@ -29,8 +18,8 @@ constexpr MixerFaderEntry Volume(int strip, int side, const char* tooltip)
         master ? geometry::kMasterVolumeFader : geometry::kChannelVolumeFader;
     const geometry::Point at = side == kLeft ? place.left : place.right;
     const int track = master ? res::kMasterFaderTrack : res::kChannelFaderTrack;
-    return {ChannelCode(StripChannel(strip), side),
-            (side == kLeft ? 1000 : 2000) + strip,
+    return {StripChannelCode(strip, side),
+            (side == kLeft ? controlid::LeftVolume : controlid::RightVolume) + strip,
             track,
             master ? res::kMasterFaderThumb : res::kChannelFaderThumb,
             track,
@@ -54,8 +43,8 @@ constexpr MixerFaderEntry Pan(int strip, int side, const char* tooltip)
 {
     const geometry::FaderPlacement& place = geometry::kPanControl;
     const geometry::Point at = side == kLeft ? place.left : place.right;
-    return {ChannelCode(StripChannel(strip), side),
-            (side == kLeft ? 1100 : 2100) + strip,
+    return {StripChannelCode(strip, side),
+            (side == kLeft ? controlid::LeftPan : controlid::RightPan) + strip,
             res::kPanTrack,
             res::kPanThumb,
             res::kPanTrack,

@@ -5,6 +5,10 @@
 
 namespace mixer {
 
+// The kinds of fader entry.
+inline constexpr int kVolumeKind = 2;
+inline constexpr int kPanKind = 1;
+
 // One volume fader or pan control of the mixer page. The tooltip text is also
 // the key the mixer files store the value under.
 struct MixerFaderEntry
@@ -24,12 +28,15 @@ struct MixerFaderEntry
     const char* tooltip;
     const char* caption; // always empty
     int style;           // 0 vertical fader, 1 horizontal pan control
-    int kind;            // 2 volume, 1 pan
+    int kind;            // kVolumeKind or kPanKind
     int strip;
 
-    bool IsVolume() const { return kind == 2; }
-    bool IsPan() const { return kind == 1; }
+    bool IsVolume() const { return kind == kVolumeKind; }
+    bool IsPan() const { return kind == kPanKind; }
 };
+
+// A pan control's position less this is the card's pan, -100 (left) .. 100.
+inline constexpr int kPanCentre = 100;
 
 inline constexpr int kFaderTableEntries = 42;
 

@@ -34,7 +34,7 @@ int Saturated(int64_t value)
 
 int PanDefault(const MixerFaderEntry& entry)
 {
-    return entry.defaultPosition - 100;
+    return entry.defaultPosition - kPanCentre;
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void MixerFile::LoadMixerFile(const QString& path)
         } else {
             const int e = ini.ReadInt(kVolumeSection, Key(entry.tooltip), PanDefault(entry));
             ctl_.SetPan(entry.channelCode, e);
-            model_.ShowFaderValue(i, Saturated(int64_t(e) + 100));
+            model_.ShowFaderValue(i, Saturated(int64_t(e) + kPanCentre));
         }
     }
 
@@ -139,7 +139,7 @@ void MixerFile::InitFreshCard(const QString& systemDir)
         } else {
             const int pan = current.ReadInt(kVolumeSection, Key(entry.tooltip), PanDefault(entry));
             ctl_.SetPan(entry.channelCode, pan);
-            model_.ShowFaderValue(i, Saturated(int64_t(pan) + 100));
+            model_.ShowFaderValue(i, Saturated(int64_t(pan) + kPanCentre));
         }
     }
     // The solos stay as the card has them; only their buttons show off.

@@ -89,7 +89,7 @@ int MixerModel::FindPartnerButton(int entry, bool mute) const
     for (int i = 0; i < ActiveButtons(); ++i) {
         const MixerButtonEntry& other = table[static_cast<std::size_t>(i)];
         const bool sameKind = mute ? other.IsMute() : other.IsSolo();
-        if (sameKind && other.id != pressed.id && other.id % 100 == pressed.id % 100)
+        if (sameKind && other.id != pressed.id && other.strip == pressed.strip)
             return i;
     }
     return -1;
@@ -105,10 +105,10 @@ void MixerModel::OnVolumeMoved(int id, int magnitude)
     ctl_.SetVolume(entry.channelCode, 2 * magnitude);
     if (!volBoth)
         return;
-    // The other side's volume of the same strip: the strip is the id's last two digits.
+    // The other side's volume of the same strip.
     for (int i = 0; i < ActiveFaders(); ++i) {
         const MixerFaderEntry& other = table[static_cast<std::size_t>(i)];
-        if (other.IsVolume() && other.id != id && other.id % 100 == id % 100) {
+        if (other.IsVolume() && other.id != id && other.strip == entry.strip) {
             ctl_.SetVolume(other.channelCode, 2 * magnitude);
             ShowFaderValue(i, -magnitude);
             return;
@@ -121,7 +121,7 @@ void MixerModel::OnPanMoved(int id, int position)
     const int moved = FindFader(id);
     if (moved < 0)
         return;
-    ctl_.SetPan(Faders()[static_cast<std::size_t>(moved)].channelCode, position - 100);
+    ctl_.SetPan(Faders()[static_cast<std::size_t>(moved)].channelCode, position - kPanCentre);
 }
 
 void MixerModel::OnMutePressed(int id, int state)
@@ -179,7 +179,7 @@ void MixerModel::RefreshFaders()
         if (entry.IsVolume())
             ShowFaderValue(i, -(ctl_.GetVolume(entry.channelCode) / 2));
         else
-            ShowFaderValue(i, ctl_.GetPan(entry.channelCode) + 100);
+            ShowFaderValue(i, ctl_.GetPan(entry.channelCode) + kPanCentre);
     }
 }
 

@@ -74,6 +74,8 @@ public:
     void RestoreMutes();
     // 0: faders cover 0 to -72 dB (73 positions), 1: 0 to -144 dB (145).
     void SelectRange(int range);
+    static constexpr int kNarrowRangePositions = 73; // 0 to -72 dB
+    static constexpr int kWideRangePositions = 145;  // 0 to -144 dB
     // The mixer side of a card switch.
     void OnCardSelected();
 
@@ -85,9 +87,6 @@ public:
     void ShowButtonState(int entry, int state) const;
 
 private:
-    static constexpr int kNarrowRangePositions = 73; // 0 to -72 dB
-    static constexpr int kWideRangePositions = 145;  // 0 to -144 dB
-
     int ButtonState(const MixerButtonEntry& entry) const;
     Snapshot& CurrentSnapshot(std::array<Snapshot, kCards>& snapshots) const;
     void TakeSnapshot(Snapshot& snapshot) const;

@@ -12,10 +12,8 @@
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
-#include "settings/ProfileKeys.h"
 
 #include <QColor>
-#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -25,28 +23,17 @@
 namespace mixer {
 namespace {
 
-namespace profilekey = settings::profile;
-
 constexpr int kSpdifSelectorId = 10000;
 constexpr int kOutputSelectorId = 10001;
 
-// The source code the library takes for each selector item.
+// The source code the card takes for each selector item.
 constexpr std::array<int32_t, 4> kSourceCodes{1, 2, 0, 4};
-// The items of the tray's four source commands of each group, in command order.
-constexpr std::array<int, 4> kMenuSourceItems{0, 2, 3, 1};
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QString kFaderFace = QStringLiteral("Arial");
-// 0x00BBGGRR 0xB05E67 and 0x1F1F96.
+// The bar under a volume fader's thumb.
 const QColor kChannelFillColour(0x67, 0x5E, 0xB0);
 const QColor kMasterFillColour(0x96, 0x1F, 0x1F);
-constexpr int kRangeZeroPositions = 73;
-const QColor kDvdPageColour(0xCC, 0xCC, 0xCC);
-
-QRect ToQRect(const geometry::Rect& rect)
-{
-    return controls::RectFromLtrb(rect.left, rect.top, rect.right, rect.bottom);
-}
 
 // The item a source code read back from the card shows; -1 for none.
 int ItemOfSourceCode(int32_t code)
@@ -69,37 +56,6 @@ int ItemOfSourceCode(int32_t code)
 bool IsItem(int item)
 {
     return item >= 0 && item < static_cast<int>(kSourceCodes.size());
-}
-
-int TitleBitmap(int cardKind)
-{
-    switch (card::EditionOf(cardKind).pageLayout) {
-    case card::PageLayout::Kind6:
-        return res::kKind6Banner;
-    case card::PageLayout::Compact:
-        return res::kCompactBanner;
-    case card::PageLayout::Wide:
-        break;
-    }
-    return res::kHeaderStripWide;
-}
-
-int SecondHeaderBitmap(int cardKind)
-{
-    switch (card::EditionOf(cardKind).pageLayout) {
-    case card::PageLayout::Kind6:
-        return res::kKind6SecondHeader;
-    case card::PageLayout::Compact:
-        return res::kCompactSecondHeader;
-    case card::PageLayout::Wide:
-        break;
-    }
-    return res::kMixerSecondHeader;
-}
-
-int SpeakerPicture(bool rear, bool centre)
-{
-    return res::kSpeakerPictures[static_cast<std::size_t>((rear ? 1 : 0) + (centre ? 2 : 0))];
 }
 
 std::array<int8_t, kButtonEntries> MakeUnknownStates()
@@ -126,15 +82,13 @@ struct MixerPage::Controls
     QPointer<controls::CBitmapButton> save;
     QPointer<controls::CDropDownSelector> spdifSelector;
     QPointer<controls::CDropDownSelector> outputSelector;
-    QPointer<controls::CBitmapButton> centre;
-    QPointer<controls::CBitmapButton> rear;
-    // The speaker flags whose pictures the speaker buttons show.
-    int shownRear = -1;
-    int shownCentre = -1;
 };
 
 MixerPage::MixerPage(Context context, QWidget& pageArea)
-    : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>())
+    : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>()),
+      dvdOutput_({context.ctl, context.target, context.shell, context.profile, context.palette,
+                  context.speakerRear, context.speakerCenter},
+                 pageArea)
 {
     ctx_.model.SetControls(this);
 }
@@ -161,7 +115,8 @@ void MixerPage::BuildMixerStrip(int strip)
         slider->Create(&pageArea_, ctx_.target, entry.id, origin.x + entry.x, origin.y + entry.y,
                        entry.captionHeight, entry.areaHeight, kWhite, kWhite, kFaderFace);
         if (entry.IsVolume())
-            slider->SetFillBar(ToQRect(geometry::kFaderFillBar), geometry::kFaderThumbX,
+            slider->SetFillBar(controls::RectFromLtrb(geometry::kFaderFillBar),
+                               geometry::kFaderThumbX,
                                master ? kMasterFillColour : kChannelFillColour);
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
         controls_->faders[static_cast<std::size_t>(i)] = slider;
@@ -172,7 +127,7 @@ void MixerPage::BuildMixerStrip(int strip)
             slider->SetOffsetMode(true);
             // The master keeps its 73 positions until a range is chosen.
             if (ctx_.model.selectRange == 0 && !master)
-                slider->SetPositionCount(kRangeZeroPositions);
+                slider->SetPositionCount(MixerModel::kNarrowRangePositions);
         }
         slider->hide();
     }
@@ -182,7 +137,7 @@ void MixerPage::BuildMixerStrip(int strip)
         const MixerButtonEntry& entry = buttons[static_cast<std::size_t>(i)];
         if (entry.strip != strip)
             continue;
-        const QRect rect = ToQRect(entry.rect).translated(origin.x, origin.y);
+        const QRect rect = controls::RectFromLtrb(entry.rect).translated(origin.x, origin.y);
         auto* button = new controls::CToggleButton(entry.offBitmap, entry.onBitmap, rect, 0);
         button->Create(&pageArea_, ctx_.target, entry.id);
         controls::AddControlToolTip(toolTip, button, QString::fromLatin1(entry.tooltip));
@@ -196,7 +151,7 @@ void MixerPage::BuildMixerStrip(int strip)
                                          const geometry::Rect& rect, int id, int stored) {
             auto* selector = new controls::CDropDownSelector(
                 res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
-                QList<int>(items.begin(), items.end()), ToQRect(rect));
+                QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
             selector->Create(&pageArea_, ctx_.target, id);
             if (IsItem(stored))
                 selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
@@ -219,13 +174,14 @@ void MixerPage::CreatePresetButtons()
     for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
-        button->Create(&pageArea_, ctx_.target, controlid::kPresets[k], ToQRect(row.presets[k]));
+        button->Create(&pageArea_, ctx_.target, controlid::kPresets[k],
+                       controls::RectFromLtrb(row.presets[k]));
         button->hide();
         controls_->presets[k] = button;
     }
     auto* save = new controls::CBitmapButton;
     save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
-    save->Create(&pageArea_, ctx_.target, controlid::PresetSave, ToQRect(row.save));
+    save->Create(&pageArea_, ctx_.target, controlid::PresetSave, controls::RectFromLtrb(row.save));
     save->hide();
     controls_->save = save;
 
@@ -234,40 +190,6 @@ void MixerPage::CreatePresetButtons()
                 controls_->presets[static_cast<std::size_t>(ctx_.selectedPreset)])
             selected->LoadBitmaps(
                 res::kPresetButtons[static_cast<std::size_t>(ctx_.selectedPreset)].selected);
-}
-
-void MixerPage::CreateSpeakerButtons()
-{
-    const auto make = [this](const char* bitmap, int id, const geometry::Rect& rect) {
-        auto* button = new controls::CBitmapButton;
-        button->LoadBitmaps(QString::fromLatin1(bitmap));
-        button->Create(&pageArea_, ctx_.target, id, ToQRect(rect));
-        button->hide();
-        return button;
-    };
-    controls_->centre =
-        make(res::kCentreButtonUp, controlid::CentreSpeaker, geometry::kCentreSpeakerButton);
-    controls_->rear =
-        make(res::kRearButtonUp, controlid::RearSpeaker, geometry::kRearSpeakerButton);
-    controls_->shownCentre = 0;
-    controls_->shownRear = 0;
-}
-
-void MixerPage::ApplySpeakerMode()
-{
-    if (controls_->rear)
-        controls_->rear->LoadBitmaps(
-            QString::fromLatin1(ctx_.speakerRear ? res::kRearButtonDown : res::kRearButtonUp));
-    if (controls_->centre)
-        controls_->centre->LoadBitmaps(QString::fromLatin1(
-            ctx_.speakerCenter ? res::kCentreButtonDown : res::kCentreButtonUp));
-    controls_->shownRear = ctx_.speakerRear ? 1 : 0;
-    controls_->shownCentre = ctx_.speakerCenter ? 1 : 0;
-    const int mode = (ctx_.speakerRear ? 1 : 0) + 2 * (ctx_.speakerCenter ? 1 : 0);
-    // The DVD Output page's painting draws the speaker picture of the flags.
-    ctx_.shell.Redraw();
-    ctx_.ctl.SetOutput(mode);
-    profilekey::Write(ctx_.profile, profilekey::kDvd, mode);
 }
 
 void MixerPage::Show(bool visible)
@@ -291,18 +213,10 @@ void MixerPage::Show(bool visible)
             selector->setVisible(selectors);
 }
 
-void MixerPage::ShowSpeakerButtons(bool visible)
-{
-    if (controls_->centre)
-        controls_->centre->setVisible(visible);
-    if (controls_->rear)
-        controls_->rear->setVisible(visible);
-}
-
 bool MixerPage::OnButtonCommand(platform::Command command)
 {
     const int id = command.Id();
-    // On Linux the program's folder holds no data: the per-user stand-in does.
+    // The presets lie in the per-user data folder.
     const auto ensureFolder = [this] {
         if (!mixerFileFolder.isEmpty())
             return;
@@ -334,17 +248,7 @@ bool MixerPage::OnButtonCommand(platform::Command command)
         ctx_.shell.ReturnFocusToPage();
         return true;
     }
-    if (id == controlid::CentreSpeaker && controls_->centre) {
-        ctx_.speakerCenter = !ctx_.speakerCenter;
-        ApplySpeakerMode();
-        return true;
-    }
-    if (id == controlid::RearSpeaker && controls_->rear) {
-        ctx_.speakerRear = !ctx_.speakerRear;
-        ApplySpeakerMode();
-        return true;
-    }
-    return false;
+    return dvdOutput_.OnButtonCommand(id);
 }
 
 bool MixerPage::OnControlCommand(platform::Command command)
@@ -357,22 +261,24 @@ bool MixerPage::OnControlCommand(platform::Command command)
     const int id = static_cast<int>(command.lParam);
     const int value = platform::HiWord(command.wParam);
     const int state = static_cast<int>(command.wParam);
-    const int group = id / 100;
-    const int strip = id % 100;
-    const bool channelStrip = strip <= 9;
+    const int base = controlid::StripIdBase(id);
+    const int strip = id - base;
+    const bool channelStrip = strip < card::kChannelStrips;
     const bool masterStrip = strip == geometry::kMasterStrip;
+    const auto isBase = [base](int left, int right) { return base == left || base == right; };
 
-    if ((group == 10 || group == 20) && (channelStrip || masterStrip)) {
+    if (isBase(controlid::LeftVolume, controlid::RightVolume) && (channelStrip || masterStrip)) {
         ctx_.model.OnVolumeMoved(id, value);
         return true;
     }
-    if ((group == 11 || group == 21) && channelStrip) {
+    if (isBase(controlid::LeftPan, controlid::RightPan) && channelStrip) {
         ctx_.model.OnPanMoved(id, value);
         return true;
     }
     // A click flipped the button itself: what it shows is no longer known here.
-    const bool mute = (group == 30 && (channelStrip || masterStrip)) || (group == 40 && channelStrip);
-    const bool solo = (group == 60 || group == 70) && channelStrip;
+    const bool mute = (base == controlid::LeftMute && (channelStrip || masterStrip)) ||
+                      (base == controlid::RightMute && channelStrip);
+    const bool solo = isBase(controlid::LeftSolo, controlid::RightSolo) && channelStrip;
     if (mute || solo)
         controls_->shownState = MakeUnknownStates();
     if (mute) {
@@ -417,23 +323,15 @@ void MixerPage::ShowSource(bool spdif, int item)
 
 bool MixerPage::OnMenuCommand(int id)
 {
-    if (id >= cmd::FirstSpdifSource && id < cmd::FirstSpdifSource + 4) {
-        SendSource(true, kMenuSourceItems[static_cast<std::size_t>(id - cmd::FirstSpdifSource)]);
-        return true;
+    for (const bool spdif : {true, false}) {
+        const auto& commands = spdif ? cmd::kSpdifSourceItems : cmd::kOutputSourceItems;
+        const auto command = std::find(commands.begin(), commands.end(), id);
+        if (command != commands.end()) {
+            SendSource(spdif, static_cast<int>(command - commands.begin()));
+            return true;
+        }
     }
-    if (id >= cmd::FirstOutputSource && id < cmd::FirstOutputSource + 4) {
-        SendSource(false, kMenuSourceItems[static_cast<std::size_t>(id - cmd::FirstOutputSource)]);
-        return true;
-    }
-    if (id >= cmd::FrontOnly && id <= cmd::AllSpeakers) {
-        // The card and the stored mode follow at the next speaker button press.
-        // The tray's fourth item completes the set: rear and centre both.
-        ctx_.speakerRear = id == cmd::FrontOnly + 1 || id == cmd::AllSpeakers;
-        ctx_.speakerCenter = id == cmd::FrontCentre || id == cmd::AllSpeakers;
-        ctx_.shell.Redraw();
-        return true;
-    }
-    return false;
+    return dvdOutput_.OnMenuCommand(id);
 }
 
 void MixerPage::OnSourceTimer()
@@ -449,86 +347,9 @@ void MixerPage::OnSourceTimer()
         ShowSource(true, spdifItem);
 }
 
-void MixerPage::PaintMixerPage(QPainter& surface) const
-{
-    DrawMixerPage(surface, ctx_.palette, {pageArea_.size(), ctx_.cards.cardKind});
-}
-
 const QImage& MixerPage::MixerPicture(QSize size, qreal ratio)
 {
-    return mixerPicture_.Update({size, ctx_.cards.cardKind}, size, ratio,
-                                [this](QPainter& surface, const MixerLook& look) {
-                                    DrawMixerPage(surface, ctx_.palette, look);
-                                });
-}
-
-void MixerPage::DrawMixerPage(QPainter& surface, const controls::LogicalPalette* palette, const MixerLook& look)
-{
-    const int kind = look.cardKind;
-    const card::Edition& edition = card::EditionOf(kind);
-    const bool kind6 = edition.pageLayout == card::PageLayout::Kind6;
-    surface.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
-    controls::DrawBitmapAt(surface, palette, TitleBitmap(kind), 0, 0);
-    controls::DrawBitmapAt(surface, palette, SecondHeaderBitmap(kind), 0,
-                           geometry::kSecondHeaderTop);
-    if (edition.hasOutputSourceSelectors) {
-        controls::DrawBitmapAt(surface, palette, res::kSpdifSelectorCaption,
-                               geometry::kSpdifSelectorCaption.x,
-                               geometry::kSpdifSelectorCaption.y);
-        controls::DrawBitmapAt(surface, palette, res::kOutputSelectorCaption,
-                               geometry::kOutputSelectorCaption.x,
-                               geometry::kOutputSelectorCaption.y);
-    }
-    controls::DrawBitmapAt(surface, palette, res::kMixerBackground, 0, geometry::kMixerStripTop);
-
-    // Kind 6's last strip is its MIDI panel, captioned apart.
-    const int strips = kind6 ? edition.channelStrips - 1 : edition.channelStrips;
-    const auto drawStrip = [&](int x, int caption) {
-        controls::DrawBitmapAt(surface, palette, res::kStripPanel, x, geometry::kMixerStripTop);
-        controls::DrawBitmapAt(surface, palette, caption, x + geometry::kStripCaptionOffset.x,
-                               geometry::kMixerStripTop + geometry::kStripCaptionOffset.y);
-    };
-    for (int k = 0; k < strips; ++k)
-        drawStrip(geometry::StripOrigin(k).x, res::kFirstStripCaption + k);
-    if (kind6)
-        drawStrip(geometry::kKind6MidiStripX, res::kMidiStripCaption);
-}
-
-void MixerPage::ShowSpeakerPictures() const
-{
-    const int rear = ctx_.speakerRear ? 1 : 0;
-    const int centre = ctx_.speakerCenter ? 1 : 0;
-    if (controls_->rear && controls_->shownRear != rear)
-        controls_->rear->LoadBitmaps(
-            QString::fromLatin1(rear != 0 ? res::kRearButtonDown : res::kRearButtonUp));
-    if (controls_->centre && controls_->shownCentre != centre)
-        controls_->centre->LoadBitmaps(
-            QString::fromLatin1(centre != 0 ? res::kCentreButtonDown : res::kCentreButtonUp));
-    controls_->shownRear = rear;
-    controls_->shownCentre = centre;
-}
-
-void MixerPage::PaintDvdPage(QPainter& surface) const
-{
-    ShowSpeakerPictures();
-    DrawDvdPage(surface, ctx_.palette, {pageArea_.size(), ctx_.speakerRear, ctx_.speakerCenter});
-}
-
-const QImage& MixerPage::DvdPicture(QSize size, qreal ratio)
-{
-    ShowSpeakerPictures();
-    return dvdPicture_.Update({size, ctx_.speakerRear, ctx_.speakerCenter}, size, ratio,
-                              [this](QPainter& surface, const DvdLook& look) {
-                                  DrawDvdPage(surface, ctx_.palette, look);
-                              });
-}
-
-void MixerPage::DrawDvdPage(QPainter& surface, const controls::LogicalPalette* palette, const DvdLook& look)
-{
-    surface.fillRect(QRect(QPoint(0, 0), look.size), kDvdPageColour);
-    controls::DrawBitmapAt(surface, palette, res::kCompactBanner, 0, 0);
-    controls::DrawBitmapAt(surface, palette, SpeakerPicture(look.rear, look.centre),
-                           geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
+    return picture_.Update(size, ratio, ctx_.cards.cardKind, ctx_.palette);
 }
 
 bool MixerPage::HasFader(int entry) const
@@ -604,12 +425,8 @@ QWidget* MixerPage::Control(int id) const
         return controls_->spdifSelector.data();
     case kOutputSelectorId:
         return controls_->outputSelector.data();
-    case controlid::CentreSpeaker:
-        return controls_->centre.data();
-    case controlid::RearSpeaker:
-        return controls_->rear.data();
     default:
-        return nullptr;
+        return dvdOutput_.Control(id);
     }
 }
 

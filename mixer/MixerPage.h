@@ -3,9 +3,10 @@
 #include "card/CardApi.h"
 #include "card/CardContext.h"
 #include "controls/BitmapHelpers.h"
-#include "controls/CachedPicture.h"
+#include "mixer/DvdOutputPage.h"
 #include "mixer/MixerFile.h"
 #include "mixer/MixerModel.h"
+#include "mixer/MixerPagePicture.h"
 #include "platform/Command.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <array>
 #include <memory>
 
-class QPainter;
 class QWidget;
 
 namespace platform {
@@ -25,9 +25,10 @@ class Profile;
 namespace mixer {
 
 // The Mixer page's controls (faders, pan controls, mute and solo buttons,
-// presets, the save button, the output-mixer selectors) and the DVD Output
-// page's speaker buttons, with their painting and command handling. The
-// controls are children of the page area, created once at start-up, hidden.
+// presets, the save button, the output-mixer selectors), its picture and its
+// command handling. The controls are children of the page area, created once
+// at start-up, hidden. It holds the DVD Output page (DvdOutputPage) too, so
+// the main window builds, shows and asks both through one object.
 class MixerPage : public MixerControls
 {
 public:
@@ -46,22 +47,26 @@ public:
         int& spdifMode;
         bool& speakerRear;
         bool& speakerCenter;
-        const int& currentPage; // 2 Mixer, 4 DVD Output
+        const int& currentPage; // page::Mixer, page::Dvd, ...
     };
 
     MixerPage(Context context, QWidget& pageArea);
     ~MixerPage() override;
 
     // Start-up: the strips (11 first, then 0..9), the preset and save buttons
-    // with the selected preset's look, and on card kind 4 the speaker buttons.
+    // with the selected preset's look.
     void BuildMixerStrip(int strip);
     void CreatePresetButtons();
-    void CreateSpeakerButtons();
-    void ApplySpeakerMode();
 
     // Page commands show and hide the page's controls.
     void Show(bool visible);
-    void ShowSpeakerButtons(bool visible);
+
+    // The DVD Output page, on the DVD edition.
+    void CreateSpeakerButtons() { dvdOutput_.CreateSpeakerButtons(); }
+    void ApplySpeakerMode() { dvdOutput_.ApplySpeakerMode(); }
+    void ShowSpeakerButtons(bool visible) { dvdOutput_.ShowSpeakerButtons(visible); }
+    const QImage& DvdPicture(QSize size, qreal ratio) { return dvdOutput_.Picture(size, ratio); }
+    uint64_t DvdPictureGeneration() const { return dvdOutput_.PictureGeneration(); }
 
     // The command routing's first step, on every page: the preset, save and
     // speaker buttons. True when the command was theirs.
@@ -69,21 +74,15 @@ public:
     // On the Mixer page: the faders', buttons' and selectors' notifications.
     // True when handled (selector notifications also go on).
     bool OnControlCommand(platform::Command command);
-    // The tray's source (cmd::FirstSpdifSource..) and speaker (cmd::FrontOnly..) commands.
+    // The notification menu's source (cmd::kSpdifSourceItems, cmd::kOutputSourceItems)
+    // and speaker (cmd::FrontOnly ..) commands.
     bool OnMenuCommand(int id);
-    // The source timer (39320), on the output-mixer editions while the Mixer page shows.
+    // The main window's source timer, on the output-mixer editions while the Mixer page shows.
     void OnSourceTimer();
 
-    // The pages drawn afresh.
-    void PaintMixerPage(QPainter& surface) const;
-    void PaintDvdPage(QPainter& surface) const;
-    // The same kept as pictures, drawn again only when what they show differs;
-    // the DVD Output page's speaker buttons follow the flags first, as at
-    // every paint. The generations count the redraws.
+    // What the page draws under its controls (MixerPagePicture).
     const QImage& MixerPicture(QSize size, qreal ratio);
-    uint64_t MixerPictureGeneration() const { return mixerPicture_.Generation(); }
-    const QImage& DvdPicture(QSize size, qreal ratio);
-    uint64_t DvdPictureGeneration() const { return dvdPicture_.Generation(); }
+    uint64_t MixerPictureGeneration() const { return picture_.Generation(); }
 
     // The mixer-file folder and name (without a trailing slash); empty at start-up.
     QString mixerFileFolder;
@@ -108,33 +107,12 @@ private:
     void SendSource(bool spdif, int item);
     void ShowSource(bool spdif, int item);
 
-    // What the Mixer and DVD Output pages draw under their controls.
-    struct MixerLook
-    {
-        QSize size;
-        int cardKind = 0;
-        friend bool operator==(const MixerLook&, const MixerLook&) = default;
-    };
-    struct DvdLook
-    {
-        QSize size;
-        bool rear = false;
-        bool centre = false;
-        friend bool operator==(const DvdLook&, const DvdLook&) = default;
-    };
-    static void DrawMixerPage(QPainter& surface, const controls::LogicalPalette* palette,
-                              const MixerLook& look);
-    static void DrawDvdPage(QPainter& surface, const controls::LogicalPalette* palette,
-                            const DvdLook& look);
-    // The speaker buttons show the pictures of the flags; only a change loads them.
-    void ShowSpeakerPictures() const;
-
     struct Controls;
     Context ctx_;
     QWidget& pageArea_;
     std::unique_ptr<Controls> controls_;
-    controls::CachedPicture<MixerLook> mixerPicture_;
-    controls::CachedPicture<DvdLook> dvdPicture_;
+    MixerPagePicture picture_;
+    DvdOutputPage dvdOutput_;
 };
 
 } // namespace mixer

@@ -102,6 +102,22 @@ constexpr std::array<int, 4> kCardReleased{4704, 4706, 4708, 4710};
 constexpr std::array<int, 4> kPresets{4711, 4712, 4713, 4720};
 constexpr int PresetSave = 4721;
 
+// Mixer page strips: a fader's or a button's id is the base of its kind and
+// side plus its strip (0..9, the master strip 11).
+constexpr int LeftVolume = 1000;
+constexpr int RightVolume = 2000;
+constexpr int LeftPan = 1100;
+constexpr int RightPan = 2100;
+constexpr int LeftMute = 3000; // the master strip's one mute too
+constexpr int RightMute = 4000;
+constexpr int LeftSolo = 6000;
+constexpr int RightSolo = 7000;
+constexpr int kStripIdSpan = 100;
+constexpr int StripIdBase(int id)
+{
+    return id - id % kStripIdSpan;
+}
+
 // Routing page buttons.
 constexpr int AdatInternalReleased = 4722;
 constexpr int AdatInternal = 4723;

@@ -353,16 +353,6 @@ std::span<const MixerMeterBar> MixerMeterBars()
     return kMixerMeters;
 }
 
-int MeterChannelOfStrip(int strip)
-{
-    constexpr std::array<int, 10> kChannels{0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
-    if (strip == kMasterStrip)
-        return 10;
-    if (strip < 0 || strip >= static_cast<int>(kChannels.size()))
-        return -1;
-    return kChannels[static_cast<std::size_t>(strip)];
-}
-
 PresetButtonRow PresetButtonRects(int cardKind)
 {
     // The row is the same on every edition, moved left on the narrower pages.

@@ -263,9 +263,18 @@ struct MixerMeterBar
 };
 // The master's two bars, then left and right of strips 0..9.
 std::span<const MixerMeterBar> MixerMeterBars();
-// The meter pair a strip shows: strips 0-4 channels 0-4, 5 S/PDIF In (9),
-// 6-9 channels 5-8, the master 10.
-int MeterChannelOfStrip(int strip);
+// The channel a strip's faders and buttons address and whose meter pair it
+// shows: strips 0-4 channels 0-4, 5 S/PDIF In (9), 6-9 channels 5-8, the
+// master 10; -1 for no strip.
+constexpr int ChannelOfStrip(int strip)
+{
+    constexpr std::array<int, 10> kChannels{0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
+    if (strip == kMasterStrip)
+        return 10;
+    if (strip < 0 || strip >= static_cast<int>(kChannels.size()))
+        return -1;
+    return kChannels[static_cast<std::size_t>(strip)];
+}
 
 // Preset buttons 1..4 and the save button, by edition.
 struct PresetButtonRow

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/BitmapHelpers.h"
 #include "hwsettings/CHardwarePage.h"
 #include "platform/Command.h"
 #include "platform/Profile.h"
@@ -7,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSettings>
 #include <QWidget>
@@ -14,8 +16,8 @@
 namespace hwtest {
 
 // The main window's part in the page's life: its page area paints the page's
-// background, and its command handler gives every command to the page first,
-// as the main window does while the page is current.
+// kept picture, and its command handler gives every command to the page
+// first, as the main window does while the page is current.
 class PageArea : public QWidget, public platform::CommandTarget
 {
 public:
@@ -32,11 +34,12 @@ public:
     QList<bool> taken; // what the page answered for each command
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         if (page != nullptr)
-            page->PaintBackground(painter, nullptr);
+            controls::CopyPictureArea(painter, page->Picture(size(), devicePixelRatioF(), nullptr),
+                                      event->region());
     }
 };
 

@@ -75,11 +75,7 @@ private slots:
         QFETCH(int, banner);
         Panel panel(cardKind, card_->Api(), outputMixerEdition);
         panel.page.Build();
-        QImage painted(623, 396, QImage::Format_RGB32);
-        painted.fill(Qt::black);
-        QPainter painter(&painted);
-        panel.page.PaintBackground(painter, nullptr);
-        painter.end();
+        const QImage painted = panel.page.Picture(QSize(623, 396), 1.0, nullptr);
 
         const QImage expected = BannerAsDrawn(banner);
         QVERIFY(!expected.isNull());

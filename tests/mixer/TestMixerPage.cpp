@@ -4,6 +4,7 @@
 // modes, and the pages' pictures.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "card/Edition.h"
 #include "controls/BitmapHelpers.h"
 #include "controls/CDropDownSelector.h"
 #include "controls/CSlider.h"
@@ -14,6 +15,7 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/Profile.h"
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "tests/controls/ControlTestSupport.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
@@ -35,10 +38,6 @@ using platform::MakeLong;
 
 namespace {
 
-constexpr int kMixerPage = 2;
-constexpr int kDvdPage = 4;
-constexpr int kWirefieldPage = 1;
-
 constexpr int32_t kWave1Left = 0 * 65536 + 1;
 constexpr int32_t kWave1Right = 0 * 65536 + 2;
 constexpr int32_t kMasterLeft = 10 * 65536 + 1;
@@ -46,21 +45,27 @@ constexpr int32_t kMasterRight = 10 * 65536 + 2;
 
 int PageWidth(int cardKind)
 {
-    return cardKind == 2 || cardKind == 4 ? geometry::kCompactMixerPageWidth
-           : cardKind == 6                ? geometry::kKind6MixerPageWidth
-                                          : geometry::kWidePageWidth;
+    switch (card::EditionOf(cardKind).pageLayout) {
+    case card::PageLayout::Compact:
+        return geometry::kCompactMixerPageWidth;
+    case card::PageLayout::Kind6:
+        return geometry::kKind6MixerPageWidth;
+    case card::PageLayout::Wide:
+        break;
+    }
+    return geometry::kWidePageWidth;
 }
 
-// The main window's part: its page area paints the current page, and its
-// command handling gives every command to the page's buttons first, then,
-// on the Mixer page, to the page's controls.
+// The main window's part: its page area paints the current page's kept
+// picture, and its command handling gives every command to the page's
+// buttons first, then, on the Mixer page, to the page's controls.
 class PageArea : public QWidget, public platform::CommandTarget
 {
 public:
     void OnCommand(platform::Command command) override
     {
         bool taken = page->OnButtonCommand(command);
-        if (!taken && *currentPage == kMixerPage)
+        if (!taken && *currentPage == page::Mixer)
             taken = page->OnControlCommand(command);
         commands << command;
         handled << taken;
@@ -72,13 +77,13 @@ public:
     QList<bool> handled;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        if (*currentPage == kDvdPage)
-            page->PaintDvdPage(painter);
-        else
-            page->PaintMixerPage(painter);
+        const qreal ratio = devicePixelRatioF();
+        const QImage& picture = *currentPage == page::Dvd ? page->DvdPicture(size(), ratio)
+                                                          : page->MixerPicture(size(), ratio);
+        controls::CopyPictureArea(painter, picture, event->region());
     }
 };
 
@@ -88,8 +93,8 @@ struct Panel
     explicit Panel(int cardKind, int cardCount = 1) : card(cardCount)
     {
         cards.cardKind = cardKind;
-        cards.outputMixerEdition = cardKind == 2 || cardKind == 6;
-        cards.dvdEdition = cardKind == 4;
+        cards.outputMixerEdition = card::EditionOf(cardKind).outputMixerEdition;
+        cards.dvdEdition = card::EditionOf(cardKind).hasDvdPage;
         cards.cardCount = cardCount;
         const mixer::ActiveCounts counts = mixer::ActiveEntryCounts(cardKind);
         model.faderCount = counts.faders;
@@ -110,7 +115,7 @@ struct Panel
         for (int strip = 0; strip <= 9; ++strip)
             page->BuildMixerStrip(strip);
         page->CreatePresetButtons();
-        if (cards.cardKind == 4)
+        if (cards.dvdEdition)
             page->CreateSpeakerButtons();
     }
 
@@ -162,15 +167,10 @@ struct Panel
     int spdifMode = 0;
     bool speakerRear = true;
     bool speakerCenter = true;
-    int currentPage = kMixerPage;
+    int currentPage = page::Mixer;
     PageArea area;
     std::unique_ptr<mixer::MixerPage> page;
 };
-
-QRect ToQRect(const geometry::Rect& rect)
-{
-    return controls::RectFromLtrb(rect.left, rect.top, rect.right, rect.bottom);
-}
 
 QString ProgramFolder()
 {
@@ -267,7 +267,8 @@ private slots:
                 continue;
             const geometry::Point origin = geometry::StripOrigin(entry.strip);
             QCOMPARE(window->windowTitle(), QStringLiteral("ToggleButton"));
-            QCOMPARE(window->geometry(), ToQRect(entry.rect).translated(origin.x, origin.y));
+            QCOMPARE(window->geometry(),
+                     controls::RectFromLtrb(entry.rect).translated(origin.x, origin.y));
             QCOMPARE(tips.TipText(window), QLatin1String(entry.tooltip));
             QVERIFY(!window->isVisible());
         }
@@ -286,10 +287,10 @@ private slots:
         for (std::size_t k = 0; k < presetIds.size(); ++k) {
             QWidget* preset = panel.page->Control(presetIds[k]);
             QVERIFY(preset != nullptr);
-            QCOMPARE(preset->geometry(), ToQRect(row.presets[k]));
+            QCOMPARE(preset->geometry(), controls::RectFromLtrb(row.presets[k]));
             QVERIFY(!preset->isVisible());
         }
-        QCOMPARE(panel.page->Control(4721)->geometry(), ToQRect(row.save));
+        QCOMPARE(panel.page->Control(4721)->geometry(), controls::RectFromLtrb(row.save));
 
         QCOMPARE(panel.Selector(10000) != nullptr, selectors);
         QCOMPARE(panel.Selector(10001) != nullptr, selectors);
@@ -520,24 +521,24 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         const auto volume = [](int magnitude) { return uint(MakeLong(0, uint16_t(magnitude))); };
         QTest::newRow("left volume, magnitude 30")
-            << kMixerPage << volume(30) << 1000 << true
+            << page::Mixer << volume(30) << 1000 << true
             << QStringList{Call("_SetVolume", kWave1Left, 60, 1)};
         QTest::newRow("master right volume")
-            << kMixerPage << volume(10) << 2011 << true
+            << page::Mixer << volume(10) << 2011 << true
             << QStringList{Call("_SetVolume", kMasterRight, 20, 1)};
         QTest::newRow("pan position 150")
-            << kMixerPage << uint(MakeLong(controls::SLC_TRACK, 150)) << 2100 << true
+            << page::Mixer << uint(MakeLong(controls::SLC_TRACK, 150)) << 2100 << true
             << QStringList{Call("_SetPan", kWave1Right, 50, 1)};
-        QTest::newRow("mute on") << kMixerPage << 1u << 4000 << true
+        QTest::newRow("mute on") << page::Mixer << 1u << 4000 << true
                                  << QStringList{Call("_SetMute", kWave1Right, 1, 1)};
         QTest::newRow("another page: nothing")
-            << kWirefieldPage << volume(30) << 1000 << false << QStringList{};
+            << page::Wirefield << volume(30) << 1000 << false << QStringList{};
         QTest::newRow("strip 10 has no fader")
-            << kMixerPage << volume(30) << 1010 << false << QStringList{};
+            << page::Mixer << volume(30) << 1010 << false << QStringList{};
         QTest::newRow("the master has no pan")
-            << kMixerPage << volume(30) << 1111 << false << QStringList{};
+            << page::Mixer << volume(30) << 1111 << false << QStringList{};
         QTest::newRow("the master has no right mute")
-            << kMixerPage << 1u << 4011 << false << QStringList{};
+            << page::Mixer << 1u << 4011 << false << QStringList{};
     }
     void notificationsReachTheModel()
     {
@@ -587,7 +588,7 @@ private slots:
         Panel panel(0, 4);
         panel.cards.currentCard = currentCard;
         panel.card.Api().WFSetCardNumber(currentCard);
-        panel.currentPage = kWirefieldPage; // presets act on every page
+        panel.currentPage = page::Wirefield; // presets act on every page
         panel.Build();
         platform::IniFile file(ProgramFolder() + QLatin1Char('/') + fileName);
         file.WriteInt(QStringLiteral("Volume"), QStringLiteral("Wave1 Left Volume"), -20);
@@ -714,7 +715,7 @@ private slots:
         // The window's own handling gets the command too.
         QCOMPARE(panel.area.handled, QList<bool>{false});
 
-        panel.currentPage = kWirefieldPage;
+        panel.currentPage = page::Wirefield;
         panel.card.Clear();
         panel.Selector(selectorId)->SendMessage(controls::SDM_ITEMCHOSEN, 0, 1);
         QCOMPARE(panel.CallsNamed({"_WFSetSpdifOutSrc", "_WFSetOutPort12Src"}), QStringList{});
@@ -750,7 +751,7 @@ private slots:
         Panel panel(2);
         panel.spdifMode = 0;
         panel.outputMode = 0;
-        panel.currentPage = kWirefieldPage;
+        panel.currentPage = page::Wirefield;
         panel.Build();
         panel.card.Clear();
         QVERIFY(panel.page->OnMenuCommand(command));
@@ -796,7 +797,7 @@ private slots:
         QCOMPARE(panel.Selector(10001)->Current(), expected + 1);
 
         // Away from the Mixer page the card is not asked.
-        panel.currentPage = kWirefieldPage;
+        panel.currentPage = page::Wirefield;
         panel.card.Clear();
         panel.page->OnSourceTimer();
         QCOMPARE(panel.card.Calls(), QStringList{});
@@ -820,7 +821,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(int, mode);
         Panel panel(4);
-        panel.currentPage = kDvdPage;
+        panel.currentPage = page::Dvd;
         panel.speakerRear = rear;
         panel.speakerCenter = centre;
         panel.Build();
@@ -877,7 +878,7 @@ private slots:
         QFETCH(bool, rear);
         QFETCH(bool, centre);
         Panel panel(4);
-        panel.currentPage = kDvdPage;
+        panel.currentPage = page::Dvd;
         panel.Build();
         panel.area.show();
         panel.card.Clear();
@@ -948,7 +949,7 @@ private slots:
     void dvdPagePicture()
     {
         Panel panel(4);
-        panel.currentPage = kDvdPage;
+        panel.currentPage = page::Dvd;
         panel.speakerRear = false;
         panel.speakerCenter = true;
         panel.Build();

@@ -158,8 +158,8 @@ void TestGeometry::meterTablesByEdition()
     }
     QCOMPARE(geometry::StripOrigin(9).x, 567);
     QCOMPARE(geometry::StripOrigin(geometry::kMasterStrip).x, 0);
-    QCOMPARE(geometry::MeterChannelOfStrip(5), 9);
-    QCOMPARE(geometry::MeterChannelOfStrip(6), 5);
+    QCOMPARE(geometry::ChannelOfStrip(5), 9);
+    QCOMPARE(geometry::ChannelOfStrip(6), 5);
     QCOMPARE(geometry::ClockDisplayCorner(6).x, 539);
     QCOMPARE(geometry::ClockDisplayCorner(3).y, 97);
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "card/CardApi.h"
+#include "controls/BitmapHelpers.h"
+#include "controls/CachedPicture.h"
+#include "platform/Command.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+#include <cstdint>
+
+class QPainter;
+class QWidget;
+
+namespace controls {
+class CBitmapButton;
+}
+
+namespace platform {
+class PanelShell;
+class Profile;
+} // namespace platform
+
+namespace mixer {
+
+// The DVD Output page of the DVD edition: the speaker picture of the two
+// speaker flags, and the centre and rear speaker buttons over it. A button
+// toggles its flag and sends the speaker mode to the card; the notification
+// menu's speaker modes only set the flags. The buttons are children of the
+// page area, created once at start-up, hidden.
+class DvdOutputPage
+{
+public:
+    struct Context
+    {
+        const card::CardApi& ctl;
+        platform::CommandTarget& target;
+        platform::PanelShell& shell;
+        platform::Profile& profile;
+        const controls::LogicalPalette* palette;
+        bool& speakerRear;
+        bool& speakerCenter;
+    };
+
+    DvdOutputPage(Context context, QWidget& pageArea);
+
+    // Start-up on the DVD edition: the buttons, then the stored mode applied.
+    void CreateSpeakerButtons();
+    // The buttons show the flags; the card and the stored mode take them.
+    void ApplySpeakerMode();
+    void ShowSpeakerButtons(bool visible);
+
+    // A speaker button's click; true when the command was one.
+    bool OnButtonCommand(int id);
+    // The notification menu's speaker modes (cmd::FrontOnly .. cmd::AllSpeakers).
+    bool OnMenuCommand(int id);
+
+    // What the page draws under its buttons, kept and drawn again only when
+    // the size or a flag differs; the buttons follow the flags first, as at
+    // every paint. The generation counts the redraws.
+    const QImage& Picture(QSize size, qreal ratio);
+    uint64_t PictureGeneration() const { return picture_.Generation(); }
+
+    // The speaker buttons, for tests: null off the DVD edition.
+    QWidget* Control(int id) const;
+
+private:
+    // The buttons show the pictures of the flags; only a change loads them.
+    void ShowSpeakerPictures();
+
+    struct Look
+    {
+        QSize size;
+        bool rear = false;
+        bool centre = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    static void Draw(QPainter& surface, const controls::LogicalPalette* palette, const Look& look);
+
+    Context ctx_;
+    QWidget& pageArea_;
+    QPointer<controls::CBitmapButton> centre_;
+    QPointer<controls::CBitmapButton> rear_;
+    // The flags whose pictures the buttons show, -1 when not known.
+    int shownRear_ = -1;
+    int shownCentre_ = -1;
+    controls::CachedPicture<Look> picture_;
+};
+
+} // namespace mixer
