@@ -128,8 +128,7 @@ bool CommandRouter::RunWindowCommand(int id)
 
 void CommandRouter::OpenHelp()
 {
-    // Where no program opens the page, the panel says so, as the shell's
-    // own "open" would.
+    // Where no program opens the page, the panel says so and names it.
     const QString page = ctx_.windowCommands.HelpPagePath();
     if (!ctx_.windowCommands.OpenUrl(QUrl::fromLocalFile(page)))
         ctx_.shell.ShowMessage(

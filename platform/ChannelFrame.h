@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// One window message as it travels between the panel and another process.
+// One message as it travels between the panel and another process.
 // data carries the sender's buffer by value (a reply buffer); nothing that
 // names an address in another process ever crosses.
 struct ChannelMessage

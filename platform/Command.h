@@ -38,7 +38,7 @@ public:
     virtual void OnCommand(Command command) = 0;
 };
 
-// The window messages the panel receives from outside, by number.
+// The messages the panel receives from other processes, by number.
 namespace message {
 constexpr uint32_t Command = 0x0111;
 constexpr uint32_t User = 0x0400;        // companion sub-commands

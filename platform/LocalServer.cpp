@@ -242,8 +242,8 @@ bool LocalServer::PostTo(quintptr companionId, const ChannelMessage& message)
         if (connection->companion.id != companionId)
             continue;
         const QByteArray frame = frame::EncodeMessage(frame::Post, message);
-        // A companion that reads nothing gets nothing more, as a full
-        // message queue refuses a posted message.
+        // A companion that reads nothing gets nothing more: its unsent
+        // bytes are bounded, and a post beyond them is refused.
         if (!frame::FitsInFrame(frame) || connection->socket->bytesToWrite() > kMaxUnsentBytes)
             return false;
         connection->socket->write(frame);
