@@ -17,7 +17,6 @@ void PagePainter::Paint(QPainter& target, const QRegion& area, QSize size)
     const int shown = ctx_.currentPage;
     const PanelPages& pages = ctx_.pages;
     PanelFrame::Layers layers;
-    layers.palette = ctx_.windowPalette ? &*ctx_.windowPalette : nullptr;
     layers.cardKind = ctx_.cards.cardKind;
     if (ctx_.showLevelMeter && ctx_.meters.HasValues() &&
         (shown == page::Wirefield || shown == page::Mixer)) {
@@ -41,7 +40,7 @@ void PagePainter::Paint(QPainter& target, const QRegion& area, QSize size)
         layers.pictureChanges = &pages.routing->PictureChanges();
         layers.rubber = pages.routing.get();
     } else if (shown == page::Hardware && pages.hardware) {
-        layers.picture = &pages.hardware->Picture(size, ratio, layers.palette);
+        layers.picture = &pages.hardware->Picture(size, ratio);
         layers.pictureGeneration = pages.hardware->PictureGeneration();
     } else if (shown == page::Mixer && pages.mixer) {
         layers.picture = &pages.mixer->MixerPicture(size, ratio);

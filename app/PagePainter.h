@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/PanelFrame.h"
-#include "controls/BitmapHelpers.h"
 #include "controls/CachedPicture.h"
 
 #include <QSize>
-#include <optional>
 
 class QPainter;
 class QRegion;
@@ -35,7 +33,6 @@ public:
         const int& currentPage;
         const int& showLevelMeter;
         const mixer::LevelMeters& meters;
-        const std::optional<controls::LogicalPalette>& windowPalette;
         const PanelPages& pages;
         const HeaderBar& header;
     };

@@ -1,5 +1,6 @@
 #include "app/PanelFrame.h"
 
+#include "controls/BitmapHelpers.h"
 #include "routing/RoutingPage.h"
 
 #include <QPainter>

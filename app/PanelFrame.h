@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/BitmapHelpers.h"
 #include "mixer/LevelMeters.h"
 
 #include <QImage>
@@ -52,8 +51,6 @@ public:
         mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;
         int cardKind = 0;
         HeaderPictures header{};
-        // The window's palette, which does nothing on a true-colour display.
-        const controls::LogicalPalette* palette = nullptr;
     };
 
     // Brings the frame up to date with the layers and copies area to target.

@@ -133,7 +133,6 @@ bool PanelWindow::Initialise()
         *pageArea_);
     pages_.mixer = std::make_unique<mixer::MixerPage>(
         mixer::MixerPage::Context{ctl_, cards_, mixer_, mixerFile_, *this, *this, profile_,
-                                  windowPalette_ ? &*windowPalette_ : nullptr,
                                   options_.selectedPreset, options_.outputMode, options_.spdifMode,
                                   speakerRear_, speakerCenter_, currentPage_},
         *pageArea_);
@@ -275,8 +274,8 @@ void PanelWindow::BuildPageAreaParts()
         *this, *pageArea_, profile_, *placement_, [this] { menuStates_->AfterMenuBarBack(); }});
     menuStates_ = std::make_unique<MenuStates>(
         MenuStates::Context{*menus_, *menuBar(), *hiddenMenu_, cards_, routing_, currentPage_});
-    painter_ = std::make_unique<PagePainter>(PagePainter::Context{
-        cards_, currentPage_, showLevelMeter_, meters_, windowPalette_, pages_, *header_});
+    painter_ = std::make_unique<PagePainter>(
+        PagePainter::Context{cards_, currentPage_, showLevelMeter_, meters_, pages_, *header_});
     input_ = std::make_unique<PageInput>(PageInput::Context{
         *pageArea_, cards_, routing_, pages_, *header_, *captionDrag_, *menus_, currentPage_,
         pressedItem_, modalBusy_, openState_, runPageCommand, [this] { SwitchHiddenMenu(); }});

@@ -191,6 +191,7 @@ private:
     bool speakerRear_ = true;
     bool speakerCenter_ = true;
     QString lastFileName_;
+    // Made at start-up and read nowhere: it does nothing on a true-colour display.
     std::optional<controls::LogicalPalette> windowPalette_;
 
     PageArea* pageArea_ = nullptr;

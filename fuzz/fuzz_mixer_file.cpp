@@ -62,9 +62,8 @@ struct Panel : testsupport::SettingsPanel
 {
     explicit Panel(const fuzzsupport::CardChoice& choice, int selectRange)
         : SettingsPanel(choice.count, choice.kind),
-          page({card.Api(), cards, mixer, mixerFile, area, shell, profile, nullptr,
-                options.selectedPreset, options.outputMode, options.spdifMode, speakerRear,
-                speakerCenter, currentPage},
+          page({card.Api(), cards, mixer, mixerFile, area, shell, profile, options.selectedPreset,
+                options.outputMode, options.spdifMode, speakerRear, speakerCenter, currentPage},
                area)
     {
         cards.currentCard = choice.current;

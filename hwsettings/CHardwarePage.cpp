@@ -395,11 +395,9 @@ void CHardwarePage::UpdateReadout(int clockSource)
         cachedLatency_, ReadoutRate(clockSource, cachedCodecRate_, cachedSpdifRate_)));
 }
 
-const QImage& CHardwarePage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
+const QImage& CHardwarePage::Picture(QSize size, qreal ratio)
 {
-    return picture_.Update(CurrentLook(size), size, ratio, [palette](QPainter& surface, const Look& look) {
-        DrawBackground(surface, palette, look);
-    });
+    return picture_.Update(CurrentLook(size), size, ratio, DrawBackground);
 }
 
 CHardwarePage::Look CHardwarePage::CurrentLook(QSize size) const
@@ -407,12 +405,12 @@ CHardwarePage::Look CHardwarePage::CurrentLook(QSize size) const
     return {size, mainWindow_.palette().color(QPalette::Button).rgba(), cardKind_, outputMixerEdition_};
 }
 
-void CHardwarePage::DrawBackground(QPainter& surface, const controls::LogicalPalette* palette, const Look& look)
+void CHardwarePage::DrawBackground(QPainter& surface, const Look& look)
 {
     surface.fillRect(QRect(QPoint(0, 0), look.size), QColor::fromRgba(look.face));
-    controls::DrawBitmapResource(
-        surface, palette, BannerBitmap(look.cardKind, look.outputMixerEdition), 0, 0, kBannerWidth,
-        kBannerHeight, geometry::kHeaderStripSourceColumn, 0, kBannerWidth, kBannerHeight);
+    controls::DrawBitmapResource(surface, BannerBitmap(look.cardKind, look.outputMixerEdition), 0,
+                                 0, kBannerWidth, kBannerHeight, geometry::kHeaderStripSourceColumn,
+                                 0, kBannerWidth, kBannerHeight);
 }
 
 } // namespace hwsettings

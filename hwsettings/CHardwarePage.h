@@ -56,7 +56,7 @@ public:
     void Refresh();
     // The page's background, kept as a picture and drawn again only when what
     // it shows differs; the generation counts the redraws.
-    const QImage& Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette);
+    const QImage& Picture(QSize size, qreal ratio);
     uint64_t PictureGeneration() const { return picture_.Generation(); }
 
     int CardKind() const { return cardKind_; }
@@ -75,8 +75,7 @@ private:
         bool outputMixerEdition = false;
         friend bool operator==(const Look&, const Look&) = default;
     };
-    static void DrawBackground(QPainter& surface, const controls::LogicalPalette* palette,
-                               const Look& look);
+    static void DrawBackground(QPainter& surface, const Look& look);
     Look CurrentLook(QSize size) const;
 
     void CreateControls();

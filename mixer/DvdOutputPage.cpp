@@ -1,6 +1,7 @@
 #include "mixer/DvdOutputPage.h"
 
 #include "controls/BitmapButton.h"
+#include "controls/BitmapHelpers.h"
 #include "controls/ControlSupport.h"
 #include "platform/PanelShell.h"
 #include "resources/CommandIds.h"
@@ -119,18 +120,15 @@ void DvdOutputPage::ShowSpeakerPictures()
 const QImage& DvdOutputPage::Picture(QSize size, qreal ratio)
 {
     ShowSpeakerPictures();
-    return picture_.Update(
-        {size, ctx_.speakerRear, ctx_.speakerCenter}, size, ratio,
-        [this](QPainter& surface, const Look& look) { Draw(surface, ctx_.palette, look); });
+    return picture_.Update({size, ctx_.speakerRear, ctx_.speakerCenter}, size, ratio, Draw);
 }
 
-void DvdOutputPage::Draw(QPainter& surface, const controls::LogicalPalette* palette,
-                         const Look& look)
+void DvdOutputPage::Draw(QPainter& surface, const Look& look)
 {
     surface.fillRect(QRect(QPoint(0, 0), look.size), kPageColour);
-    controls::DrawBitmapAt(surface, palette, res::kCompactBanner, 0, 0);
+    controls::DrawBitmapAt(surface, res::kCompactBanner, 0, 0);
     controls::DrawBitmapAt(
-        surface, palette,
+        surface,
         res::kSpeakerPictures[static_cast<std::size_t>(SpeakerMode(look.rear, look.centre))],
         geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "card/CardApi.h"
-#include "controls/BitmapHelpers.h"
 #include "controls/CachedPicture.h"
 #include "platform/Command.h"
 
@@ -38,7 +37,6 @@ public:
         platform::CommandTarget& target;
         platform::PanelShell& shell;
         platform::Profile& profile;
-        const controls::LogicalPalette* palette;
         bool& speakerRear;
         bool& speakerCenter;
     };
@@ -76,7 +74,7 @@ private:
         bool centre = false;
         friend bool operator==(const Look&, const Look&) = default;
     };
-    static void Draw(QPainter& surface, const controls::LogicalPalette* palette, const Look& look);
+    static void Draw(QPainter& surface, const Look& look);
 
     Context ctx_;
     QWidget& pageArea_;

@@ -86,8 +86,8 @@ struct MixerPage::Controls
 
 MixerPage::MixerPage(Context context, QWidget& pageArea)
     : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>()),
-      dvdOutput_({context.ctl, context.target, context.shell, context.profile, context.palette,
-                  context.speakerRear, context.speakerCenter},
+      dvdOutput_({context.ctl, context.target, context.shell, context.profile, context.speakerRear,
+                  context.speakerCenter},
                  pageArea)
 {
     ctx_.model.SetControls(this);
@@ -349,7 +349,7 @@ void MixerPage::OnSourceTimer()
 
 const QImage& MixerPage::MixerPicture(QSize size, qreal ratio)
 {
-    return picture_.Update(size, ratio, ctx_.cards.cardKind, ctx_.palette);
+    return picture_.Update(size, ratio, ctx_.cards.cardKind);
 }
 
 bool MixerPage::HasFader(int entry) const

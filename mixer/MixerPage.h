@@ -2,7 +2,6 @@
 
 #include "card/CardApi.h"
 #include "card/CardContext.h"
-#include "controls/BitmapHelpers.h"
 #include "mixer/DvdOutputPage.h"
 #include "mixer/MixerFile.h"
 #include "mixer/MixerModel.h"
@@ -41,7 +40,6 @@ public:
         platform::CommandTarget& target;
         platform::PanelShell& shell;
         platform::Profile& profile;
-        const controls::LogicalPalette* palette;
         int& selectedPreset;
         int& outputMode;
         int& spdifMode;

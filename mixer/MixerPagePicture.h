@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/BitmapHelpers.h"
 #include "controls/CachedPicture.h"
 
 #include <QImage>
@@ -19,8 +18,7 @@ namespace mixer {
 class MixerPagePicture
 {
 public:
-    const QImage& Update(QSize size, qreal ratio, int cardKind,
-                         const controls::LogicalPalette* palette);
+    const QImage& Update(QSize size, qreal ratio, int cardKind);
     // Counts the redraws.
     uint64_t Generation() const { return picture_.Generation(); }
 
@@ -31,7 +29,7 @@ private:
         int cardKind = 0;
         friend bool operator==(const Look&, const Look&) = default;
     };
-    static void Draw(QPainter& surface, const controls::LogicalPalette* palette, const Look& look);
+    static void Draw(QPainter& surface, const Look& look);
 
     controls::CachedPicture<Look> picture_;
 };

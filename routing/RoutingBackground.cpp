@@ -1,6 +1,7 @@
 #include "routing/RoutingBackground.h"
 
 #include "card/Edition.h"
+#include "controls/BitmapHelpers.h"
 #include "resources/CommandIds.h"
 #include "resources/ResourceIds.h"
 
@@ -23,17 +24,16 @@ bool IsKind6(int cardKind)
     return card::EditionOf(cardKind).jackLayout == card::JackLayout::Kind6;
 }
 
-void DrawAt(QPainter& surface, const controls::LogicalPalette* palette, int picture, Point at)
+void DrawAt(QPainter& surface, int picture, Point at)
 {
-    controls::DrawBitmapAt(surface, palette, picture, at.x, at.y);
+    controls::DrawBitmapAt(surface, picture, at.x, at.y);
 }
 
 // A picture at a rectangle's corner; nothing for an empty rectangle.
-void DrawAtRect(QPainter& surface, const controls::LogicalPalette* palette, int picture,
-                const Rect& rect)
+void DrawAtRect(QPainter& surface, int picture, const Rect& rect)
 {
     if (!rect.IsEmpty())
-        controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+        controls::DrawBitmapAt(surface, picture, rect.left, rect.top);
 }
 
 struct Highlight
@@ -130,18 +130,17 @@ std::vector<Highlight> CardHighlights(int pressed, bool kind6)
     return lit;
 }
 
-void DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
-             const RoutingBackground& state, const BoxView& box)
+void DrawBox(QPainter& surface, const RoutingBackground& state, const BoxView& box)
 {
     const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
     const Point origin = geometry::BoxOrigin(box.boxRow);
     if (kind)
-        DrawAt(surface, palette, kind->picture, origin);
+        DrawAt(surface, kind->picture, origin);
     const bool numbered = box.kind != boxkind::CorralMaster && box.kind != boxkind::PlinthSynth &&
                           box.kind != boxkind::TesselInput;
     constexpr int kNumberPictures = res::kLastBoxNumberPicture - res::kFirstBoxNumberPicture + 1;
     if (numbered && box.boxNumber >= 1 && box.boxNumber <= kNumberPictures)
-        DrawAt(surface, palette, res::kFirstBoxNumberPicture + box.boxNumber - 1,
+        DrawAt(surface, res::kFirstBoxNumberPicture + box.boxNumber - 1,
                {origin.x + geometry::kBoxNumberOffset.x, origin.y + geometry::kBoxNumberOffset.y});
 
     if (!kind || kind->litJackPicture == 0)
@@ -149,7 +148,7 @@ void DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
     const auto lit = [&](const Rect& rect, int picture) {
         // Jacks a kind does not have lie at the box column's left edge or top.
         if (rect.left != geometry::kBoxColumnX && rect.top != origin.y)
-            controls::DrawBitmapAt(surface, palette, picture, rect.left, rect.top);
+            controls::DrawBitmapAt(surface, picture, rect.left, rect.top);
     };
     const bool fourJacks = kind->audioJacks == 4;
     const int litPicture = kind->litJackPicture;
@@ -182,19 +181,18 @@ void DrawBox(QPainter& surface, const controls::LogicalPalette* palette,
     }
 }
 
-void DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
-               const RoutingBackground& state)
+void DrawClock(QPainter& surface, const RoutingBackground& state)
 {
     const bool kind6 = IsKind6(state.cardKind);
     const bool adat = state.boxlessEdition;
     const Point corner = geometry::ClockDisplayCorner(state.cardKind);
     if (state.clockSource == 1 && !adat)
-        DrawAt(surface, palette, kind6 ? res::kKind6ClockInternal : res::kClockInternal, corner);
+        DrawAt(surface, kind6 ? res::kKind6ClockInternal : res::kClockInternal, corner);
     else if (state.clockSource == 2 && !adat)
-        DrawAt(surface, palette, kind6 ? res::kKind6ClockExternal : res::kClockExternal, corner);
+        DrawAt(surface, kind6 ? res::kKind6ClockExternal : res::kClockExternal, corner);
     const int label = kind6 ? (state.rateLocked ? res::kKind6RateLabelLocked : res::kKind6RateLabel)
                             : (state.rateLocked ? res::kRateLabelLocked : res::kRateLabel);
-    DrawAt(surface, palette, label,
+    DrawAt(surface, label,
            {corner.x + geometry::kRateLabelOffset.x, corner.y + geometry::kRateLabelOffset.y});
     // The rate as "%5d": right-aligned in five places, a leading minus kept.
     std::array<char, 16> digits{};
@@ -210,18 +208,17 @@ void DrawClock(QPainter& surface, const controls::LogicalPalette* palette,
         if (c < '0' || c > '9')
             continue;
         const int d = c - '0';
-        controls::DrawBitmapResource(surface, palette, glyphs, first.x + kWidth * i, first.y,
-                                     kWidth, kHeight, kWidth * d, 0, kWidth, kHeight);
+        controls::DrawBitmapResource(surface, glyphs, first.x + kWidth * i, first.y, kWidth,
+                                     kHeight, kWidth * d, 0, kWidth, kHeight);
     }
 }
 
-void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
-                    const RoutingBackground& state)
+void DrawHighlights(QPainter& surface, const RoutingBackground& state)
 {
     const int pressed = state.pressedItem;
     const auto layout = geometry::LayoutForCardKind(state.cardKind);
     const auto atJack = [&](int picture, int jackCode) {
-        DrawAtRect(surface, palette, picture, geometry::CardJackRect(layout, jackCode));
+        DrawAtRect(surface, picture, geometry::CardJackRect(layout, jackCode));
     };
     for (const Highlight& lit : CardHighlights(pressed, layout == card::JackLayout::Kind6))
         atJack(lit.picture, lit.jack);
@@ -251,7 +248,7 @@ void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
         break;
     }
     const auto atButton = [&](int picture, AdatButton button) {
-        DrawAtRect(surface, palette, picture, state.AdatRect(button));
+        DrawAtRect(surface, picture, state.AdatRect(button));
     };
     switch (pressed) {
     case controlid::AdatInternal:
@@ -270,11 +267,11 @@ void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
         atButton(res::kAdatSlavePressed, AdatButton::Slave);
         break;
     case controlid::Default:
-        DrawAtRect(surface, palette, res::kDefaultButtonPressed, geometry::kDefaultButton);
+        DrawAtRect(surface, res::kDefaultButtonPressed, geometry::kDefaultButton);
         break;
     case controlid::Reset:
         if (card::EditionOf(state.cardKind).hasResetButton)
-            DrawAtRect(surface, palette, res::kResetButtonPressed, geometry::kResetButton);
+            DrawAtRect(surface, res::kResetButtonPressed, geometry::kResetButton);
         break;
     default:
         break;
@@ -283,7 +280,7 @@ void DrawHighlights(QPainter& surface, const controls::LogicalPalette* palette,
 
 } // namespace
 
-void RoutingBackground::Draw(QPainter& surface, const controls::LogicalPalette* palette) const
+void RoutingBackground::Draw(QPainter& surface) const
 {
     const bool kind6 = IsKind6(cardKind);
     const QRect page(QPoint(0, 0), size);
@@ -296,14 +293,13 @@ void RoutingBackground::Draw(QPainter& surface, const controls::LogicalPalette* 
                                                                      : res::kHeaderStripWide;
     const int column = geometry::kHeaderStripSourceColumn;
     const int stripWidth = std::max(0, controls::BitmapResourceSize(strip).width() - column);
-    controls::DrawBitmapResource(surface, palette, strip, 0, 0, stripWidth, 0, column, 0,
-                                 stripWidth, 0);
+    controls::DrawBitmapResource(surface, strip, 0, 0, stripWidth, 0, column, 0, stripWidth, 0);
 
     if (boxlessEdition) {
-        DrawAt(surface, palette, res::kAdatCardPicture, geometry::kCardPictureOrigin);
-        DrawAdatButtons(surface, palette, false);
+        DrawAt(surface, res::kAdatCardPicture, geometry::kCardPictureOrigin);
+        DrawAdatButtons(surface, false);
     } else {
-        DrawAt(surface, palette,
+        DrawAt(surface,
                kind6        ? res::kKind6CardPicture
                : dvdEdition ? res::kDvdCardPicture
                             : res::kCardPicture,
@@ -312,17 +308,16 @@ void RoutingBackground::Draw(QPainter& surface, const controls::LogicalPalette* 
 
     for (const BoxView& box : boxes)
         if (box.IsPlaced())
-            DrawBox(surface, palette, *this, box);
+            DrawBox(surface, *this, box);
 
     if (card::EditionOf(cardKind).hasResetButton)
-        DrawAtRect(surface, palette, res::kResetButton, geometry::kResetButton);
+        DrawAtRect(surface, res::kResetButton, geometry::kResetButton);
 
-    DrawClock(surface, palette, *this);
-    DrawHighlights(surface, palette, *this);
+    DrawClock(surface, *this);
+    DrawHighlights(surface, *this);
 }
 
-void RoutingBackground::DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
-                                        bool skipPressed) const
+void RoutingBackground::DrawAdatButtons(QPainter& surface, bool skipPressed) const
 {
     struct Button
     {
@@ -338,7 +333,7 @@ void RoutingBackground::DrawAdatButtons(QPainter& surface, const controls::Logic
     }};
     for (const Button& button : buttons)
         if (!skipPressed || pressedItem != button.pressedCode)
-            DrawAtRect(surface, palette, button.picture, AdatRect(button.button));
+            DrawAtRect(surface, button.picture, AdatRect(button.button));
 }
 
 } // namespace routing

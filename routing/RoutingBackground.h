@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/BitmapHelpers.h"
 #include "resources/Geometry.h"
 #include "routing/RoutingModel.h"
 
@@ -34,11 +33,10 @@ struct RoutingBackground
     bool rateLocked = false;
     friend bool operator==(const RoutingBackground&, const RoutingBackground&) = default;
 
-    void Draw(QPainter& surface, const controls::LogicalPalette* palette) const;
+    void Draw(QPainter& surface) const;
     // Internal, ADAT and S/PDIF in their lit or unlit look; skipPressed leaves
     // out the one whose press the highlights show.
-    void DrawAdatButtons(QPainter& surface, const controls::LogicalPalette* palette,
-                         bool skipPressed) const;
+    void DrawAdatButtons(QPainter& surface, bool skipPressed) const;
     const geometry::Rect& AdatRect(geometry::AdatButton button) const
     {
         return adatButtonRect[static_cast<std::size_t>(button)];

@@ -431,19 +431,19 @@ void RoutingPage::ReadPictureState(QSize size)
     state_.rows = rows;
 }
 
-const QImage& RoutingPage::Picture(QSize size, qreal ratio, const controls::LogicalPalette* palette)
+const QImage& RoutingPage::Picture(QSize size, qreal ratio)
 {
     ReadPictureState(size);
-    return picture_.Update(state_, size, ratio, palette);
+    return picture_.Update(state_, size, ratio);
 }
 
-void RoutingPage::PaintRubber(QPainter& surface, const controls::LogicalPalette* palette) const
+void RoutingPage::PaintRubber(QPainter& surface) const
 {
     if (rubberStart != rubberEnd)
         DrawStraightLine(surface, rubberStart, rubberEnd, kRubberColour);
     curveList.DrawAll(surface);
     if (state_.background.boxlessEdition)
-        state_.background.DrawAdatButtons(surface, palette, true);
+        state_.background.DrawAdatButtons(surface, true);
 }
 
 QRect RoutingPage::RubberBounds() const

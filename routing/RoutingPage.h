@@ -2,7 +2,6 @@
 
 #include "card/CardApi.h"
 #include "card/CardContext.h"
-#include "controls/BitmapHelpers.h"
 #include "resources/Geometry.h"
 #include "routing/BoxWindow.h"
 #include "routing/ConnectionLines.h"
@@ -73,17 +72,15 @@ public:
     // dropped), then the page below the rubber line and curve: background,
     // card, boxes, clock and rate, highlights, links. That picture is kept
     // and drawn again only when what it shows differs: wholly when the
-    // background differs, else only where links left or arrived. The palette,
-    // here and below, does nothing on a true-colour display.
-    const QImage& Picture(QSize size, qreal ratio,
-                          const controls::LogicalPalette* palette = nullptr);
+    // background differs, else only where links left or arrived.
+    const QImage& Picture(QSize size, qreal ratio);
     // Counts the picture's redraws.
     uint64_t PictureGeneration() const { return picture_.Generation(); }
     // Where the last redraw changed the picture.
     const std::vector<QRect>& PictureChanges() const { return picture_.Changes(); }
     // Over the picture: the rubber line, the rubber curve and, in the ADAT
     // edition, its buttons once more.
-    void PaintRubber(QPainter& surface, const controls::LogicalPalette* palette = nullptr) const;
+    void PaintRubber(QPainter& surface) const;
     // Where the rubber line and curve lie; empty without them.
     QRect RubberBounds() const;
 

@@ -1,5 +1,7 @@
 #include "routing/RoutingPicture.h"
 
+#include "controls/BitmapHelpers.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -32,14 +34,11 @@ enum ColourIndex
 
 } // namespace
 
-const QImage& RoutingPicture::Update(const PictureState& state, QSize size, qreal ratio,
-                                     const controls::LogicalPalette* palette)
+const QImage& RoutingPicture::Update(const PictureState& state, QSize size, qreal ratio)
 {
-    const QImage& background =
-        background_.Update(state.background, size, ratio,
-                           [palette](QPainter& surface, const RoutingBackground& shown) {
-                               shown.Draw(surface, palette);
-                           });
+    const QImage& background = background_.Update(
+        state.background, size, ratio,
+        [](QPainter& surface, const RoutingBackground& shown) { shown.Draw(surface); });
     const Links links = LinksOf(state);
     const bool changed = picture_.size() != background.size() ||
                          picture_.devicePixelRatio() != ratio ||

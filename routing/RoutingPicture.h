@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/BitmapHelpers.h"
 #include "controls/CachedPicture.h"
 #include "routing/ConnectionLines.h"
 #include "routing/RouteTable.h"
@@ -34,8 +33,7 @@ struct PictureState
 class RoutingPicture
 {
 public:
-    const QImage& Update(const PictureState& state, QSize size, qreal ratio,
-                         const controls::LogicalPalette* palette);
+    const QImage& Update(const PictureState& state, QSize size, qreal ratio);
     // Counts the picture's redraws.
     uint64_t Generation() const { return generation_; }
     // Where the last redraw changed the picture.

@@ -38,7 +38,7 @@ protected:
     {
         QPainter painter(this);
         if (page != nullptr)
-            controls::CopyPictureArea(painter, page->Picture(size(), devicePixelRatioF(), nullptr),
+            controls::CopyPictureArea(painter, page->Picture(size(), devicePixelRatioF()),
                                       event->region());
     }
 };

@@ -75,7 +75,7 @@ private slots:
         QFETCH(int, banner);
         Panel panel(cardKind, card_->Api(), outputMixerEdition);
         panel.page.Build();
-        const QImage painted = panel.page.Picture(QSize(623, 396), 1.0, nullptr);
+        const QImage painted = panel.page.Picture(QSize(623, 396), 1.0);
 
         const QImage expected = BannerAsDrawn(banner);
         QVERIFY(!expected.isNull());

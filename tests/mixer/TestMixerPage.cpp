@@ -107,7 +107,7 @@ struct Panel
     {
         page = std::make_unique<mixer::MixerPage>(
             mixer::MixerPage::Context{card.Api(), cards, model, files, area, shell, profile,
-                                      nullptr, selectedPreset, outputMode, spdifMode, speakerRear,
+                                      selectedPreset, outputMode, spdifMode, speakerRear,
                                       speakerCenter, currentPage},
             area);
         area.page = page.get();
