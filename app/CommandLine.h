@@ -13,10 +13,10 @@ struct CommandLine
 {
     enum class Action
     {
-        Run,         // start the panel
-        PrintHelp,   // --help: usage on standard output, status 0
+        Run,          // start the panel
+        PrintHelp,    // --help: usage on standard output, status 0
         PrintVersion, // --version: the version on standard output, status 0
-        UsageError,  // an unknown option: the error and usage on standard error, status 2
+        UsageError,   // an unknown option: the error and usage on standard error, status 2
     };
 
     Action action = Action::Run;

@@ -49,8 +49,9 @@ int TrackMove(int pressedItem, const std::array<geometry::Rect, 4>& pageRects,
     const std::optional<Button> button = ButtonOfCode(pressedItem);
     if (!button)
         return pressedItem;
-    const geometry::Rect& rect = button->isPage ? pageRects[static_cast<std::size_t>(button->index)]
-                                                : cardRects[static_cast<std::size_t>(button->index)];
+    const geometry::Rect& rect = button->isPage
+                                     ? pageRects[static_cast<std::size_t>(button->index)]
+                                     : cardRects[static_cast<std::size_t>(button->index)];
     return rect.Contains(p) ? PressedCode(*button) : ReleasedCode(*button);
 }
 

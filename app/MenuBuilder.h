@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QMenu>
-
 #include <functional>
 
 class QAction;

@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <memory>
 

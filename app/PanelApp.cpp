@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -80,8 +79,9 @@ int PanelApp::Start()
         return 1;
     case platform::LocalServer::Claim::Failed:
         // Without its server no start could tell whether another panel drives the card.
-        PrintError(QStringLiteral("cannot make sure no other panel runs (%1); the panel does not start")
-                       .arg(error));
+        PrintError(
+            QStringLiteral("cannot make sure no other panel runs (%1); the panel does not start")
+                .arg(error));
         return 1;
     case platform::LocalServer::Claim::Claimed:
         break;
@@ -108,9 +108,10 @@ int PanelApp::Start()
                                               const platform::ChannelMessage& message) {
         return server_->PostTo(id, message);
     };
-    server_->SetHandler([this](const platform::ChannelMessage& message, const platform::Companion& sender) {
-        return window_->OnChannelMessage(message, sender);
-    });
+    server_->SetHandler(
+        [this](const platform::ChannelMessage& message, const platform::Companion& sender) {
+            return window_->OnChannelMessage(message, sender);
+        });
     if (exitAfterFirstPaint && window_->centralWidget())
         window_->centralWidget()->installEventFilter(this);
     return -1;
@@ -121,7 +122,8 @@ bool PanelApp::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint && watched == window_->centralWidget()) {
         watched->removeEventFilter(this);
         // Once this paint has been drawn; nothing is saved.
-        QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -145,7 +147,8 @@ PanelApp::HandOverResult PanelApp::HandOver()
     platform::ChannelMessage presence;
     presence.msg = platform::message::User;
     presence.wParam = platform::usermessage::Presence;
-    return client.Send(presence, kHandOverAnswerMs) ? HandOverResult::Shown : HandOverResult::Unanswered;
+    return client.Send(presence, kHandOverAnswerMs) ? HandOverResult::Shown
+                                                    : HandOverResult::Unanswered;
 }
 
 void PanelApp::WatchTerminationSignals()
@@ -163,11 +166,10 @@ void PanelApp::WatchTerminationSignals()
             sigaction(signalNumber, &action, nullptr);
     }
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) {
-                    if (window_)
-                        window_->RequestExit();
-                });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            if (window_)
+                window_->RequestExit();
+        });
     }
 }
 

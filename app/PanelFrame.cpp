@@ -81,7 +81,8 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
             }
             if (metersMoved) {
                 for (int bar = 0; bar < static_cast<int>(shownLit_.size()); ++bar)
-                    Restore(frame, picture, LevelMeters::BarRect(shownMeterPage_, shownCardKind_, bar));
+                    Restore(frame, picture,
+                            LevelMeters::BarRect(shownMeterPage_, shownCardKind_, bar));
                 for (int lamp = 0; lamp < 2; ++lamp)
                     if (shownLamps_[static_cast<std::size_t>(lamp)] != 0)
                         Restore(frame, picture, LevelMeters::LampRect(lamp));
@@ -159,8 +160,8 @@ void PanelFrame::DrawMeters(QPainter& frame, const LevelMeters& meters)
     shownLamps_ = lamps;
 }
 
-bool PanelFrame::MetersCover(const QRegion& area, const LevelMeters& meters,
-                             LevelMeters::Page page, int cardKind) const
+bool PanelFrame::MetersCover(const QRegion& area, const LevelMeters& meters, LevelMeters::Page page,
+                             int cardKind) const
 {
     if (!shownMeters_ || shownMeterPage_ != page || shownCardKind_ != cardKind || frame_.isNull())
         return false;

@@ -147,7 +147,9 @@ void PanelMenus::ApplyPageStates(int page)
     if (!file)
         return;
     const QList<QAction*> items = file->actions();
-    const auto set = [&items](int id, bool enabled) { MenuBuilder::SetEnabled(items, id, enabled); };
+    const auto set = [&items](int id, bool enabled) {
+        MenuBuilder::SetEnabled(items, id, enabled);
+    };
     QAction* options = SubmenuAction(*file, kOptionsText);
     if (page == 1) {
         SetSecondMenuEnabled(true);
@@ -217,7 +219,8 @@ void PanelMenus::ReplaceRemoveInputs(QMenu& owner, const QList<RemoveItem>& item
     auto* submenu = new QMenu(text, &owner);
     for (const RemoveItem& item : items) {
         const int id = cmd::FirstRemoveInputs + item.row;
-        QAction* action = submenu->addAction(QStringLiteral("&%1 %2").arg(item.row).arg(item.kindName));
+        QAction* action =
+            submenu->addAction(QStringLiteral("&%1 %2").arg(item.row).arg(item.kindName));
         MenuBuilder::SetCommand(*action, id);
         connect(action, &QAction::triggered, this, [this, id] { run_(id); });
     }

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTimerEvent>
 #include <QTest>
+#include <QTimerEvent>
 #include <algorithm>
 
 namespace bench {

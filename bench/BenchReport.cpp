@@ -26,9 +26,9 @@ enum class Check
 // The display scales a figure is measured at.
 enum class Scales
 {
-    None,       // no display: files
-    One,        // whole processes on the X server, at scale 1
-    OneAndTwo,  // the pages, once at each scale
+    None,      // no display: files
+    One,       // whole processes on the X server, at scale 1
+    OneAndTwo, // the pages, once at each scale
 };
 
 enum class Unit
@@ -191,14 +191,14 @@ bool PrintRow(const QList<QJsonObject>& runs, const Figure& figure, const Scale&
     const bool missing = !measured || !measured->error.isEmpty() ||
                          (figure.floor && (!floor || !floor->error.isEmpty()));
     const QString title = figure.scales == Scales::OneAndTwo
-                              ? QStringLiteral("%1 (scale %2)").arg(QLatin1String(figure.title),
-                                                                    QLatin1String(scale.column))
+                              ? QStringLiteral("%1 (scale %2)")
+                                    .arg(QLatin1String(figure.title), QLatin1String(scale.column))
                               : QLatin1String(figure.title);
     if (missing) {
-        const QString why = !measured                   ? QStringLiteral("%1 did not run").arg(measuredName)
+        const QString why = !measured ? QStringLiteral("%1 did not run").arg(measuredName)
                             : !measured->error.isEmpty() ? measured->error
-                            : !floor                     ? QStringLiteral("%1 did not run").arg(floorName)
-                                                         : floor->error;
+                            : !floor ? QStringLiteral("%1 did not run").arg(floorName)
+                                     : floor->error;
         measuredText = QStringLiteral("missing");
         notes << QStringLiteral("%1: %2").arg(title, why);
         within = false;

@@ -135,7 +135,8 @@ int main(int argc, char** argv)
     if (ticking && seconds <= 0)
         return 2;
     const std::unique_ptr<QWidget> window =
-        ticking ? std::unique_ptr<QWidget>(std::make_unique<MeterWindow>()) : std::make_unique<Window>();
+        ticking ? std::unique_ptr<QWidget>(std::make_unique<MeterWindow>())
+                : std::make_unique<Window>();
     window->setFixedSize(width, height);
     FirstPaint firstPaint;
     if (ticking)

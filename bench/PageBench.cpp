@@ -88,9 +88,10 @@ bool ShowWirefield(benchmark::State& state)
     const int boxes = fullEdition->Window().Routing().PlacedBoxes(0);
     const int rows = fullEdition->SetRows();
     if (boxes != 4 || rows != kRowCount) {
-        state.SkipWithError(("the Wirefield page lost its boxes or links: " + std::to_string(boxes) +
-                             " boxes, " + std::to_string(rows) + " rows set")
-                                .c_str());
+        state.SkipWithError(
+            ("the Wirefield page lost its boxes or links: " + std::to_string(boxes) + " boxes, " +
+             std::to_string(rows) + " rows set")
+                .c_str());
         return false;
     }
     return true;
@@ -265,7 +266,8 @@ int main(int argc, char** argv)
                                                      : "image of another format");
     benchmark::AddCustomContext("device_pixel_ratio", QString::number(ratio).toStdString());
     if (surface != nullptr && surface->devicePixelRatio() != ratio) {
-        std::fprintf(stderr, "quillon_bench_pages: the backing store is at ratio %g, the window at %g\n",
+        std::fprintf(stderr,
+                     "quillon_bench_pages: the backing store is at ratio %g, the window at %g\n",
                      surface->devicePixelRatio(), ratio);
         return 1;
     }

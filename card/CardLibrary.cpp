@@ -39,7 +39,8 @@ bool CardLibrary::Load(QString* error)
         CardApi api;
         QStringList missing;
         const auto resolve = [&](auto& member, const char* symbol) {
-            member = reinterpret_cast<std::remove_reference_t<decltype(member)>>(dlsym(handle, symbol));
+            member =
+                reinterpret_cast<std::remove_reference_t<decltype(member)>>(dlsym(handle, symbol));
             if (!member)
                 missing << QLatin1String(symbol);
         };
@@ -47,7 +48,8 @@ bool CardLibrary::Load(QString* error)
         QUILLONCTL_OPERATIONS(QUILLON_RESOLVE)
 #undef QUILLON_RESOLVE
         if (!missing.isEmpty()) {
-            failures << QStringLiteral("%1: lacks %2").arg(candidate, missing.join(QLatin1String(", ")));
+            failures
+                << QStringLiteral("%1: lacks %2").arg(candidate, missing.join(QLatin1String(", ")));
             dlclose(handle);
             continue;
         }
@@ -59,8 +61,9 @@ bool CardLibrary::Load(QString* error)
         return true;
     }
     if (error)
-        *error = QStringLiteral("cannot load the card-control library (tried %1): %2")
-                     .arg(Candidates().join(QLatin1String(", ")), failures.join(QLatin1String("; ")));
+        *error =
+            QStringLiteral("cannot load the card-control library (tried %1): %2")
+                .arg(Candidates().join(QLatin1String(", ")), failures.join(QLatin1String("; ")));
     return false;
 }
 

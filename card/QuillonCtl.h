@@ -25,7 +25,8 @@ extern "C" {
 #endif
 
 /* Mixer. Channel code = channel number * 65536 + side (1 left, 2 right, 3 both). */
-QUILLONCTL_API int32_t _SetVolume(int32_t channel, int32_t attenuation); /* half-dB steps, 288 = -144 dB */
+QUILLONCTL_API int32_t _SetVolume(int32_t channel,
+                                  int32_t attenuation); /* half-dB steps, 288 = -144 dB */
 QUILLONCTL_API int32_t _GetVolume(int32_t channel);
 QUILLONCTL_API int32_t _SetPan(int32_t channel, int32_t pan); /* -100 left .. +100 right */
 QUILLONCTL_API int32_t _GetPan(int32_t channel);

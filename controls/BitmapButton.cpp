@@ -40,8 +40,8 @@ bool CBitmapButton::LoadBitmaps(int normal, int selected, int focus, int disable
 bool CBitmapButton::LoadBitmaps(const QString& normal, const QString& selected,
                                 const QString& focus, const QString& disabled)
 {
-    return SetPictures(
-        {PictureKey{0, normal}, PictureKey{0, selected}, PictureKey{0, focus}, PictureKey{0, disabled}});
+    return SetPictures({PictureKey{0, normal}, PictureKey{0, selected}, PictureKey{0, focus},
+                        PictureKey{0, disabled}});
 }
 
 bool CBitmapButton::SetPictures(std::array<PictureKey, 4> keys)

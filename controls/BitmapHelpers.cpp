@@ -116,8 +116,7 @@ bool CopyPixels(QPainter& surface, const QImage& image, const Axis& across, cons
     if (sameSize) {
         surface.drawImage(target, image,
                           QRectF(across.SourceOf(columns.first) * scale,
-                                 down.SourceOf(rows.first) * scale, width * scale,
-                                 height * scale));
+                                 down.SourceOf(rows.first) * scale, width * scale, height * scale));
     } else {
         const QImage rgb = image.format() == QImage::Format_RGB32
                                ? image

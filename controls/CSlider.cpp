@@ -436,7 +436,8 @@ CSlider::Look CSlider::CurrentLook() const
     look.thumb = disabled_ ? disabledThumbBitmapId_ : thumbBitmapId_;
     look.thumbRect = ThumbRect();
     if (vertical_ && !disabled_) {
-        look.bar = RectFromLtrb(fillRect_.left(), look.thumbRect.top(), fillRect_.left() + fillRect_.width(),
+        look.bar = RectFromLtrb(fillRect_.left(), look.thumbRect.top(),
+                                fillRect_.left() + fillRect_.width(),
                                 fillRect_.top() + fillRect_.height());
         look.fillColour = fillColour_.rgba();
     }
@@ -474,8 +475,8 @@ void CSlider::DrawLook(QPainter& p, const Look& look) const
             readout = QString::number(look.readoutValue) + look.suffix;
         p.setFont(SliderTextFont(look.fontFace, readout, look.size.width()));
         p.setPen(QColor::fromRgba(look.valueColour));
-        p.drawText(RectFromLtrb(0, look.areaHeight + 10, look.size.width(), look.size.height()), textFlags,
-                   readout);
+        p.drawText(RectFromLtrb(0, look.areaHeight + 10, look.size.width(), look.size.height()),
+                   textFlags, readout);
     }
     if (look.focusFrame)
         DrawFocusRect(p, QRect(QPoint(0, 0), look.size), focusColour_);
@@ -486,11 +487,11 @@ void CSlider::paintEvent(QPaintEvent*)
     QPainter window(this);
     // The whole control is drawn off screen, and again only when what it
     // shows has changed; the window gets a plain copy.
-    const QImage& picture = picture_.Update(CurrentLook(), size(), devicePixelRatioF(),
-                                            [this](QPainter& p, const Look& look) {
-                                                p.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
-                                                DrawLook(p, look);
-                                            });
+    const QImage& picture = picture_.Update(
+        CurrentLook(), size(), devicePixelRatioF(), [this](QPainter& p, const Look& look) {
+            p.fillRect(QRect(QPoint(0, 0), look.size), Qt::black);
+            DrawLook(p, look);
+        });
     const QPainter::CompositionMode previous = window.compositionMode();
     window.setCompositionMode(QPainter::CompositionMode_Source);
     window.drawImage(QPoint(0, 0), picture);

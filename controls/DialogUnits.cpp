@@ -1,7 +1,6 @@
 #include "controls/DialogUnits.h"
 
 #include <QFontMetrics>
-
 #include <cmath>
 
 namespace controls {
@@ -14,8 +13,8 @@ QRect DialogUnitsToPixels(const QFont& dialogFont, const QRect& units)
     };
     const int baseX = metrics.averageCharWidth();
     const int baseY = metrics.height();
-    return QRect(scale(units.x(), baseX, 4), scale(units.y(), baseY, 8), scale(units.width(), baseX, 4),
-                 scale(units.height(), baseY, 8));
+    return QRect(scale(units.x(), baseX, 4), scale(units.y(), baseY, 8),
+                 scale(units.width(), baseX, 4), scale(units.height(), baseY, 8));
 }
 
 } // namespace controls

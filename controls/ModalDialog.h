@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <functional>
 
 namespace controls {
@@ -14,7 +13,8 @@ using ModalBusy = std::function<void(bool busy)>;
 // an answer, the dialog is only shown and the answer gives its result, so no
 // test ever blocks on it.
 template <typename Dialog>
-int RunModal(Dialog& dialog, const ModalBusy& setModalBusy, const std::function<int(Dialog&)>& testAnswer)
+int RunModal(Dialog& dialog, const ModalBusy& setModalBusy,
+             const std::function<int(Dialog&)>& testAnswer)
 {
     if (setModalBusy)
         setModalBusy(true);

@@ -9,13 +9,12 @@
 //   1 a refresh tick
 //   2 the "MBby5range" companion comes, or goes when it is there
 //   3 the panel addresses another card: one byte, modulo the count
-#include "fuzz/FuzzSupport.h"
 #include "card/CompanionMessages.h"
 #include "card/KernelDevice.h"
+#include "fuzz/FuzzSupport.h"
 #include "tests/support/RecordingCard.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

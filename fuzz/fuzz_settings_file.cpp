@@ -6,7 +6,6 @@
 #include "tests/support/WirefieldPanel.h"
 
 #include <QApplication>
-
 #include <cstdint>
 #include <cstdlib>
 

@@ -402,7 +402,8 @@ const QImage& CHardwarePage::Picture(QSize size, qreal ratio)
 
 CHardwarePage::Look CHardwarePage::CurrentLook(QSize size) const
 {
-    return {size, mainWindow_.palette().color(QPalette::Button).rgba(), cardKind_, outputMixerEdition_};
+    return {size, mainWindow_.palette().color(QPalette::Button).rgba(), cardKind_,
+            outputMixerEdition_};
 }
 
 void CHardwarePage::DrawBackground(QPainter& surface, const Look& look)

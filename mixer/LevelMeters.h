@@ -4,7 +4,6 @@
 
 #include <QRect>
 #include <QRegion>
-
 #include <array>
 #include <cstdint>
 #include <vector>

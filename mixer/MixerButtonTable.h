@@ -9,7 +9,10 @@
 namespace mixer {
 
 // Channel code = channel number * 65536 + side.
-constexpr int32_t ChannelCode(int channel, int side) { return channel * 65536 + side; }
+constexpr int32_t ChannelCode(int channel, int side)
+{
+    return channel * 65536 + side;
+}
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kBoth = 3;

@@ -20,8 +20,8 @@ struct MixerFaderEntry
     int thirdBitmap; // carried, never drawn: equal to the track
     int x;           // within the strip
     int y;
-    int positions;   // N
-    int travel;      // pixels
+    int positions; // N
+    int travel;    // pixels
     int captionHeight;
     int areaHeight;
     int defaultPosition;

@@ -109,9 +109,9 @@ void MixerPage::BuildMixerStrip(int strip)
         const MixerFaderEntry& entry = faders[static_cast<std::size_t>(i)];
         if (entry.strip != strip)
             continue;
-        auto* slider = new controls::CSlider(entry.trackBitmap, entry.thumbBitmap, entry.positions,
-                                             entry.travel, QString::fromLatin1(entry.caption),
-                                             entry.style);
+        auto* slider =
+            new controls::CSlider(entry.trackBitmap, entry.thumbBitmap, entry.positions,
+                                  entry.travel, QString::fromLatin1(entry.caption), entry.style);
         slider->Create(&pageArea_, ctx_.target, entry.id, origin.x + entry.x, origin.y + entry.y,
                        entry.captionHeight, entry.areaHeight, kWhite, kWhite, kFaderFace);
         if (entry.IsVolume())

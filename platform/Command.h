@@ -6,8 +6,14 @@ namespace platform {
 
 // The two 16-bit halves of a 32-bit message parameter, bit for bit as the
 // companion programs lay them out.
-constexpr uint16_t LoWord(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFFu); }
-constexpr uint16_t HiWord(uint32_t value) { return static_cast<uint16_t>(value >> 16); }
+constexpr uint16_t LoWord(uint32_t value)
+{
+    return static_cast<uint16_t>(value & 0xFFFFu);
+}
+constexpr uint16_t HiWord(uint32_t value)
+{
+    return static_cast<uint16_t>(value >> 16);
+}
 constexpr uint32_t MakeLong(uint16_t low, uint16_t high)
 {
     return static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16);
@@ -41,20 +47,20 @@ public:
 // The messages the panel receives from other processes, by number.
 namespace message {
 constexpr uint32_t Command = 0x0111;
-constexpr uint32_t User = 0x0400;        // companion sub-commands
-constexpr uint32_t NotifyIcon = 0x0405;  // notification-icon callback
+constexpr uint32_t User = 0x0400;       // companion sub-commands
+constexpr uint32_t NotifyIcon = 0x0405; // notification-icon callback
 constexpr uint32_t CompanionHello = 0x03D1;
 constexpr uint32_t ForwardMeters = 0x03D2;
-constexpr uint32_t MeterValue = 0x03D3;  // posted to the companion
+constexpr uint32_t MeterValue = 0x03D3; // posted to the companion
 constexpr uint32_t StopForwarding = 0x03D4;
 } // namespace message
 
 // The companion sub-commands a User message carries in its first parameter.
 namespace usermessage {
-constexpr uint32_t Presence = 1;     // answers 0x9999
-constexpr uint32_t KernelQuery = 2;  // answers the kernel device's reply
-constexpr uint32_t Mute = 3;         // channel index << 16 | state
-constexpr uint32_t FirstLayout = 4;  // 4..7: the four output layouts
+constexpr uint32_t Presence = 1;    // answers 0x9999
+constexpr uint32_t KernelQuery = 2; // answers the kernel device's reply
+constexpr uint32_t Mute = 3;        // channel index << 16 | state
+constexpr uint32_t FirstLayout = 4; // 4..7: the four output layouts
 } // namespace usermessage
 
 // Mouse events carried in the notification-icon callback's second parameter.

@@ -3,7 +3,6 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,7 +28,8 @@ FileLock::Result FileLock::TryLock(const QString& path, QString* error)
     const QByteArray native = QFile::encodeName(path);
     // Close-on-exec, or a program the panel starts would hold the lock after
     // the panel ended; no link followed, and a FIFO does not block the open.
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd =
+        ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         const int code = errno;
         if (error)

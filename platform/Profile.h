@@ -2,7 +2,6 @@
 
 #include <QSettings>
 #include <QString>
-
 #include <optional>
 
 namespace platform {
@@ -22,8 +21,7 @@ public:
     Profile();
 
     int ReadInt(const QString& section, const QString& key, int defaultValue) const;
-    QString ReadText(const QString& section, const QString& key,
-                     const QString& defaultValue) const;
+    QString ReadText(const QString& section, const QString& key, const QString& defaultValue) const;
     void WriteInt(const QString& section, const QString& key, int value);
     void WriteText(const QString& section, const QString& key, const QString& value);
 

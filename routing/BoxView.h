@@ -12,7 +12,7 @@ constexpr int UniversalBox = 2;
 constexpr int CorralMaster = 3; // Front (jack 1) and Rear (jack 2); number always 0
 constexpr int PlinthSynth = 4;  // one jack, feeds S/PDIF In; number always 0
 constexpr int OrmandStation = 5;
-constexpr int TesselInput = 6;  // one jack, feeds Input 1/2; number always 4
+constexpr int TesselInput = 6; // one jack, feeds Input 1/2; number always 4
 constexpr int StrandModulator = 7;
 constexpr int StelleConverter = 8;
 constexpr int VeyraB = 9;
@@ -31,7 +31,7 @@ struct BoxView
     int boxNumber = 0;
     int boxRow = 0; // 1..6 on the page, 0 = not shown
     int newBox = 0;
-    geometry::Rect rect;     // in page coordinates; empty while row is 0
+    geometry::Rect rect;      // in page coordinates; empty while row is 0
     geometry::BoxJacks jacks; // in page coordinates
     bool shown = false;       // the window is visible
     int pressedJack = 0;      // 113..117 while a drag starts here

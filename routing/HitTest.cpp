@@ -75,7 +75,9 @@ int HitTestDrop(const RoutingModel& model, int card, JackLayout layout, int sour
             return SourceAt(layout, source, p);
         return BoxWithJackAt(model, card, 1, p, boxkind::CorralMaster, true);
     case jack::ExtMixer:
-        return In(layout, jack::Output12, p) ? jack::Output12 : In(layout, jack::SpdifOutPort, p) ? jack::SpdifOutPort : 0;
+        return In(layout, jack::Output12, p)       ? jack::Output12
+               : In(layout, jack::SpdifOutPort, p) ? jack::SpdifOutPort
+                                                   : 0;
     case jack::SpdifInSource:
     case jack::Input12Source:
     case jack::Input34Source:
@@ -103,15 +105,21 @@ int HitTestDrop(const RoutingModel& model, int card, JackLayout layout, int sour
     case jack::Midi1Port:
         return BoxWithJackAt(model, card, 4, p, 0, false);
     case jack::BoxJack1:
-        return In(layout, jack::Input12Port, p) ? jack::Input12Port : In(layout, jack::SpdifInPort, p) ? jack::SpdifInPort : 0;
+        return In(layout, jack::Input12Port, p)   ? jack::Input12Port
+               : In(layout, jack::SpdifInPort, p) ? jack::SpdifInPort
+                                                  : 0;
     case jack::BoxJack1 + 1:
-        return In(layout, jack::Input34Port, p) ? jack::Input34Port : In(layout, jack::Output34, p) ? jack::Output34 : 0;
+        return In(layout, jack::Input34Port, p) ? jack::Input34Port
+               : In(layout, jack::Output34, p)  ? jack::Output34
+                                                : 0;
     case jack::BoxJack1 + 2:
         return In(layout, jack::Input56Port, p) ? jack::Input56Port : 0;
     case jack::BoxJack1 + 3:
         return In(layout, jack::Input78Port, p) ? jack::Input78Port : 0;
     case jack::BoxMidiJack:
-        return In(layout, jack::Midi2Port, p) ? jack::Midi2Port : In(layout, jack::Midi1Port, p) ? jack::Midi1Port : 0;
+        return In(layout, jack::Midi2Port, p)   ? jack::Midi2Port
+               : In(layout, jack::Midi1Port, p) ? jack::Midi1Port
+                                                : 0;
     default:
         return 0;
     }

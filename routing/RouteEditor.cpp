@@ -66,7 +66,8 @@ RouteEditor::RouteEditor(const card::CardApi& ctl, card::CardContext& cards, Rou
 
 int& RouteEditor::Row(int row)
 {
-    return model_.routeTable[static_cast<std::size_t>(cards_.currentCard)][static_cast<std::size_t>(row)];
+    return model_
+        .routeTable[static_cast<std::size_t>(cards_.currentCard)][static_cast<std::size_t>(row)];
 }
 
 int RouteEditor::KindOf(int link) const
@@ -93,8 +94,8 @@ bool RouteEditor::ProbeClockSwitch(int kind)
     const int32_t wanted = kind == 3 || kind == 4 || kind == 5 ? 2 : 1;
     ctl_.SetSysClock(wanted);
     if (ctl_.iClockSource() != wanted) {
-        shell_.ShowMessage(res::LoadString(res::kStrDriversInUse), res::LoadString(res::kStrAppName),
-                           platform::PanelShell::Icon::Warning);
+        shell_.ShowMessage(res::LoadString(res::kStrDriversInUse),
+                           res::LoadString(res::kStrAppName), platform::PanelShell::Icon::Warning);
         return false;
     }
     ctl_.SetSysClock(previous);
@@ -107,7 +108,8 @@ void RouteEditor::Commit(Gesture gesture, const RouteRows& before)
     if (gesture == Gesture::Box) {
         bool linksChanged = false;
         for (int row : kLinkRows)
-            linksChanged = linksChanged || before[static_cast<std::size_t>(row)] != after[static_cast<std::size_t>(row)];
+            linksChanged = linksChanged || before[static_cast<std::size_t>(row)] !=
+                                               after[static_cast<std::size_t>(row)];
         if (linksChanged)
             model_.ApplyRouting(1);
         shell_.Redraw();
@@ -118,7 +120,8 @@ void RouteEditor::Commit(Gesture gesture, const RouteRows& before)
     for (int row = 0; row < kRowCount; ++row) {
         if (before[static_cast<std::size_t>(row)] == after[static_cast<std::size_t>(row)])
             continue;
-        const bool sourceRow = row == SpdifOut || row == Outpu1 || row == Outpu2 || row == Outpu3 || row == Outpu4;
+        const bool sourceRow =
+            row == SpdifOut || row == Outpu1 || row == Outpu2 || row == Outpu3 || row == Outpu4;
         (sourceRow ? sourcesChanged : linksChanged) = true;
     }
     if (linksChanged)
@@ -161,7 +164,8 @@ void RouteEditor::ClickBoxJack(int slot, int jack)
 bool RouteEditor::CardRule(int jackCode, int target)
 {
     // Choosing a source, in either direction.
-    if ((IsOutputPort(jackCode) && IsSource(target)) || (IsSource(jackCode) && IsOutputPort(target))) {
+    if ((IsOutputPort(jackCode) && IsSource(target)) ||
+        (IsSource(jackCode) && IsOutputPort(target))) {
         const int port = IsOutputPort(jackCode) ? jackCode : target;
         const int source = IsSource(jackCode) ? jackCode : target;
         if (SourceAllowed(port, source))

@@ -37,7 +37,10 @@ constexpr int BoxMidiJack = 117;
 // A link to a box is 144 + slot (145..153); 0 is no link, and applying also
 // treats 144 itself as no link.
 constexpr int kLinkBase = 144;
-constexpr int LinkCode(int slot) { return kLinkBase + slot; }
+constexpr int LinkCode(int slot)
+{
+    return kLinkBase + slot;
+}
 
 // The 13 rows of a card's routing table. The names are the stems of the keys
 // the settings files store them under.

@@ -67,8 +67,8 @@ int RoutingModel::PlacedBoxes(int card) const
     if (!card::CardContext::IsTableIndex(card))
         return 0;
     const Slots& cardSlots = boxSlots[static_cast<std::size_t>(card)];
-    return static_cast<int>(
-        std::count_if(cardSlots.begin(), cardSlots.end(), [](const BoxView& box) { return box.IsPlaced(); }));
+    return static_cast<int>(std::count_if(cardSlots.begin(), cardSlots.end(),
+                                          [](const BoxView& box) { return box.IsPlaced(); }));
 }
 
 void RoutingModel::ApplySources()
@@ -282,10 +282,10 @@ void RoutingModel::PollRouting()
     RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
     using Getter = int32_t (*)();
     const std::array<std::pair<int, Getter>, 5> outputs{{{Outpu1, ctl_.WFGetOutPort12Src},
-                                                        {Outpu2, ctl_.WFGetOutPort34Src},
-                                                        {Outpu3, ctl_.WFGetOutPort56Src},
-                                                        {Outpu4, ctl_.WFGetOutPort78Src},
-                                                        {SpdifOut, ctl_.WFGetSpdifOutSrc}}};
+                                                         {Outpu2, ctl_.WFGetOutPort34Src},
+                                                         {Outpu3, ctl_.WFGetOutPort56Src},
+                                                         {Outpu4, ctl_.WFGetOutPort78Src},
+                                                         {SpdifOut, ctl_.WFGetSpdifOutSrc}}};
     for (const auto& [row, get] : outputs) {
         if (SourceToLibrary(rows[static_cast<std::size_t>(row)]) == get())
             continue;

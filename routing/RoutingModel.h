@@ -28,7 +28,7 @@ public:
     RoutingModel(const card::CardApi& ctl, card::CardContext& cards, platform::PanelShell& shell);
 
     std::array<RouteRows, kCards> routeTable;
-    int mapperPort = 0; // one value for all cards
+    int mapperPort = 0;                 // one value for all cards
     std::array<Slots, kCards> boxSlots; // slot s of card c is boxSlots[c][s - 1]
     std::array<int, kCards> boxCount{};
 

@@ -93,7 +93,8 @@ RouteRows& RoutingPage::Rows()
 
 BoxView& RoutingPage::SlotOf(const BoxWindow& box)
 {
-    return ctx_.model.boxSlots[static_cast<std::size_t>(box.Card())][static_cast<std::size_t>(box.Slot() - 1)];
+    return ctx_.model
+        .boxSlots[static_cast<std::size_t>(box.Card())][static_cast<std::size_t>(box.Slot() - 1)];
 }
 
 BoxWindow* RoutingPage::Window(int card, int slot) const
@@ -110,7 +111,8 @@ void RoutingPage::SyncBoxWindows()
             BoxWindow* window = Window(c, s);
             if (!window)
                 continue;
-            const BoxView& box = ctx_.model.boxSlots[static_cast<std::size_t>(c)][static_cast<std::size_t>(s - 1)];
+            const BoxView& box =
+                ctx_.model.boxSlots[static_cast<std::size_t>(c)][static_cast<std::size_t>(s - 1)];
             window->setGeometry(box.rect.left, box.rect.top, box.rect.Width(), box.rect.Height());
             window->setVisible(box.shown && box.IsPlaced() && box.rect.Width() > 0);
         }
@@ -291,10 +293,12 @@ void RoutingPage::Release(Point p)
 bool RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
 {
     BoxView& box = SlotOf(window);
-    const Point q{box.rect.left + event.position().toPoint().x(), box.rect.top + event.position().toPoint().y()};
+    const Point q{box.rect.left + event.position().toPoint().x(),
+                  box.rect.top + event.position().toPoint().y()};
     dragBoxKind = box.kind;
     for (int index = 0; index < 5; ++index) {
-        const Rect& rect = index < 4 ? box.jacks.audio[static_cast<std::size_t>(index)] : box.jacks.midi;
+        const Rect& rect =
+            index < 4 ? box.jacks.audio[static_cast<std::size_t>(index)] : box.jacks.midi;
         if (!rect.Contains(q))
             continue;
         box.pressedJack = jack::BoxJack1 + index;
@@ -322,7 +326,8 @@ void RoutingPage::BoxRelease(BoxWindow& window, QMouseEvent& event)
     BoxView& box = SlotOf(window);
     if (box.pressedJack == 0)
         return;
-    const Point q{box.rect.left + event.position().toPoint().x(), box.rect.top + event.position().toPoint().y()};
+    const Point q{box.rect.left + event.position().toPoint().x(),
+                  box.rect.top + event.position().toPoint().y()};
     EndRubberCurve();
     window.releaseMouse();
     ctx_.pressedItem = 0;
@@ -354,7 +359,8 @@ void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
     const res::menus::Menu* menu = res::menus::FindMenu(res::menus::kBoxPopup);
     // The box's own commands: remove, number 1..6, and the NewBox flag.
     const auto run = [this, card, slot](int id) {
-        BoxView& target = ctx_.model.boxSlots[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
+        BoxView& target =
+            ctx_.model.boxSlots[static_cast<std::size_t>(card)][static_cast<std::size_t>(slot - 1)];
         if (id == cmd::box::Remove) {
             ctx_.model.RemoveBox(target.boxRow);
         } else if (id >= cmd::box::Number1 && id <= cmd::box::Number6) {
@@ -383,7 +389,8 @@ void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
                 action->setEnabled(!(id == cmd::box::Number4 && ctx_.cards.cardHasInputBox));
                 QObject::connect(action, &QAction::triggered, numbers, [run, id] { run(id); });
             }
-            const bool fixedNumber = box.kind == boxkind::CorralMaster || box.kind == boxkind::PlinthSynth ||
+            const bool fixedNumber = box.kind == boxkind::CorralMaster ||
+                                     box.kind == boxkind::PlinthSynth ||
                                      box.kind == boxkind::TesselInput;
             numbers->menuAction()->setEnabled(!fixedNumber);
         }
@@ -421,7 +428,8 @@ void RoutingPage::ReadPictureState(QSize size)
     state.rateLocked = ctx_.ctl.GetRateLocked() != 0;
 
     RouteRows& rows = Rows();
-    state.masterOnInput12 = rows[Inpu1] != 0 && model.LinksKind(c, rows[Inpu1], boxkind::CorralMaster);
+    state.masterOnInput12 =
+        rows[Inpu1] != 0 && model.LinksKind(c, rows[Inpu1], boxkind::CorralMaster);
     // Output 3/4 follows the master's Rear jack only while that box is there;
     // links to an emptied slot are dropped.
     const BoxView* master = rows[Outpu2B] != 0 ? model.SlotOfLink(c, rows[Outpu2B]) : nullptr;

@@ -107,7 +107,8 @@ private:
 
     Context ctx_;
     QWidget& pageArea_;
-    std::array<std::array<BoxWindow*, geometry::kBoxSlots>, card::CardContext::kMaxCards> windows_{};
+    std::array<std::array<BoxWindow*, geometry::kBoxSlots>, card::CardContext::kMaxCards>
+        windows_{};
     QPoint curveAnchor_;
     bool curveActive_ = false;
     int curveId_ = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 
 namespace platform {
@@ -35,7 +34,8 @@ inline constexpr IntKey kOpenState{"Setup", "OpenState", 0};
 inline constexpr IntKey kOpenWF{"Setup", "OpenWF", 0};
 inline constexpr IntKey kFirstRun{"Setup", "FirstRun", 1};
 inline constexpr TextKey kLastSettingFilePath{"Setup", "LastSettingFilePath"}; // default ""
-inline constexpr TextKey kLastFileName{"Options", "Last FileName"}; // default utilDir + "Untitle.wf"
+inline constexpr TextKey kLastFileName{"Options",
+                                       "Last FileName"}; // default utilDir + "Untitle.wf"
 inline constexpr const char* kRecentFilesSection = "LastFile List"; // "File%d", 0..29, default ""
 inline constexpr int kRecentFiles = 30;
 inline constexpr IntKey kAlwaysOnTop{"", "Always On Top", 0};

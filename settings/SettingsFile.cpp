@@ -95,12 +95,14 @@ bool SettingsFile::SaveSettings(const QString& path, QString* error)
         file.WriteInt(L(keys::kHardware), keys::WaveDrvGang(n), ctl_.GetWaveDrvGang());
         file.WriteInt(L(keys::kHardware), keys::RateLocked(n), ctl_.GetRateLocked());
 
-        file.WriteInt(L(keys::kSolo), keys::SoloCount(n), mixer_.soloCount[static_cast<std::size_t>(n)]);
+        file.WriteInt(L(keys::kSolo), keys::SoloCount(n),
+                      mixer_.soloCount[static_cast<std::size_t>(n)]);
         for (int i = 0; i < mixer_.ActiveButtons(); ++i) {
             if (!buttons[static_cast<std::size_t>(i)].IsSolo())
                 continue;
-            file.WriteInt(L(keys::kSolo), keys::SoloState(soloIndex++, n),
-                          mixer_.soloSnapshot[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)]);
+            file.WriteInt(
+                L(keys::kSolo), keys::SoloState(soloIndex++, n),
+                mixer_.soloSnapshot[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)]);
         }
     }
     ctl_.WFSetCardNumber(cards_.currentCard);
@@ -143,8 +145,8 @@ void SettingsFile::LoadSettings(const QString& path)
         }
 
         ctl_.WFSetCardNumber(n);
-        ctl_.SetAsioBufLatency(
-            file.ReadInt(L(keys::kHardware), keys::AsioBufLatency(n), keys::kDefaultAsioBufLatency));
+        ctl_.SetAsioBufLatency(file.ReadInt(L(keys::kHardware), keys::AsioBufLatency(n),
+                                            keys::kDefaultAsioBufLatency));
         ctl_.SetWaveDrvGang(file.ReadInt(L(keys::kHardware), keys::WaveDrvGang(n), 0) != 0 ? 1 : 0);
         ctl_.SetRateLocked(file.ReadInt(L(keys::kHardware), keys::RateLocked(n), 0) != 0 ? 1 : 0);
         const int rate = file.ReadInt(L(keys::kHardware), keys::CodecSampleRate(n),

@@ -21,29 +21,68 @@ inline QString Numbered(const char* name, int number, const char* after = "", in
            QLatin1String(after);
 }
 
-inline QString Router(int card) { return Numbered("Router", card); }
+inline QString Router(int card)
+{
+    return Numbered("Router", card);
+}
 // Rows 0..5 live in "Inner", rows 6..12 in "Externel".
-inline const char* RowSection(int row) { return row <= routing::Outpu4 ? kInner : kExternel; }
+inline const char* RowSection(int row)
+{
+    return row <= routing::Outpu4 ? kInner : kExternel;
+}
 inline QString RowKey(int row, int card)
 {
     return QLatin1String(routing::kRowNames[static_cast<std::size_t>(row)]) +
            Numbered("_Card", card);
 }
-inline QString CodecSampleRate(int card) { return Numbered("CodecSampleRate_Card", card); }
-inline QString SpdifSampleRate(int card) { return Numbered("SpdifSampleRate_Card", card); }
-inline QString AsioBufLatency(int card) { return Numbered("AsioBufLatency_Card", card); }
-inline QString WaveDrvGang(int card) { return Numbered("WaveDrvGang_Card", card); }
-inline QString RateLocked(int card) { return Numbered("RateLocked_Card", card); }
-inline QString SoloCount(int card) { return Numbered("m_nSolo", card); }
+inline QString CodecSampleRate(int card)
+{
+    return Numbered("CodecSampleRate_Card", card);
+}
+inline QString SpdifSampleRate(int card)
+{
+    return Numbered("SpdifSampleRate_Card", card);
+}
+inline QString AsioBufLatency(int card)
+{
+    return Numbered("AsioBufLatency_Card", card);
+}
+inline QString WaveDrvGang(int card)
+{
+    return Numbered("WaveDrvGang_Card", card);
+}
+inline QString RateLocked(int card)
+{
+    return Numbered("RateLocked_Card", card);
+}
+inline QString SoloCount(int card)
+{
+    return Numbered("m_nSolo", card);
+}
 inline QString SoloState(int runningIndex, int card)
 {
     return Numbered("Solo", runningIndex, "", 2) + QString::number(card);
 }
-inline QString BoxSection(int card) { return Numbered("NewSignel BOX", card); }
-inline QString BoxType(int slot) { return Numbered("Box", slot, " Type", 2); }
-inline QString BoxNumber(int slot) { return Numbered("Box", slot, " BoxNumber", 2); }
-inline QString BoxPosition(int slot) { return Numbered("Box", slot, " BoxPosition", 2); }
-inline QString BoxNewBox(int slot) { return Numbered("Box", slot, " NewBox", 2); }
+inline QString BoxSection(int card)
+{
+    return Numbered("NewSignel BOX", card);
+}
+inline QString BoxType(int slot)
+{
+    return Numbered("Box", slot, " Type", 2);
+}
+inline QString BoxNumber(int slot)
+{
+    return Numbered("Box", slot, " BoxNumber", 2);
+}
+inline QString BoxPosition(int slot)
+{
+    return Numbered("Box", slot, " BoxPosition", 2);
+}
+inline QString BoxNewBox(int slot)
+{
+    return Numbered("Box", slot, " NewBox", 2);
+}
 inline constexpr const char* kCurrentCardNumber = "CurrentCardNumber";
 
 // Hardware defaults of a card that the file says nothing about.

@@ -38,9 +38,10 @@ QString ComputeUtilDir()
                                              QStringLiteral("/Quillon.ini"),
                                          platform::kLargestSystemFile);
     // The value is read into a 127-character buffer: longer values are cut.
-    const QString path = locationFile.ReadString(QStringLiteral("Setup"), QStringLiteral("Path"),
-                                                 QStringLiteral("@"))
-                             .left(126);
+    const QString path =
+        locationFile
+            .ReadString(QStringLiteral("Setup"), QStringLiteral("Path"), QStringLiteral("@"))
+            .left(126);
     if (path.startsWith(QLatin1Char('@')))
         return platform::folders::ProgramDataDir();
     const QString utilDir = QStringLiteral("%1/Util/").arg(path);

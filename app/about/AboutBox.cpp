@@ -1,9 +1,9 @@
 #include "app/about/AboutBox.h"
 
-#include "controls/DialogUnits.h"
-#include "controls/ModalDialog.h"
 #include "app/about/CreditsPanel.h"
 #include "app/about/HyperLink.h"
+#include "controls/DialogUnits.h"
+#include "controls/ModalDialog.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -85,7 +85,6 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
 
     setFixedSize(controls::DialogUnitsToPixels(dialogFont, kDialogUnits).size());
 }
-
 
 QWidget* CAboutDialog::DialogItem(int id) const
 {

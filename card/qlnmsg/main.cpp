@@ -239,9 +239,11 @@ int main(int argc, char** argv)
     if (!client.Connect(QString::fromLatin1(kServerName))) {
         // A stopped or busy panel whose socket's backlog is full takes no
         // connection: nothing was sent, and the panel still runs.
-        if (const std::optional<pid_t> panel = platform::LocalServer::Server(QString::fromLatin1(kServerName)))
+        if (const std::optional<pid_t> panel =
+                platform::LocalServer::Server(QString::fromLatin1(kServerName)))
             return PanelError(qPrintable(
-                QStringLiteral("the panel (process %1) takes no connection; the request was not sent")
+                QStringLiteral(
+                    "the panel (process %1) takes no connection; the request was not sent")
                     .arg(platform::FileLock::HolderText(*panel))));
         return PanelError("no panel runs");
     }
@@ -257,8 +259,9 @@ int main(int argc, char** argv)
     const auto reply = client.Send(message, kAnswerSeconds * 1000);
     if (!reply) {
         // A stopped or busy panel still takes the request and may carry it out later.
-        return PanelError(qPrintable(
-            QStringLiteral("no answer within %1 s; the request may still be carried out").arg(kAnswerSeconds)));
+        return PanelError(
+            qPrintable(QStringLiteral("no answer within %1 s; the request may still be carried out")
+                           .arg(kAnswerSeconds)));
     }
     if (command == QLatin1String("presence")) {
         if (!reply->data.startsWith("\x99\x99"))

@@ -1,8 +1,8 @@
-#include "controls/DialogUnits.h"
 #include "app/about/AboutBox.h"
 #include "app/about/CreditsPanel.h"
 #include "app/about/HyperLink.h"
 #include "controls/BitmapHelpers.h"
+#include "controls/DialogUnits.h"
 
 #include <QApplication>
 #include <QFontMetrics>

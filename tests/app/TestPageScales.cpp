@@ -174,7 +174,8 @@ private slots:
         QVERIFY2(!reference.isNull(), "the run at scale 1 left no grab of this page");
         QCOMPARE(reference.size(), logical);
         const QImage back = grab.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double share = ShareOfDifferingPixels(back, reference.convertToFormat(QImage::Format_RGB32));
+        const double share =
+            ShareOfDifferingPixels(back, reference.convertToFormat(QImage::Format_RGB32));
         QVERIFY2(share < 0.03, qPrintable(QStringLiteral("%1 % of the page differs from scale 1")
                                               .arg(100 * share, 0, 'f', 1)));
     }
@@ -202,7 +203,8 @@ private slots:
         QCOMPARE(fine.size(), coarse.size() * scale);
         QVERIFY(fine.convertToFormat(QImage::Format_RGB32) !=
                 coarse.scaled(fine.size()).convertToFormat(QImage::Format_RGB32));
-        const QImage shown = Grab(*window).copy(QRect(QPoint(rect.left, rect.top) * scale, fine.size()));
+        const QImage shown =
+            Grab(*window).copy(QRect(QPoint(rect.left, rect.top) * scale, fine.size()));
         QCOMPARE(shown, fine.convertToFormat(QImage::Format_RGB32));
     }
 

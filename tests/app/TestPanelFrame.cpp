@@ -103,7 +103,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(LevelMeters::Values, after);
         QFETCH(int, changedBars);
-        const LevelMeters::Page page = routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
+        const LevelMeters::Page page =
+            routing ? LevelMeters::Page::Routing : LevelMeters::Page::Mixer;
         const QImage picture = Picture();
         LevelMeters meters;
         meters.Update(Levels(-10), false, page, kind);

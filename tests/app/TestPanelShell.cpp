@@ -1,11 +1,11 @@
 #include "app/HeaderButtons.h"
-#include "controls/CSlider.h"
-#include "controls/CToggleButton.h"
 #include "app/MenuBuilder.h"
 #include "app/NotifyIcon.h"
 #include "app/PageArea.h"
 #include "app/PanelWindow.h"
 #include "app/about/AboutBox.h"
+#include "controls/CSlider.h"
+#include "controls/CToggleButton.h"
 #include "platform/Folders.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
@@ -22,15 +22,12 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 using app::MenuBuilder;
 using app::PanelWindow;
 
 namespace {
-
-
 
 // The enabled state of the first action with the id, or -1 when the menu lacks it.
 int StateOf(QMenu* menu, int id)
@@ -107,8 +104,12 @@ private slots:
         auto window = Start(dvd ? 4 : 0, {command == cmd::MixerPage ? "/m" : "/n"});
         window->OnCommand(platform::Command::Make(static_cast<uint16_t>(command)));
         QMenu* file = window->Menus().FirstMenu();
-        const QList<int> actual{StateOf(file, 32802), StateOf(file, 32771), StateOf(file, 32772),
-                                StateOf(file, 32798), StateOf(file, 32826), StateOf(file, 32789),
+        const QList<int> actual{StateOf(file, 32802),
+                                StateOf(file, 32771),
+                                StateOf(file, 32772),
+                                StateOf(file, 32798),
+                                StateOf(file, 32826),
+                                StateOf(file, 32789),
                                 ByText(file, "O&ptions")->isEnabled() ? 1 : 0};
         if (dvd) // the DVD edition's menu has neither "&Wirefield..." nor "Change &Line Color..."
             QCOMPARE(actual, states);
@@ -134,7 +135,8 @@ private slots:
         QTest::addColumn<QStringList>("bar");
         QTest::addColumn<bool>("fileHasDvd");
         QTest::addColumn<bool>("contextHasAddInputs");
-        QTest::newRow("kind 0") << 0 << QStringList{"&File", "&Inputs", "&Mapper", "&Help"} << false << true;
+        QTest::newRow("kind 0") << 0 << QStringList{"&File", "&Inputs", "&Mapper", "&Help"} << false
+                                << true;
         QTest::newRow("kind 2") << 2 << QStringList{"&File", "&Mapper", "&Help"} << false << true;
         QTest::newRow("kind 3") << 3 << QStringList{"&File", "&Mapper", "&Help"} << false << false;
         QTest::newRow("kind 4") << 4 << QStringList{"&File", "&Mapper", "&Help"} << true << false;
@@ -244,7 +246,8 @@ private slots:
         QTest::newRow("E on kind 0") << 0 << int(Qt::Key_E) << page::Wirefield;
         QTest::newRow("E on kind 2 does nothing") << 2 << int(Qt::Key_E) << page::Mixer;
         QTest::newRow("E on kind 6 does nothing") << 6 << int(Qt::Key_E) << page::Hardware;
-        QTest::newRow("D off the DVD edition does nothing") << 0 << int(Qt::Key_D) << page::Hardware;
+        QTest::newRow("D off the DVD edition does nothing")
+            << 0 << int(Qt::Key_D) << page::Hardware;
         QTest::newRow("D on the DVD edition") << 4 << int(Qt::Key_D) << page::Dvd;
         QTest::newRow("H on kind 2") << 2 << int(Qt::Key_H) << page::Hardware;
     }
@@ -271,7 +274,8 @@ private slots:
         window->Mixer().RefreshButtons();
         window->Mixer().soloCount[1] = 1;
         window->Mixer().soloSnapshot[1][15] = 1;
-        auto* wave1Mute = qobject_cast<controls::CToggleButton*>(window->MixerControlsPage()->ButtonWindow(1));
+        auto* wave1Mute =
+            qobject_cast<controls::CToggleButton*>(window->MixerControlsPage()->ButtonWindow(1));
         QVERIFY(wave1Mute);
         QCOMPARE(wave1Mute->State(), 0);
 
@@ -280,7 +284,8 @@ private slots:
         QCOMPARE(wave1Mute->State(), 1);
         QCOMPARE(window->Mixer().m_nSolo, 1);
         const QStringList calls = card->Calls();
-        QVERIFY(calls.indexOf("_WFSetCardNumber 1 -> 1") < calls.indexOf(QRegularExpression("_GetVolume .*")));
+        QVERIFY(calls.indexOf("_WFSetCardNumber 1 -> 1") <
+                calls.indexOf(QRegularExpression("_GetVolume .*")));
         QVERIFY(calls.contains("_SetSoloState 1 1 -> 1"));
         // The boxes of the new card stay hidden off the Wirefield page.
         QVERIFY(!window->Routing().boxSlots[1][0].shown);
@@ -375,8 +380,8 @@ private slots:
         window->OnCommand(platform::Command::Make(cmd::WirefieldPage));
         QVERIFY(window->Menus().SecondMenuAction()->menu()->actions().first()->isEnabled());
         // Remove Inputs lists the three boxes left, not the four there were.
-        QAction* remove = MenuBuilder::FindText(window->Menus().SecondMenuAction()->menu()->actions(),
-                                                "Remove Inputs");
+        QAction* remove = MenuBuilder::FindText(
+            window->Menus().SecondMenuAction()->menu()->actions(), "Remove Inputs");
         QVERIFY(remove && remove->menu());
         QCOMPARE(remove->menu()->actions().size(), 3);
     }

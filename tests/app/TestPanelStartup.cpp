@@ -21,9 +21,6 @@ using app::PanelWindow;
 
 namespace {
 
-
-
-
 QString LastSettingFile()
 {
     return settings::ComputeUtilDir() + QStringLiteral("$LastSetting$.ns$");

@@ -59,24 +59,26 @@ private slots:
         QTest::addColumn<bool>("exitAfterFirstPaint");
         QTest::addColumn<QStringList>("panelArguments");
         QTest::addColumn<QString>("unknown");
-        QTest::newRow("nothing") << QStringList{} << Action::Run << false << QStringList{} << QString();
+        QTest::newRow("nothing") << QStringList{} << Action::Run << false << QStringList{}
+                                 << QString();
         QTest::newRow("the launcher's word") << QStringList{"/WF.EXE"} << Action::Run << false
                                              << QStringList{"/WF.EXE"} << QString();
-        QTest::newRow("single dashes and slashes pass") << QStringList{"-m", "/mixer", "x"} << Action::Run
-                                                        << false << QStringList{"-m", "/mixer", "x"} << QString();
-        QTest::newRow("help") << QStringList{"/m", "--help", "--bogus"} << Action::PrintHelp << false
-                              << QStringList{"/m"} << QString();
-        QTest::newRow("version") << QStringList{"--version"} << Action::PrintVersion << false << QStringList{}
-                                 << QString();
-        QTest::newRow("unknown option") << QStringList{"/n", "--mixer"} << Action::UsageError << false
-                                        << QStringList{"/n"} << QStringLiteral("--mixer");
+        QTest::newRow("single dashes and slashes pass")
+            << QStringList{"-m", "/mixer", "x"} << Action::Run << false
+            << QStringList{"-m", "/mixer", "x"} << QString();
+        QTest::newRow("help") << QStringList{"/m", "--help", "--bogus"} << Action::PrintHelp
+                              << false << QStringList{"/m"} << QString();
+        QTest::newRow("version") << QStringList{"--version"} << Action::PrintVersion << false
+                                 << QStringList{} << QString();
+        QTest::newRow("unknown option") << QStringList{"/n", "--mixer"} << Action::UsageError
+                                        << false << QStringList{"/n"} << QStringLiteral("--mixer");
         QTest::newRow("option case matters") << QStringList{"--HELP"} << Action::UsageError << false
                                              << QStringList{} << QStringLiteral("--HELP");
-        QTest::newRow("diagnostic option leaves the rest") << QStringList{"/WF.EXE", "--exit-after-first-paint"}
-                                                           << Action::Run << true << QStringList{"/WF.EXE"}
-                                                           << QString();
-        QTest::newRow("-- ends the options") << QStringList{"--", "--help", "/m"} << Action::Run << false
-                                             << QStringList{"--help", "/m"} << QString();
+        QTest::newRow("diagnostic option leaves the rest")
+            << QStringList{"/WF.EXE", "--exit-after-first-paint"} << Action::Run << true
+            << QStringList{"/WF.EXE"} << QString();
+        QTest::newRow("-- ends the options") << QStringList{"--", "--help", "/m"} << Action::Run
+                                             << false << QStringList{"--help", "/m"} << QString();
     }
     void onlyDoubleDashArgumentsAreOptions()
     {
@@ -188,8 +190,10 @@ private slots:
 
     void captionsByEdition()
     {
-        QCOMPARE(CaptionFor(2, "V8.1"), QStringLiteral("Pellin Output Mixer V8.1 Fennix by Korvane"));
-        QCOMPARE(CaptionFor(6, "V8.1"), QStringLiteral("Orvia 7.1 Output Mixer V8.1 Fennix by Korvane"));
+        QCOMPARE(CaptionFor(2, "V8.1"),
+                 QStringLiteral("Pellin Output Mixer V8.1 Fennix by Korvane"));
+        QCOMPARE(CaptionFor(6, "V8.1"),
+                 QStringLiteral("Orvia 7.1 Output Mixer V8.1 Fennix by Korvane"));
         QCOMPARE(CaptionFor(0, "V8.1"), QStringLiteral("Wirefield V8.1 Fennix by Korvane"));
     }
 };

@@ -85,7 +85,8 @@ private slots:
             CheckLayout(window, !hidden);
             if (QTest::currentTestFailed())
                 return;
-            QCOMPARE(testsupport::ProfileValue(QStringLiteral("Setup/HideMenu"), -1), hidden ? 1 : 0);
+            QCOMPARE(testsupport::ProfileValue(QStringLiteral("Setup/HideMenu"), -1),
+                     hidden ? 1 : 0);
         }
     }
 

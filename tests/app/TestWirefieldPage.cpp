@@ -76,7 +76,8 @@ private slots:
         QCOMPARE(Rows()[Outpu1], jack::Input34Source);
         QCOMPARE(card->CallsNamed({"_SetMute"}).size(), 0);
         QVERIFY(card->Calls().contains("_WFSetOutPort12Src 5 -> 1"));
-        const QPoint middle = (JackCentre(0, jack::Output12) + JackCentre(0, jack::Input34Source)) / 2;
+        const QPoint middle =
+            (JackCentre(0, jack::Output12) + JackCentre(0, jack::Input34Source)) / 2;
         QCOMPARE(Grab().pixelColor(middle), Profile(window->LineColors()[8]));
         QCOMPARE(window->PressedItem(), 0);
     }
@@ -188,8 +189,8 @@ private slots:
         QWidget* held = fromBox ? static_cast<QWidget*>(box) : Page();
         const QPoint from = fromBox ? jack1 - origin : JackCentre(0, jack::Output12);
         // Where the drag would link, had the page stayed.
-        const QPoint to =
-            fromBox ? JackCentre(0, jack::Input12Port) - origin : JackCentre(0, jack::Input34Source);
+        const QPoint to = fromBox ? JackCentre(0, jack::Input12Port) - origin
+                                  : JackCentre(0, jack::Input34Source);
         const RouteRows before = Rows();
 
         QTest::mousePress(held, Qt::LeftButton, {}, from);
@@ -285,9 +286,12 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("row");
-        QTest::newRow("DVD edition") << 4 << int(jack::Output12) << int(jack::WaveOut12) << int(Outpu1);
-        QTest::newRow("kind 6") << 6 << int(jack::SpdifOutPort) << int(jack::ExtMixer) << int(SpdifOut);
-        QTest::newRow("ADAT edition") << 3 << int(jack::Output78) << int(jack::Input12Source) << int(Outpu4);
+        QTest::newRow("DVD edition")
+            << 4 << int(jack::Output12) << int(jack::WaveOut12) << int(Outpu1);
+        QTest::newRow("kind 6") << 6 << int(jack::SpdifOutPort) << int(jack::ExtMixer)
+                                << int(SpdifOut);
+        QTest::newRow("ADAT edition")
+            << 3 << int(jack::Output78) << int(jack::Input12Source) << int(Outpu4);
     }
     void theLayoutsHaveTheirOwnJacks()
     {

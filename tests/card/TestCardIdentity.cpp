@@ -27,7 +27,8 @@ private slots:
         QTest::addColumn<QByteArray>("values");
         QTest::addColumn<int>("kind");
         QTest::newRow("dword") << QByteArray("\"KindOfCard\"=dword:00000004\r\n") << 4;
-        QTest::newRow("name in another case") << QByteArray("\"kindofcard\"=dword:00000006\r\n") << 6;
+        QTest::newRow("name in another case")
+            << QByteArray("\"kindofcard\"=dword:00000006\r\n") << 6;
         QTest::newRow("text is not a number value") << QByteArray("\"KindOfCard\"=\"4\"\r\n") << 0;
         QTest::newRow("binary value") << QByteArray("\"KindOfCard\"=hex:04,00,00,00\r\n") << 0;
         QTest::newRow("missing") << QByteArray("\"Other\"=dword:00000004\r\n") << 0;
@@ -48,7 +49,8 @@ private slots:
         QTest::newRow("10 counts as 1") << QByteArray("\"QUILLONTYPE\"=\"10\"\r\n") << true;
         QTest::newRow("01") << QByteArray("\"QUILLONTYPE\"=\"01\"\r\n") << false;
         QTest::newRow("empty text") << QByteArray("\"QUILLONTYPE\"=\"\"\r\n") << false;
-        QTest::newRow("number value 1") << QByteArray("\"QUILLONTYPE\"=dword:00000001\r\n") << false;
+        QTest::newRow("number value 1")
+            << QByteArray("\"QUILLONTYPE\"=dword:00000001\r\n") << false;
         QTest::newRow("missing") << QByteArray() << false;
     }
     void inputBoxOnlyForTextStartingWithOne()

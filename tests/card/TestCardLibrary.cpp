@@ -21,8 +21,10 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "/nonexistent/libQuillonCtl.so" << "/nonexistent/libQuillonCtl.so";
-        QTest::newRow("another library") << "libm.so.6" << "lacks _SetVolume";
+        QTest::newRow("missing file") << "/nonexistent/libQuillonCtl.so"
+                                      << "/nonexistent/libQuillonCtl.so";
+        QTest::newRow("another library") << "libm.so.6"
+                                         << "lacks _SetVolume";
     }
     void whatFailsIsNamed()
     {

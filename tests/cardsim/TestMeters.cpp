@@ -98,7 +98,8 @@ void TestMeters::signalMovesWithinItsRange()
                                0.4 * std::sin(2 * std::numbers::pi * t / (7.1 + 1.3 * 4) + 0.9 + 4);
             const double expected = (sim::kSignalLowDb + sim::kSignalHighDb) / 2 +
                                     (sim::kSignalHighDb - sim::kSignalLowDb) / 2 * mix;
-            QVERIFY2(std::abs(sim::SignalLevel(4, 1, t) - expected) < 1e-3, qPrintable(QString::number(t)));
+            QVERIFY2(std::abs(sim::SignalLevel(4, 1, t) - expected) < 1e-3,
+                     qPrintable(QString::number(t)));
         }
 }
 

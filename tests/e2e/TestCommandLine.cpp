@@ -149,7 +149,8 @@ private slots:
         const QString log = testsupport::SandboxRoot() + "/first-paint.log";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLON_SIM_LOG", log);
-        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH), {"/m", "--exit-after-first-paint"}, environment);
+        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH),
+                                   {"/m", "--exit-after-first-paint"}, environment);
         QCOMPARE(panel.status, 0);
         QVERIFY(testsupport::ReadFile(log).startsWith("DLLGetVer -> 2049"));
         QVERIFY(!QFile::exists(LastSettingFile()));
@@ -183,8 +184,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // A card powered up freshly at every start reads current.env.
         environment.insert("QUILLON_SIM_STATE", "");
-        const Finished panel =
-            Run(QStringLiteral(QUILLON_PANEL_PATH), {"--exit-after-first-paint"}, environment, 10000);
+        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH), {"--exit-after-first-paint"},
+                                   environment, 10000);
         QCOMPARE(panel.status, 0);
     }
 };

@@ -153,7 +153,8 @@ private slots:
         QVERIFY(panel.waitForFinished(kWaitMs));
         QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
         QCOMPARE(panel.exitCode(), 0);
-        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$"));
+        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") +
+                              "/Quillon/Panel/$LastSetting$.ns$"));
     }
 
     // A stopped panel takes the request into its socket and carries it out
@@ -172,10 +173,13 @@ private slots:
 
         const Run mute = Qlnmsg({"mute", "3", "1"});
         QCOMPARE(mute.exitCode, 1);
-        QCOMPARE(mute.errors, QByteArray("qlnmsg: no answer within 3 s; the request may still be carried out\n"));
+        QCOMPARE(
+            mute.errors,
+            QByteArray("qlnmsg: no answer within 3 s; the request may still be carried out\n"));
         QVERIFY(!testsupport::ReadFile(LogFile()).contains("_SetMute 65538 1 -> 1"));
         ::kill(static_cast<pid_t>(panel.processId()), SIGCONT);
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_SetMute 65538 1 -> 1"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_SetMute 65538 1 -> 1"),
+                                 kWaitMs);
     }
 };
 

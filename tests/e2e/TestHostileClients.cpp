@@ -6,7 +6,6 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QtEndian>
-
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
@@ -99,8 +98,9 @@ qint64 WriteWhatGoes(int fd, const QByteArray& bytes)
 {
     qint64 written = 0;
     for (int idle = 0; written < bytes.size() && idle < 10;) {
-        const ssize_t n = ::send(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written),
+                   MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             written += n;
             idle = 0;
@@ -211,7 +211,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), kWaitMs);
         const qint64 afterHalves = ResidentKiB(pid);
 
-        const QByteArray presence = platform::frame::EncodeMessage(platform::frame::Send, {0x400, 1, 0, {}});
+        const QByteArray presence =
+            platform::frame::EncodeMessage(platform::frame::Send, {0x400, 1, 0, {}});
         const QByteArray sends = presence.repeated(1'000'000);
         Connections unread;
         unread.fds.append(Connect(address));
@@ -221,7 +222,8 @@ private slots:
         QVERIFY(PanelAnswers());
         unread.CloseAll();
 
-        qInfo("RSS %lld KiB before, %lld KiB at most with 1,000 half frames, %lld KiB after they closed;"
+        qInfo("RSS %lld KiB before, %lld KiB at most with 1,000 half frames, %lld KiB after they "
+              "closed;"
               " %lld KiB with %lld of 1,000,000 Sends taken and no reply read",
               before, peak, afterHalves, withUnread, taken);
         QVERIFY2(peak - before < 200 * 1024, "the half frames are kept");

@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -92,7 +91,6 @@ bool Terminate(QProcess& panel, int signalNumber = SIGTERM)
     return panel.waitForFinished(20000) && panel.exitStatus() == QProcess::NormalExit &&
            panel.exitCode() == 0;
 }
-
 
 // A configuration for every card present: its own routing, two boxes,
 // solo states, hardware values, and the last card addressed.
@@ -270,7 +268,8 @@ private slots:
             StartPanel(first, 1);
             QVERIFY(WaitForPanel(first));
         }
-        const QByteArray folder = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/quillon");
+        const QByteArray folder =
+            QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/quillon");
         QVERIFY(mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
         const auto giveBack = [&] {
             [[maybe_unused]] const int owner = chown(folder.constData(), getuid(), getgid());
@@ -372,14 +371,17 @@ private slots:
             QCOMPARE(saved.ReadInt("Inner", "Outpu1_Card" + c, -1), 36 + n % 2);
             QCOMPARE(saved.ReadInt("Externel", "Inpu1_Card" + c, -1), 145);
             QCOMPARE(saved.ReadInt("Hardware", "AsioBufLatency_Card" + c, -1), 512);
-            QCOMPARE(saved.ReadInt("Hardware", "CodecSampleRate_Card" + c, -1), n == 0 ? 96000 : 44100);
+            QCOMPARE(saved.ReadInt("Hardware", "CodecSampleRate_Card" + c, -1),
+                     n == 0 ? 96000 : 44100);
             QCOMPARE(saved.ReadInt("Hardware", "RateLocked_Card" + c, -1), 1);
             QCOMPARE(saved.ReadInt("Hardware", "WaveDrvGang_Card" + c, -1), 1);
             QCOMPARE(saved.ReadInt("NewSignel BOX" + c, "Box02 Type", -1), 5);
             QCOMPARE(saved.ReadInt("NewSignel BOX" + c, "Box02 BoxPosition", -1), 2);
             QCOMPARE(saved.ReadInt("Solo", "m_nSolo" + c, -1), 1);
         }
-        QCOMPARE(saved.ReadInt("Solo", QString::asprintf("Solo%02d%d", 20 * (cards - 1), cards - 1), -1), 1);
+        QCOMPARE(
+            saved.ReadInt("Solo", QString::asprintf("Solo%02d%d", 20 * (cards - 1), cards - 1), -1),
+            1);
 
         // What the second start sent, in order: the version probe first; each
         // card's hardware values and routing while loading; the current card's
@@ -390,17 +392,18 @@ private slots:
         QStringList milestones;
         for (const QString& line : log) {
             if (line.startsWith("_WFSetCardNumber") || line.startsWith("_SetAsioBufLatency") ||
-                line.startsWith("_SetInternalClkSampleRate") || line.startsWith("_WFSetOutPort12Src") ||
-                line.startsWith("_WFRouter"))
+                line.startsWith("_SetInternalClkSampleRate") ||
+                line.startsWith("_WFSetOutPort12Src") || line.startsWith("_WFRouter"))
                 milestones << line;
             if (line.startsWith("_WFRouter"))
                 break;
         }
         QStringList expected;
         for (int n = 0; n < cards; ++n)
-            expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(n)
-                     << "_SetAsioBufLatency 512 -> 1"
-                     << QStringLiteral("_SetInternalClkSampleRate %1 -> 1").arg(n == 0 ? 96000 : 44100);
+            expected
+                << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(n)
+                << "_SetAsioBufLatency 512 -> 1"
+                << QStringLiteral("_SetInternalClkSampleRate %1 -> 1").arg(n == 0 ? 96000 : 44100);
         for (int n = 0; n < cards; ++n)
             expected << QStringLiteral("_WFSetCardNumber %1 -> 1").arg(n)
                      << QStringLiteral("_WFSetOutPort12Src %1 -> 1").arg(n % 2 == 0 ? 5 : 6);
@@ -436,8 +439,9 @@ private slots:
         const QStringList log = QString::fromUtf8(testsupport::ReadFile(LogFile())).split('\n');
         QCOMPARE(log.first(), QStringLiteral("DLLGetVer -> 2049"));
         // Only the Wirefield page reads the card's sources back on every tick.
-        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(testsupport::ReadFile(LogFile())).contains("_WFGetOutPort12Src"),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QString::fromUtf8(testsupport::ReadFile(LogFile())).contains("_WFGetOutPort12Src"),
+            10000);
 
         platform::LocalClient client;
         QVERIFY(client.Connect("Qlnpan"));

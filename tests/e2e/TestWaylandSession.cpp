@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTest>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -72,7 +71,8 @@ bool ShowsAt(const QImage& screen, const QImage& picture, QPoint at)
         return false;
     for (int y = 0; y < picture.height(); ++y) {
         const auto* want = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        const auto* shown = reinterpret_cast<const QRgb*>(screen.constScanLine(at.y() + y)) + at.x();
+        const auto* shown =
+            reinterpret_cast<const QRgb*>(screen.constScanLine(at.y() + y)) + at.x();
         for (int x = 0; x < picture.width(); ++x)
             if ((want[x] & 0xFFFFFFu) != (shown[x] & 0xFFFFFFu))
                 return false;
@@ -131,17 +131,18 @@ QImage TakeScreen()
 // The desktop once the shell has drawn it and it holds still.
 QImage BareDesktop()
 {
-    const QRect below(QPoint(0, kDesktopTop) * g_scale,
-                      QSize(testsupport::Weston::kScreenWidth,
-                            testsupport::Weston::kScreenHeight - kDesktopTop) *
-                          g_scale);
+    const QRect below(
+        QPoint(0, kDesktopTop) * g_scale,
+        QSize(testsupport::Weston::kScreenWidth, testsupport::Weston::kScreenHeight - kDesktopTop) *
+            g_scale);
     QImage previous;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kWaitMs) {
         const QImage screen = TakeScreen();
         const QImage part = screen.copy(below);
-        const bool drawn = !part.isNull() && part.pixel(part.width() / 2, part.height() / 2) != qRgb(0, 0, 0);
+        const bool drawn =
+            !part.isNull() && part.pixel(part.width() / 2, part.height() / 2) != qRgb(0, 0, 0);
         if (drawn && part == previous)
             return screen;
         previous = part;
@@ -301,8 +302,7 @@ private slots:
         QImage screen;
         QVERIFY(WaitForOnScreen(mixer.page, &screen));
         QCOMPARE(RunToEnd(kQlnmsg, {"raw", "0x111", QString::number(kCloseWindowCommand), "0"}), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(Changed(desktop_, TakeScreen()).isEmpty(),
-                                 kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Changed(desktop_, TakeScreen()).isEmpty(), kWaitMs);
         QCOMPARE(panel_->state(), QProcess::Running);
         QCOMPARE(RunToEnd(kPanel, {}), 0);
         CheckWindowOnScreen(hardware, true);

@@ -282,8 +282,7 @@ private slots:
         QFETCH(bool, drawn);
         LevelMeters meters;
         // A tick's first values ask for every bar and for the lamps that light.
-        const QRegion asked =
-            meters.Update(Filled(-20), false, LevelMeters::Page::Routing, kind);
+        const QRegion asked = meters.Update(Filled(-20), false, LevelMeters::Page::Routing, kind);
         std::vector<QRect> shown;
         for (int bar = 0; bar < LevelMeters::BarCount(LevelMeters::Page::Routing, kind); ++bar)
             shown.push_back(LevelMeters::BarRect(LevelMeters::Page::Routing, kind, bar));

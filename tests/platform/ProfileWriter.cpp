@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLockFile>
-
 #include <csignal>
 #include <cstdio>
 

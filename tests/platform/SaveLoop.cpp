@@ -1,7 +1,6 @@
 #include "tests/platform/SaveLoop.h"
 
 #include <QCoreApplication>
-
 #include <cstdio>
 
 // Saves the two versions of the file in turn until it is killed.

@@ -429,7 +429,8 @@ void TestIniFile::writesKeepTheIndexInStepWithTheText()
         if (next(2) == 0)
             ini.WriteInt(section, key, step);
         else
-            ini.WriteString(section, key, QString::fromLatin1(step % 7 == 0 ? "]%1" : "v%1").arg(step));
+            ini.WriteString(section, key,
+                            QString::fromLatin1(step % 7 == 0 ? "]%1" : "v%1").arg(step));
         const IniFile fresh(testsupport::WriteFile(IniPath("fresh.ini"), ini.Contents()));
         for (const QString& s : sections)
             for (const QString& k : keys)

@@ -181,7 +181,8 @@ private slots:
             ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
             QVERIFY(saver.waitForFinished());
             const QByteArray now = testsupport::ReadFile(target);
-            QVERIFY2(now == versions[1] || now == versions[2], qPrintable(QString::number(now.size())));
+            QVERIFY2(now == versions[1] || now == versions[2],
+                     qPrintable(QString::number(now.size())));
         }
     }
 };

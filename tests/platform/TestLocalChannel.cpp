@@ -633,8 +633,9 @@ void TestLocalChannel::aClientLeavingInsideAHandlersLoopFreesNothingInUse()
             QMetaObject::invokeMethod(&dialog, &QEventLoop::quit, Qt::QueuedConnection);
         });
         dialog.exec();
-        keptWhileRunning = !sockets.isEmpty() && std::all_of(sockets.begin(), sockets.end(),
-                                                             [](const auto& socket) { return !socket.isNull(); });
+        keptWhileRunning =
+            !sockets.isEmpty() && std::all_of(sockets.begin(), sockets.end(),
+                                              [](const auto& socket) { return !socket.isNull(); });
         return Answer(message);
     });
 
@@ -645,9 +646,11 @@ void TestLocalChannel::aClientLeavingInsideAHandlersLoopFreesNothingInUse()
     QVERIFY(server.Companions().isEmpty());
     QVERIFY(keptWhileRunning);
     // Freed once the read is done with it.
-    QTRY_VERIFY(std::all_of(sockets.begin(), sockets.end(), [](const auto& socket) { return socket.isNull(); }));
+    QTRY_VERIFY(std::all_of(sockets.begin(), sockets.end(),
+                            [](const auto& socket) { return socket.isNull(); }));
 
-    server.SetHandler([](const ChannelMessage& message, const Companion&) { return Answer(message); });
+    server.SetHandler(
+        [](const ChannelMessage& message, const Companion&) { return Answer(message); });
     std::optional<ChannelReply> reply;
     RunOnOtherThread([&] {
         LocalClient next;
@@ -662,7 +665,8 @@ void TestLocalChannel::failedAcceptsLeaveTheServerListening()
 {
     LocalServer server;
     QCOMPARE(server.ClaimName("descriptors"), LocalServer::Claim::Claimed);
-    server.SetHandler([](const ChannelMessage& message, const Companion&) { return Answer(message); });
+    server.SetHandler(
+        [](const ChannelMessage& message, const Companion&) { return Answer(message); });
     const QString path = LocalServer::SocketPath("descriptors");
 
     // Clients take every descriptor this process may open, so the server's
@@ -730,7 +734,8 @@ void TestLocalChannel::connectionsBeyondTheLimitDropTheOldest()
     // stays idle. Each has its answer before the next comes, so their age
     // is their order.
     constexpr std::size_t kBeyond = 8;
-    const QByteArray ask = frame::EncodeMessage(frame::Send, Message(platform::message::User, 1, 0));
+    const QByteArray ask =
+        frame::EncodeMessage(frame::Send, Message(platform::message::User, 1, 0));
     std::vector<std::unique_ptr<QLocalSocket>> clients;
     for (std::size_t n = 0; n < LocalServer::kMaxConnections + kBeyond; ++n) {
         clients.push_back(RawClient("many"));
@@ -757,7 +762,8 @@ void TestLocalChannel::anIncompleteFrameIsDropped_data()
     QTest::addColumn<bool>("trickle"); // then a byte every 200 ms, never a whole frame
     QTest::addColumn<int>("frames");
 
-    const QByteArray post = frame::EncodeMessage(frame::Post, Message(1, 2, 3, QByteArray(600, 'x')));
+    const QByteArray post =
+        frame::EncodeMessage(frame::Post, Message(1, 2, 3, QByteArray(600, 'x')));
     QTest::newRow("half a length") << post.left(2) << false << 0;
     QTest::newRow("a length only") << post.left(4) << false << 0;
     QTest::newRow("half a frame") << post.left(post.size() / 2) << false << 0;
@@ -841,7 +847,8 @@ void TestLocalChannel::unreadRepliesStopTheReading()
             qint64 result = 0;
             QByteArray replyData;
             in >> kind >> result >> replyData;
-            if (kind == frame::Reply && result == Answer(Message(platform::message::User, replies, 0)).result)
+            if (kind == frame::Reply &&
+                result == Answer(Message(platform::message::User, replies, 0)).result)
                 ++replies;
         }
         return replies;

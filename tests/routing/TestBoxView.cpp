@@ -1,7 +1,6 @@
 #include "routing/BoxView.h"
 
 #include <QTest>
-
 #include <climits>
 
 using routing::BoxView;

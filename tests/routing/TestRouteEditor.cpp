@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QTest>
-
 #include <memory>
 
 using namespace routing;
@@ -81,66 +80,133 @@ private slots:
     void rules_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("gesture"); // drop-card J T | click-card J | drop-box S J T | click-box S J
+        QTest::addColumn<QString>(
+            "gesture"); // drop-card J T | click-card J | drop-box S J T | click-box S J
         QTest::addColumn<bool>("busy");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("sent");
 
         // Choosing sources.
-        QTest::newRow("mixer onto Output 1/2") << "Outpu1=39" << "drop-card 33 18" << false << "" << "sources";
-        QTest::newRow("mixer onto Output 3/4 is not allowed") << "" << "drop-card 33 19" << false << "" << "nothing";
-        QTest::newRow("Output 1/2 onto Input 3/4") << "" << "drop-card 18 36" << false << "Outpu1=36" << "sources";
-        QTest::newRow("Output 1/2 onto Wave Out 3/4") << "" << "drop-card 18 40" << false << "" << "nothing";
-        QTest::newRow("Wave Out 3/4 onto Output 5/6") << "" << "drop-card 40 20" << false << "" << "nothing";
-        QTest::newRow("S/PDIF source onto S/PDIF Out") << "" << "drop-card 34 17" << false << "SpdifOut=34" << "sources";
-        QTest::newRow("click Wave Out 3/4") << "Outpu2=35" << "click-card 40" << false << "" << "sources";
-        QTest::newRow("click Wave S/PDIF Out") << "SpdifOut=33" << "click-card 43" << false << "SpdifOut=43" << "sources";
-        QTest::newRow("click Output 1/2 does nothing") << "" << "click-card 18" << false << "" << "nothing";
+        QTest::newRow("mixer onto Output 1/2") << "Outpu1=39"
+                                               << "drop-card 33 18" << false << ""
+                                               << "sources";
+        QTest::newRow("mixer onto Output 3/4 is not allowed") << ""
+                                                              << "drop-card 33 19" << false << ""
+                                                              << "nothing";
+        QTest::newRow("Output 1/2 onto Input 3/4") << ""
+                                                   << "drop-card 18 36" << false << "Outpu1=36"
+                                                   << "sources";
+        QTest::newRow("Output 1/2 onto Wave Out 3/4") << ""
+                                                      << "drop-card 18 40" << false << ""
+                                                      << "nothing";
+        QTest::newRow("Wave Out 3/4 onto Output 5/6") << ""
+                                                      << "drop-card 40 20" << false << ""
+                                                      << "nothing";
+        QTest::newRow("S/PDIF source onto S/PDIF Out")
+            << ""
+            << "drop-card 34 17" << false << "SpdifOut=34"
+            << "sources";
+        QTest::newRow("click Wave Out 3/4") << "Outpu2=35"
+                                            << "click-card 40" << false << ""
+                                            << "sources";
+        QTest::newRow("click Wave S/PDIF Out") << "SpdifOut=33"
+                                               << "click-card 43" << false << "SpdifOut=43"
+                                               << "sources";
+        QTest::newRow("click Output 1/2 does nothing") << ""
+                                                       << "click-card 18" << false << ""
+                                                       << "nothing";
 
         // Input ports onto box jacks.
-        QTest::newRow("Input 1/2 onto a Veyra") << "" << "drop-card 50 145" << false << "Inpu1=145" << "routing";
-        QTest::newRow("Input 1/2 onto the master") << "" << "drop-card 50 146" << false << "Inpu1=146 Outpu2B=146" << "routing";
-        QTest::newRow("Input 1/2 again unlinks") << "Inpu1=145" << "drop-card 50 145" << false << "" << "routing";
-        QTest::newRow("Input 1/2 onto a synth does nothing") << "" << "drop-card 50 147" << false << "" << "nothing";
+        QTest::newRow("Input 1/2 onto a Veyra") << ""
+                                                << "drop-card 50 145" << false << "Inpu1=145"
+                                                << "routing";
+        QTest::newRow("Input 1/2 onto the master")
+            << ""
+            << "drop-card 50 146" << false << "Inpu1=146 Outpu2B=146"
+            << "routing";
+        QTest::newRow("Input 1/2 again unlinks") << "Inpu1=145"
+                                                 << "drop-card 50 145" << false << ""
+                                                 << "routing";
+        QTest::newRow("Input 1/2 onto a synth does nothing") << ""
+                                                             << "drop-card 50 147" << false << ""
+                                                             << "nothing";
         QTest::newRow("Input 5/6 drops the master from Input 1/2")
-            << "Inpu1=146 Outpu2B=146" << "drop-card 52 148" << false << "Inpu3=148" << "routing";
-        QTest::newRow("S/PDIF In onto the synth") << "" << "drop-card 49 147" << false << "SpdifIn=147" << "routing";
+            << "Inpu1=146 Outpu2B=146"
+            << "drop-card 52 148" << false << "Inpu3=148"
+            << "routing";
+        QTest::newRow("S/PDIF In onto the synth") << ""
+                                                  << "drop-card 49 147" << false << "SpdifIn=147"
+                                                  << "routing";
         QTest::newRow("MIDI 1 to B clears MIDI 2 on A")
-            << "Midi1=145 Midi2=145" << "drop-card 69 148" << false << "Midi1=148" << "routing";
+            << "Midi1=145 Midi2=145"
+            << "drop-card 69 148" << false << "Midi1=148"
+            << "routing";
         QTest::newRow("MIDI 1 keeps MIDI 2 on the same box")
-            << "Midi2=148" << "drop-card 69 148" << false << "Midi1=148 Midi2=148" << "routing";
+            << "Midi2=148"
+            << "drop-card 69 148" << false << "Midi1=148 Midi2=148"
+            << "routing";
         QTest::newRow("Output 3/4 onto the master's Rear")
-            << "Inpu1=146 Outpu2B=146" << "drop-card 19 146" << false << "Inpu1=0" << "routing";
+            << "Inpu1=146 Outpu2B=146"
+            << "drop-card 19 146" << false << "Inpu1=0"
+            << "routing";
 
         // Clicks on card ports.
-        QTest::newRow("click Output 3/4 frees the master")
-            << "Inpu1=146 Outpu2B=146" << "click-card 19" << false << "" << "routing";
-        QTest::newRow("click Input 7/8 clears it") << "Inpu4=148" << "click-card 53" << false << "" << "routing";
-        QTest::newRow("click MIDI 1 clears it") << "Midi1=148" << "click-card 69" << false << "" << "routing";
+        QTest::newRow("click Output 3/4 frees the master") << "Inpu1=146 Outpu2B=146"
+                                                           << "click-card 19" << false << ""
+                                                           << "routing";
+        QTest::newRow("click Input 7/8 clears it") << "Inpu4=148"
+                                                   << "click-card 53" << false << ""
+                                                   << "routing";
+        QTest::newRow("click MIDI 1 clears it") << "Midi1=148"
+                                                << "click-card 69" << false << ""
+                                                << "routing";
 
         // Box jacks onto card ports.
-        QTest::newRow("master Front onto Input 1/2") << "SpdifIn=147" << "drop-box 2 113 50" << false
-                                                    << "Inpu1=146 Outpu2B=146" << "routing";
-        QTest::newRow("synth onto S/PDIF In") << "Inpu1=146 Outpu2B=146" << "drop-box 3 113 49" << false
-                                             << "SpdifIn=147" << "routing";
-        QTest::newRow("Veyra jack 2 onto Input 3/4") << "" << "drop-box 1 114 51" << false << "Inpu2=145" << "routing";
-        QTest::newRow("master Rear onto Input 3/4 does nothing") << "" << "drop-box 2 114 51" << false << "" << "nothing";
-        QTest::newRow("Ormand MIDI onto MIDI 2") << "Midi1=145" << "drop-box 4 117 70" << false
-                                                << "Midi2=148" << "routing";
-        QTest::newRow("Veyra jack 1 onto S/PDIF In does nothing") << "" << "drop-box 1 113 49" << false << "" << "nothing";
+        QTest::newRow("master Front onto Input 1/2")
+            << "SpdifIn=147"
+            << "drop-box 2 113 50" << false << "Inpu1=146 Outpu2B=146"
+            << "routing";
+        QTest::newRow("synth onto S/PDIF In") << "Inpu1=146 Outpu2B=146"
+                                              << "drop-box 3 113 49" << false << "SpdifIn=147"
+                                              << "routing";
+        QTest::newRow("Veyra jack 2 onto Input 3/4") << ""
+                                                     << "drop-box 1 114 51" << false << "Inpu2=145"
+                                                     << "routing";
+        QTest::newRow("master Rear onto Input 3/4 does nothing")
+            << ""
+            << "drop-box 2 114 51" << false << ""
+            << "nothing";
+        QTest::newRow("Ormand MIDI onto MIDI 2") << "Midi1=145"
+                                                 << "drop-box 4 117 70" << false << "Midi2=148"
+                                                 << "routing";
+        QTest::newRow("Veyra jack 1 onto S/PDIF In does nothing")
+            << ""
+            << "drop-box 1 113 49" << false << ""
+            << "nothing";
 
         // Clicks on box jacks.
-        QTest::newRow("click Veyra jack 3 links it") << "" << "click-box 1 115" << false << "Inpu3=145" << "routing";
-        QTest::newRow("click Veyra jack 3 again unlinks") << "Inpu3=145" << "click-box 1 115" << false << "" << "routing";
-        QTest::newRow("click a MIDI jack leaves MIDI 2") << "Midi2=148" << "click-box 4 117" << false
-                                                        << "Midi1=148 Midi2=148" << "routing";
+        QTest::newRow("click Veyra jack 3 links it") << ""
+                                                     << "click-box 1 115" << false << "Inpu3=145"
+                                                     << "routing";
+        QTest::newRow("click Veyra jack 3 again unlinks") << "Inpu3=145"
+                                                          << "click-box 1 115" << false << ""
+                                                          << "routing";
+        QTest::newRow("click a MIDI jack leaves MIDI 2")
+            << "Midi2=148"
+            << "click-box 4 117" << false << "Midi1=148 Midi2=148"
+            << "routing";
 
         // Another program holds the drivers: the clock change is refused.
-        QTest::newRow("refused probe leaves everything")
-            << "" << "drop-card 50 146" << true << "" << "nothing";
+        QTest::newRow("refused probe leaves everything") << ""
+                                                         << "drop-card 50 146" << true << ""
+                                                         << "nothing";
         QTest::newRow("refused probe before Input 3/4 keeps the master")
-            << "Inpu1=146 Outpu2B=146" << "drop-card 51 146" << true << "Inpu1=146 Outpu2B=146" << "nothing";
-        QTest::newRow("refused probe on the synth") << "" << "drop-box 3 113 49" << true << "" << "nothing";
+            << "Inpu1=146 Outpu2B=146"
+            << "drop-card 51 146" << true << "Inpu1=146 Outpu2B=146"
+            << "nothing";
+        QTest::newRow("refused probe on the synth") << ""
+                                                    << "drop-box 3 113 49" << true << ""
+                                                    << "nothing";
     }
     void rules()
     {
@@ -174,9 +240,10 @@ private slots:
         testsupport::WriteFile(busyPath, "");
         editor->DropFromCardJack(jack::SpdifInPort, kSynth);
         QCOMPARE(shell.requests.filter("Message").first(),
-                 QStringLiteral("Message Wirefield: Some Application has opened the drivers.\nThis operation "
-                                "requires the drivers to be closed before it can proceed.\nPlease Quit all "
-                                "applications using the audio hardware."));
+                 QStringLiteral(
+                     "Message Wirefield: Some Application has opened the drivers.\nThis operation "
+                     "requires the drivers to be closed before it can proceed.\nPlease Quit all "
+                     "applications using the audio hardware."));
     }
 
     void aProbePutsTheClockBack()
@@ -191,9 +258,10 @@ private slots:
     {
         card->Clear();
         editor->DropFromCardJack(jack::Output12, jack::Input34Source);
-        QCOMPARE(card->Calls(), (QStringList{"_WFSetSpdifOutSrc 1 -> 1", "_WFSetOutPort12Src 5 -> 1",
-                                             "_WFSetOutPort34Src 0 -> 1", "_WFSetOutPort56Src 0 -> 1",
-                                             "_WFSetOutPort78Src 0 -> 1"}));
+        QCOMPARE(card->Calls(),
+                 (QStringList{"_WFSetSpdifOutSrc 1 -> 1", "_WFSetOutPort12Src 5 -> 1",
+                              "_WFSetOutPort34Src 0 -> 1", "_WFSetOutPort56Src 0 -> 1",
+                              "_WFSetOutPort78Src 0 -> 1"}));
     }
 
     void midiLinksEndInOneCallForTheNewBox()

@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <QTest>
-
 #include <memory>
 
 using routing::RoutingModel;
@@ -79,9 +78,8 @@ private slots:
     {
         const QStringList calls = ApplyCalls(1);
         QStringList expected{
-            "_GetMuteState 655363 -> 1", "_SetMute 655363 1 -> 1",
-            "_WFSetSpdifOutSrc 1 -> 1",  "_WFSetOutPort12Src 1 -> 1",
-            "_WFSetOutPort34Src 0 -> 1", "_WFSetOutPort56Src 0 -> 1",
+            "_GetMuteState 655363 -> 1", "_SetMute 655363 1 -> 1",    "_WFSetSpdifOutSrc 1 -> 1",
+            "_WFSetOutPort12Src 1 -> 1", "_WFSetOutPort34Src 0 -> 1", "_WFSetOutPort56Src 0 -> 1",
             "_WFSetOutPort78Src 0 -> 1",
         };
         for (int b = 1; b <= 5; ++b) {
@@ -121,10 +119,11 @@ private slots:
         const QStringList calls = ApplyCalls(1);
         QCOMPARE(calls.filter("_WFSetOutPort34Src").size(), 0);
         // The master on Input 1/2 takes the S/PDIF clock.
-        const QStringList tail = calls.filter(QRegularExpression("_SetSysClock|_iClockSource|WFSetSPDIF|_WFSetDARear"));
-        QCOMPARE(tail, (QStringList{"_SetSysClock 1 -> 1", "_SetSysClock 2 -> 1",
-                                    "_iClockSource -> 2", "WFSetSPDIF 1 -> 1",
-                                    "_WFSetDARear 1 -> 1"}));
+        const QStringList tail =
+            calls.filter(QRegularExpression("_SetSysClock|_iClockSource|WFSetSPDIF|_WFSetDARear"));
+        QCOMPARE(tail,
+                 (QStringList{"_SetSysClock 1 -> 1", "_SetSysClock 2 -> 1", "_iClockSource -> 2",
+                              "WFSetSPDIF 1 -> 1", "_WFSetDARear 1 -> 1"}));
     }
 
     void linkedBoxesAreSwitchedOnByNumber()

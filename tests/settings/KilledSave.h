@@ -8,7 +8,6 @@
 #include "tests/support/SettingsPanel.h"
 
 #include <QString>
-
 #include <utility>
 
 // The files a killed save must never spoil and the two versions of each,

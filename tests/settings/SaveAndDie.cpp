@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-
 #include <csignal>
 #include <optional>
 #include <utility>

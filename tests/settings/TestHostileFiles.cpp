@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
-
 #include <climits>
 
 using namespace routing;
@@ -37,7 +36,9 @@ struct Panel : testsupport::SettingsPanel
 QByteArray EveryKeyAt(const QByteArray& value)
 {
     QByteArray text;
-    const auto line = [&text, &value](const QString& key) { text += key.toLatin1() + "=" + value + "\n"; };
+    const auto line = [&text, &value](const QString& key) {
+        text += key.toLatin1() + "=" + value + "\n";
+    };
     for (const char* section : {keys::kInner, keys::kExternel}) {
         text += QByteArray("[") + section + "]\n";
         for (int n = 0; n < 2; ++n) {
@@ -156,7 +157,8 @@ QStringList Outcome(Reader reader)
         return {settings::ComputeUtilDir()};
     case Reader::MachineKey: {
         const platform::MachineKey key = platform::MachineKey::Load(PathOf(reader));
-        return {QString::number(card::ReadCardKind(key)), QString::number(card::ReadCardHasInputBox(key))};
+        return {QString::number(card::ReadCardKind(key)),
+                QString::number(card::ReadCardHasInputBox(key))};
     }
     case Reader::Profile:
         // Only read: a write through a link to /dev/zero that went wrong
@@ -174,7 +176,8 @@ QStringList Outcome(Reader reader)
     for (const auto& rows : panel.routing.routeTable)
         for (const int value : rows)
             outcome << QString::number(value);
-    outcome << QString::number(panel.routing.boxCount[0]) << QString::number(panel.cards.currentCard);
+    outcome << QString::number(panel.routing.boxCount[0])
+            << QString::number(panel.cards.currentCard);
     return outcome;
 }
 
@@ -209,9 +212,9 @@ private slots:
     {
         QTest::addColumn<Reader>("reader");
         QTest::addColumn<testsupport::Hostile>("hostile");
-        for (const Reader reader : {Reader::LastSettingFile, Reader::WirefieldFile, Reader::Preset,
-                                    Reader::CurrentEnv, Reader::QuillonIni, Reader::MachineKey,
-                                    Reader::Profile, Reader::ProfileLock})
+        for (const Reader reader :
+             {Reader::LastSettingFile, Reader::WirefieldFile, Reader::Preset, Reader::CurrentEnv,
+              Reader::QuillonIni, Reader::MachineKey, Reader::Profile, Reader::ProfileLock})
             for (const testsupport::Hostile hostile : testsupport::kEveryHostile)
                 QTest::addRow("%s, %s", ReaderName(reader), testsupport::HostileName(hostile))
                     << reader << hostile;
@@ -274,9 +277,11 @@ private slots:
     // few times its size, not an allocation per line; its last key still counts.
     void aLargeFileOfShortLinesCostsLittleMoreThanItsSize()
     {
-        QByteArray contents = "[Inner]\n" + QByteArray("a=1\n").repeated((platform::kLargestDataFile - 64) / 4);
+        QByteArray contents =
+            "[Inner]\n" + QByteArray("a=1\n").repeated((platform::kLargestDataFile - 64) / 4);
         contents += "SpdifOut_Card0=35\n";
-        const QString path = testsupport::WriteFile(testsupport::SandboxRoot() + "/large.wf", contents);
+        const QString path =
+            testsupport::WriteFile(testsupport::SandboxRoot() + "/large.wf", contents);
         const testsupport::PeakMemory memory;
         {
             const platform::IniFile file(path);
@@ -292,19 +297,24 @@ private slots:
     void settingsFilesLoadAsTheyAreRead_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::addColumn<int>("spdifOut");  // card 0's SpdifOut row after loading
-        QTest::addColumn<int>("current");   // the addressed card after loading
+        QTest::addColumn<int>("spdifOut"); // card 0's SpdifOut row after loading
+        QTest::addColumn<int>("current");  // the addressed card after loading
         const int initial = kInitialRows[SpdifOut];
         QTest::newRow("empty") << QByteArray() << initial << 0;
         QTest::newRow("binary") << Binary(4096) << initial << 0;
         QTest::newRow("truncated mid-line") << QByteArray("[Inner]\nSpdifOut_Card0=3") << 3 << 0;
-        QTest::newRow("a 1 MB line") << "[Inner]\nSpdifOut_Card0=35\nX=" + QByteArray(1 << 20, 'x') + "\n" << 35 << 0;
+        QTest::newRow("a 1 MB line")
+            << "[Inner]\nSpdifOut_Card0=35\nX=" + QByteArray(1 << 20, 'x') + "\n"
+            << 35 << 0;
         QTest::newRow("duplicated sections, the first counts")
             << QByteArray("[Inner]\nSpdifOut_Card0=35\n[Inner]\nSpdifOut_Card0=36\n") << 35 << 0;
         QTest::newRow("CRLF and LF mixed")
-            << QByteArray("[Inner]\r\nSpdifOut_Card0=37\n[MAIN Setting]\r\nCurrentCardNumber=1\n") << 37 << 1;
-        QTest::newRow("keys in another case") << QByteArray("[inner]\nspdifout_card0=38\n") << 38 << 0;
-        QTest::newRow("every field INT_MIN") << EveryKeyAt(QByteArray::number(INT_MIN)) << INT_MIN << 0;
+            << QByteArray("[Inner]\r\nSpdifOut_Card0=37\n[MAIN Setting]\r\nCurrentCardNumber=1\n")
+            << 37 << 1;
+        QTest::newRow("keys in another case")
+            << QByteArray("[inner]\nspdifout_card0=38\n") << 38 << 0;
+        QTest::newRow("every field INT_MIN")
+            << EveryKeyAt(QByteArray::number(INT_MIN)) << INT_MIN << 0;
         QTest::newRow("every field -1") << EveryKeyAt("-1") << -1 << 0;
         QTest::newRow("every field 0") << EveryKeyAt("0") << 0 << 0;
         QTest::newRow("every field huge") << EveryKeyAt("99999999999999999999") << INT_MAX << 0;
@@ -315,13 +325,15 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(int, spdifOut);
         QFETCH(int, current);
-        const QString path = testsupport::WriteFile(testsupport::SandboxRoot() + "/hostile.wf", contents);
+        const QString path =
+            testsupport::WriteFile(testsupport::SandboxRoot() + "/hostile.wf", contents);
         Panel panel;
         panel.file.LoadSettings(path);
         QCOMPARE(panel.routing.routeTable[0][SpdifOut], spdifOut);
         QCOMPARE(panel.cards.currentCard, current);
         for (int n = 0; n < 2; ++n)
-            QCOMPARE(panel.routing.boxCount[static_cast<std::size_t>(n)], panel.routing.PlacedBoxes(n));
+            QCOMPARE(panel.routing.boxCount[static_cast<std::size_t>(n)],
+                     panel.routing.PlacedBoxes(n));
         panel.routing.ApplyRouting(1);
 
         // What a hostile load left saves, and loads back the same.
@@ -345,13 +357,16 @@ private slots:
         QTest::newRow("binary") << Binary(4096);
         QTest::newRow("truncated") << QByteArray("[Volume]\nWave1 Left Volume=-1");
         QTest::newRow("huge and INT_MIN")
-            << QByteArray("[Volume]\nWave1 Left Volume=99999999999\nWave1 Left Pan=-2147483648\n[Mute]\nm_nSolo=-2147483648\n");
-        QTest::newRow("a 1 MB line") << "[Mute]\nMute Wave1 Left=" + QByteArray(1 << 20, '7') + "\n";
+            << QByteArray("[Volume]\nWave1 Left Volume=99999999999\nWave1 Left "
+                          "Pan=-2147483648\n[Mute]\nm_nSolo=-2147483648\n");
+        QTest::newRow("a 1 MB line")
+            << "[Mute]\nMute Wave1 Left=" + QByteArray(1 << 20, '7') + "\n";
     }
     void mixerFilesLoadWithoutHarm()
     {
         QFETCH(QByteArray, contents);
-        const QString path = testsupport::WriteFile(testsupport::SandboxRoot() + "/hostile.env", contents);
+        const QString path =
+            testsupport::WriteFile(testsupport::SandboxRoot() + "/hostile.env", contents);
         Panel panel;
         panel.mixerFile.LoadMixerFile(path);
         // The file itself is never touched by loading it.

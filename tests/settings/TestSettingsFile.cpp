@@ -6,8 +6,8 @@
 #include "settings/ProfileKeys.h"
 #include "settings/SettingsFile.h"
 #include "settings/UtilDir.h"
-#include "tests/support/SettingsPanel.h"
 #include "tests/support/RecordingCard.h"
+#include "tests/support/SettingsPanel.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTest>
-
 #include <memory>
 #include <unistd.h>
 
@@ -25,12 +24,10 @@ namespace {
 
 using Panel = testsupport::SettingsPanel;
 
-template <std::size_t N>
-QByteArray Bytes(const char (&text)[N])
+template <std::size_t N> QByteArray Bytes(const char (&text)[N])
 {
     return QByteArray(text, static_cast<qsizetype>(N - 1));
 }
-
 
 QString LastSettingPath()
 {
@@ -59,15 +56,18 @@ private slots:
         QTest::addColumn<QString>("utilDir");
         QTest::newRow("no Quillon.ini") << QByteArray() << QString();
         QTest::newRow("no Path") << QByteArray("[Setup]\r\nOther=1\r\n") << QString();
-        QTest::newRow("a folder to be made") << QByteArray("[Setup]\r\nPath=ROOT/Cards\r\n") << "ROOT/Cards/Util/";
-        QTest::newRow("a folder that is there") << QByteArray("[Setup]\nPath=ROOT/here\n") << "ROOT/here/Util/";
+        QTest::newRow("a folder to be made")
+            << QByteArray("[Setup]\r\nPath=ROOT/Cards\r\n") << "ROOT/Cards/Util/";
+        QTest::newRow("a folder that is there")
+            << QByteArray("[Setup]\nPath=ROOT/here\n") << "ROOT/here/Util/";
         QTest::newRow("empty") << QByteArray("[Setup]\r\nPath=\r\n") << QString();
         QTest::newRow("blanks") << QByteArray("[Setup]\nPath= \t \n") << QString();
         QTest::newRow("relative") << QByteArray("[Setup]\nPath=Cards\n") << QString();
         QTest::newRow("a Windows path") << QByteArray("[Setup]\nPath=D:\\Cards\n") << QString();
         QTest::newRow("a NUL byte") << Bytes("[Setup]\nPath=ROOT/Ca\0rds\n") << QString();
         QTest::newRow("names a file") << QByteArray("[Setup]\nPath=ROOT/notes.txt\n") << QString();
-        QTest::newRow("below a file") << QByteArray("[Setup]\nPath=ROOT/notes.txt/Cards\n") << QString();
+        QTest::newRow("below a file")
+            << QByteArray("[Setup]\nPath=ROOT/notes.txt/Cards\n") << QString();
         QTest::newRow("its Util a file") << QByteArray("[Setup]\nPath=ROOT/taken\n") << QString();
         QTest::newRow("a folder this user cannot write")
             << QByteArray("[Setup]\nPath=ROOT/locked\n") << QString();
@@ -77,20 +77,22 @@ private slots:
         QFETCH(QByteArray, location);
         QFETCH(QString, utilDir);
         const QString root = testsupport::SandboxRoot() + "/util-dir";
-        QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(root + "/locked",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(root).removeRecursively();
         QDir().mkpath(root + "/here");
         QDir().mkpath(root + "/locked");
         testsupport::WriteFile(root + "/notes.txt", "not a folder\n");
         testsupport::WriteFile(root + "/taken/Util", "not a folder\n");
         QFile::setPermissions(root + "/locked", QFile::ReadOwner | QFile::ExeOwner);
-        if (QTest::currentDataTag() == QByteArrayLiteral("a folder this user cannot write") && geteuid() == 0)
+        if (QTest::currentDataTag() == QByteArrayLiteral("a folder this user cannot write") &&
+            geteuid() == 0)
             QSKIP("root writes into any folder");
         const QString ini = platform::folders::SystemDir() + "/Quillon.ini";
         if (!location.isEmpty())
             testsupport::WriteFile(ini, location.replace("ROOT", QFile::encodeName(root)));
-        const QString expected = utilDir.isEmpty() ? platform::folders::ProgramDataDir()
-                                                   : utilDir.replace("ROOT", root);
+        const QString expected =
+            utilDir.isEmpty() ? platform::folders::ProgramDataDir() : utilDir.replace("ROOT", root);
         QCOMPARE(settings::ComputeUtilDir(), expected);
 
         Panel panel(1);
@@ -102,8 +104,9 @@ private slots:
     {
         Panel panel(1);
         QCOMPARE(panel.file.ChooseFile(QString()), LastSettingPath());
-        QCOMPARE(settings::profile::Read(panel.profile, settings::profile::kLastSettingFilePath, {}),
-                 settings::ComputeUtilDir());
+        QCOMPARE(
+            settings::profile::Read(panel.profile, settings::profile::kLastSettingFilePath, {}),
+            settings::ComputeUtilDir());
         QCOMPARE(panel.file.ChooseFile("/x/y.wf"), QStringLiteral("/x/y.wf"));
     }
 
@@ -186,8 +189,10 @@ private slots:
                                   "_SetInternalClkSampleRate 48000 -> 1"};
         QStringList expected;
         expected << "_WFSetCardNumber 0 -> 1" << perCard << "_WFSetCardNumber 1 -> 1" << perCard
-                 << "_WFSetCardNumber 0 -> 1" << "_GetMuteState 655363 -> 1"
-                 << "_WFSetCardNumber 1 -> 1" << "_GetMuteState 655363 -> 1"
+                 << "_WFSetCardNumber 0 -> 1"
+                 << "_GetMuteState 655363 -> 1"
+                 << "_WFSetCardNumber 1 -> 1"
+                 << "_GetMuteState 655363 -> 1"
                  << "_WFSetCardNumber 1 -> 1";
         QCOMPARE(order, expected);
     }
@@ -234,7 +239,8 @@ private slots:
         after.profile.WriteText("Setup", "LastSettingFilePath", "/nowhere/");
         after.file.LoadSettings(other);
         QCOMPARE(after.routing.routeTable[0][SpdifOut], 35);
-        QCOMPARE(after.profile.ReadText("Setup", "LastSettingFilePath", {}), settings::ComputeUtilDir());
+        QCOMPARE(after.profile.ReadText("Setup", "LastSettingFilePath", {}),
+                 settings::ComputeUtilDir());
     }
 
     void nothingToReadGivesTheDefaults()
@@ -271,9 +277,11 @@ private slots:
         QTest::addColumn<int>("currentCard");
         QTest::addColumn<int>("inpu1");
         QTest::newRow("card beyond the count")
-            << QByteArray("[Inner]\nSpdifOut_Card0=33\n[MAIN Setting]\nCurrentCardNumber=3\n") << 0 << 0;
+            << QByteArray("[Inner]\nSpdifOut_Card0=33\n[MAIN Setting]\nCurrentCardNumber=3\n") << 0
+            << 0;
         QTest::newRow("negative card")
-            << QByteArray("[Inner]\nSpdifOut_Card0=33\n[MAIN Setting]\nCurrentCardNumber=-1\n") << 0 << 0;
+            << QByteArray("[Inner]\nSpdifOut_Card0=33\n[MAIN Setting]\nCurrentCardNumber=-1\n") << 0
+            << 0;
         QTest::newRow("links outside the slots")
             << QByteArray("[Inner]\nSpdifOut_Card0=33\n[Externel]\nInpu1_Card0=2147483647\n"
                           "Midi1_Card0=-2147483648\n[NewSignel BOX0]\nBox01 Type=42\n"
@@ -288,7 +296,8 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(int, currentCard);
         QFETCH(int, inpu1);
-        const QString path = testsupport::WriteFile(testsupport::SandboxRoot() + "/hostile.wf", contents);
+        const QString path =
+            testsupport::WriteFile(testsupport::SandboxRoot() + "/hostile.wf", contents);
         Panel panel(2);
         panel.file.LoadSettings(path);
         QCOMPARE(panel.cards.currentCard, currentCard);

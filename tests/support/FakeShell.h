@@ -20,7 +20,10 @@ public:
         requests << QStringLiteral("AddInputs %1").arg(enabled ? 1 : 0);
     }
     void RebuildRemoveInputs() override { requests << QStringLiteral("RebuildRemoveInputs"); }
-    void CheckMapperItem(int port) override { requests << QStringLiteral("CheckMapper %1").arg(port); }
+    void CheckMapperItem(int port) override
+    {
+        requests << QStringLiteral("CheckMapper %1").arg(port);
+    }
     void PostCommand(uint16_t id) override { requests << QStringLiteral("Post %1").arg(id); }
     void ReturnFocusToPage() override { requests << QStringLiteral("ReturnFocus"); }
     void ShowMessage(const QString& text, const QString& caption, Icon) override

@@ -19,7 +19,8 @@ struct SettingsPanel
 {
     explicit SettingsPanel(int cardCount, int cardKind = 0)
         : card(cardCount), routing(card.Api(), cards, shell), mixer(card.Api(), cards),
-          file(card.Api(), cards, routing, mixer, options, profile, shell), mixerFile(card.Api(), cards, mixer)
+          file(card.Api(), cards, routing, mixer, options, profile, shell),
+          mixerFile(card.Api(), cards, mixer)
     {
         cards.cardKind = cardKind;
         cards.outputMixerEdition = cards.Traits().outputMixerEdition;

@@ -29,9 +29,11 @@ QByteArray ReadFile(const QString& path)
 
 void WriteMachineKey(int kindOfCard, const QString& quillonType)
 {
-    QByteArray text = "REGEDIT4\r\n\r\n"
-                      "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\MediaResources\\Quillon]\r\n";
-    text += "\"KindOfCard\"=dword:" + QByteArray::number(kindOfCard, 16).rightJustified(8, '0') + "\r\n";
+    QByteArray text =
+        "REGEDIT4\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\MediaResources\\Quillon]\r\n";
+    text += "\"KindOfCard\"=dword:" + QByteArray::number(kindOfCard, 16).rightJustified(8, '0') +
+            "\r\n";
     if (!quillonType.isNull())
         text += "\"QUILLONTYPE\"=\"" + quillonType.toUtf8() + "\"\r\n";
     WriteFile(qEnvironmentVariable("QUILLON_MACHINE_KEY"), text);
@@ -39,23 +41,23 @@ void WriteMachineKey(int kindOfCard, const QString& quillonType)
 
 void ClearProfile()
 {
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
-                      QStringLiteral("WF"));
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope,
+                      QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
     profile.clear();
     profile.sync();
 }
 
 int ProfileValue(const QString& key, int defaultValue)
 {
-    const QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
-                            QStringLiteral("WF"));
+    const QSettings profile(QSettings::NativeFormat, QSettings::UserScope,
+                            QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
     return profile.value(key, defaultValue).toInt();
 }
 
 void SetProfileValue(const QString& key, int value)
 {
-    QSettings profile(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick Corp."),
-                      QStringLiteral("WF"));
+    QSettings profile(QSettings::NativeFormat, QSettings::UserScope,
+                      QStringLiteral("Tarnwick Corp."), QStringLiteral("WF"));
     profile.setValue(key, value);
     profile.sync();
 }
@@ -64,7 +66,8 @@ SandboxProcess FindSandboxProcess(const QString& program)
 {
     const QByteArray sandbox = "QUILLON_TEST_ROOT=" + SandboxRoot().toUtf8();
     const QString wanted = QFileInfo(program).canonicalFilePath();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool isProcess = false;
         const qlonglong pid = entry.toLongLong(&isProcess);

@@ -101,7 +101,8 @@ public:
             shooter.waitForFinished();
             return {};
         }
-        const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+        const QStringList shots =
+            QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
         return shots.size() == 1 ? QImage(folder.filePath(shots.first())) : QImage();
     }
 

@@ -64,8 +64,8 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(answer[0]);
             const std::string fd = std::to_string(answer[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(answer[1]);
@@ -143,10 +143,11 @@ public:
         resourceHolder_ = xcb_connect(display, nullptr);
         if (xcb_connection_has_error(resourceHolder_))
             return false;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(resourceHolder_)).data->root;
+        const xcb_window_t root =
+            xcb_setup_roots_iterator(xcb_get_setup(resourceHolder_)).data->root;
         const xcb_void_cookie_t set = xcb_change_property_checked(
-            resourceHolder_, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-            8, static_cast<uint32_t>(resources.size()), resources.data());
+            resourceHolder_, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER,
+            XCB_ATOM_STRING, 8, static_cast<uint32_t>(resources.size()), resources.data());
         XReply<xcb_generic_error_t> error(xcb_request_check(resourceHolder_, set), &std::free);
         return error == nullptr;
     }
