@@ -26,6 +26,21 @@ QString LastSettingFile()
     return settings::ComputeUtilDir() + QStringLiteral("$LastSetting$.ns$");
 }
 
+// The window's size at each show event.
+class ShowSizes : public QObject
+{
+public:
+    QList<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            sizes << static_cast<QWidget*>(watched)->size();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestPanelStartup : public QObject
@@ -74,6 +89,33 @@ private slots:
         QCOMPARE(window->Cards().cardKind, kind);
         QCOMPARE(window->CurrentPage(), page);
         QVERIFY(window->StartupDone());
+    }
+
+    // The window shows at the size of the page it opens on: a resize right
+    // after the show would go out before the window manager's framing is
+    // known, and could leave the client where the frame was asked.
+    void theWindowShowsAtItsFirstPageSize_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("Wirefield page without boxes") << 0 << QStringList{"/n"};
+        QTest::newRow("Hardware Settings page") << 0 << QStringList{};
+        QTest::newRow("kind 2 Mixer page") << 2 << QStringList{};
+        QTest::newRow("DVD Output page") << 4 << QStringList{"/WF.EXE"};
+        QTest::newRow("kind 6 Wirefield page") << 6 << QStringList{"/n"};
+        QTest::newRow("kind 6 Mixer page") << 6 << QStringList{"/m"};
+    }
+    void theWindowShowsAtItsFirstPageSize()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, arguments);
+        testsupport::WriteMachineKey(kind);
+        auto window = std::make_unique<PanelWindow>(card->Api(), arguments);
+        ShowSizes shows;
+        window->installEventFilter(&shows);
+        QVERIFY(window->Initialise());
+        QCOMPARE(shows.sizes.size(), 1);
+        QCOMPARE(shows.sizes.first(), window->size());
     }
 
     // The output-mixer editions open on their Mixer page and follow the
