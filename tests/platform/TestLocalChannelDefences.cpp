@@ -1,21 +1,26 @@
+// What the server stands against: broken and incomplete frames, a peer of
+// another user, a client leaving while a handler runs, no descriptor left,
+// too many connections and replies nobody reads.
+
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
+#include "tests/platform/LocalChannelFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDataStream>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +28,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using channeltest::Answer;
+using channeltest::Message;
+using channeltest::RunOnOtherThread;
 using platform::ChannelMessage;
 using platform::ChannelReply;
 using platform::Companion;
@@ -31,35 +39,6 @@ using platform::LocalServer;
 namespace frame = platform::frame;
 
 namespace {
-
-// The client blocks while it waits; the server answers from this thread's
-// event loop, so the client runs on a thread of its own.
-void RunOnOtherThread(std::function<void()> work)
-{
-    std::unique_ptr<QThread> thread(QThread::create(std::move(work)));
-    QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-}
-
-// What a process that died leaves: a socket file that nobody listens on.
-bool LeaveDeadSocket(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (native.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-        return false;
-    memcpy(address.sun_path, native.constData(), static_cast<size_t>(native.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return bound;
-}
 
 QByteArray RawFrame(const QByteArray& payload)
 {
@@ -75,19 +54,6 @@ QByteArray Payload(const std::function<void(QDataStream&)>& fill)
     out.setVersion(QDataStream::Qt_6_0);
     fill(out);
     return payload;
-}
-
-ChannelMessage Message(uint32_t msg, uint32_t wParam, int64_t lParam, const QByteArray& data = {})
-{
-    return ChannelMessage{msg, wParam, lParam, data};
-}
-
-// What the test handler answers to a Send: made from the message, so a reply
-// that answers another message shows.
-ChannelReply Answer(const ChannelMessage& message)
-{
-    return ChannelReply{message.lParam ^ static_cast<int64_t>(message.wParam) ^ message.msg,
-                        QByteArray::number(message.msg) + ':' + message.data};
 }
 
 // Waits until the value has not changed for half a second: the server has
@@ -115,30 +81,14 @@ std::unique_ptr<QLocalSocket> RawClient(const QString& name)
 
 } // namespace
 
-class TestLocalChannel : public QObject
+class TestLocalChannelDefences : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void frameLayout();
-    void claimThenAnotherRuns();
-    void leftoverSocketIsReplaced_data();
-    void leftoverSocketIsReplaced();
-    void noServer();
-    void postArrives_data();
-    void postArrives();
-    void sendGetsItsReply_data();
-    void sendGetsItsReply();
-    void postWhileWaitingForReply();
-    void registerFindAndDisconnect();
-    void postToReachesCompanion();
-    void tooLargeMessageIsRefused();
     void brokenFrameClosesConnection_data();
     void brokenFrameClosesConnection();
     void peerOfAnotherUserIsClosed();
-    void aLockThatNoLiveProcessHoldsIsTakenAtOnce_data();
-    void aLockThatNoLiveProcessHoldsIsTakenAtOnce();
-    void aHeldLockWhoseSocketIsSilentIsNotTakenOver();
     void aClientLeavingInsideAHandlersLoopFreesNothingInUse();
     void failedAcceptsLeaveTheServerListening();
     void connectionsBeyondTheLimitDropTheOldest();
@@ -147,307 +97,7 @@ private slots:
     void unreadRepliesStopTheReading();
 };
 
-void TestLocalChannel::frameLayout()
-{
-    const QByteArray message =
-        frame::EncodeMessage(frame::Post, Message(platform::message::MeterValue, 5, -2, "ab"));
-    QCOMPARE(message.toHex(' '), QByteArray("00 00 00 17 01 00 00 03 d3 00 00 00 05 ff ff ff ff ff "
-                                            "ff ff fe 00 00 00 02 61 62"));
-    const QByteArray reply = frame::EncodeReply(ChannelReply{258, "\x01"});
-    QCOMPARE(reply.toHex(' '), QByteArray("00 00 00 0e 03 00 00 00 00 00 00 01 02 00 00 00 01 01"));
-    const QByteArray announce = frame::EncodeRegister("A", "Bc");
-    QCOMPARE(announce.toHex(' '),
-             QByteArray("00 00 00 0f 04 00 00 00 02 00 41 00 00 00 04 00 42 00 63"));
-}
-
-void TestLocalChannel::claimThenAnotherRuns()
-{
-    const QString path = LocalServer::SocketPath("claim");
-    QVERIFY(!path.isEmpty());
-    {
-        LocalServer first;
-        QString error;
-        QCOMPARE(first.ClaimName("claim", &error), LocalServer::Claim::Claimed);
-        struct stat info = {};
-        QCOMPARE(lstat(QFile::encodeName(path).constData(), &info), 0);
-        QVERIFY(S_ISSOCK(info.st_mode));
-        QCOMPARE(info.st_mode & 0777, 0600u);
-        // The server holds its lock for as long as it serves.
-        platform::FileLock lock;
-        QCOMPARE(lock.TryLock(path + ".lock"), platform::FileLock::Result::Held);
-        QCOMPARE(platform::FileLock::Holder(path + ".lock"), getpid());
-
-        LocalServer second;
-        QCOMPARE(second.ClaimName("claim"), LocalServer::Claim::AnotherRuns);
-        LocalServer other;
-        QCOMPARE(other.ClaimName("claim-other"), LocalServer::Claim::Claimed);
-    }
-    QVERIFY(!QFileInfo::exists(path));
-    LocalServer after;
-    QCOMPARE(after.ClaimName("claim"), LocalServer::Claim::Claimed);
-}
-
-void TestLocalChannel::leftoverSocketIsReplaced_data()
-{
-    QTest::addColumn<bool>("socketFile");
-
-    QTest::newRow("socket of a process that died") << true;
-    QTest::newRow("plain file") << false;
-}
-
-void TestLocalChannel::leftoverSocketIsReplaced()
-{
-    QFETCH(bool, socketFile);
-
-    const QString path = LocalServer::SocketPath("leftover");
-    QFile::remove(path);
-    if (socketFile)
-        QVERIFY(LeaveDeadSocket(path));
-    else
-        testsupport::WriteFile(path, "stale");
-    LocalClient before;
-    QVERIFY(!before.Connect("leftover", 200));
-
-    LocalServer server;
-    QString error;
-    QCOMPARE(server.ClaimName("leftover", &error), LocalServer::Claim::Claimed);
-    LocalClient client;
-    QVERIFY(client.Connect("leftover"));
-}
-
-void TestLocalChannel::noServer()
-{
-    LocalClient client;
-    QVERIFY(!client.Connect("nobody-serves", 200));
-    QVERIFY(!client.IsConnected());
-    QVERIFY(!client.Post(Message(1, 2, 3)));
-    QVERIFY(!client.Send(Message(1, 2, 3), 200));
-    QVERIFY(!client.Register("MBby5range", "Quillon External Mixer"));
-
-    LocalServer server;
-    QString error;
-    QCOMPARE(server.ClaimName("bad/name", &error), LocalServer::Claim::Failed);
-    QVERIFY(!error.isEmpty());
-}
-
-void TestLocalChannel::postArrives_data()
-{
-    QTest::addColumn<uint>("msg");
-    QTest::addColumn<uint>("wParam");
-    QTest::addColumn<qint64>("lParam");
-    QTest::addColumn<QByteArray>("data");
-
-    QByteArray binary(64 * 1024, '\0');
-    for (qsizetype i = 0; i < binary.size(); ++i)
-        binary[i] = static_cast<char>(i * 37);
-    QTest::newRow("hand-over icon click")
-        << uint{platform::message::NotifyIcon} << 0u
-        << qint64{platform::mouseevent::LeftDoubleClick} << QByteArray();
-    QTest::newRow("hand-over command")
-        << uint{platform::message::Command} << uint{platform::MakeLong(32772, 0)} << qint64{0}
-        << QByteArray();
-    QTest::newRow("extreme numbers")
-        << 0xFFFFFFFFu << 0xFFFFFFFFu << qint64{LLONG_MIN} << QByteArray("x");
-    QTest::newRow("64 KB of binary data")
-        << uint{platform::message::User} << 7u << qint64{-1} << binary;
-}
-
-void TestLocalChannel::postArrives()
-{
-    QFETCH(uint, msg);
-    QFETCH(uint, wParam);
-    QFETCH(qint64, lParam);
-    QFETCH(QByteArray, data);
-
-    LocalServer server;
-    QCOMPARE(server.ClaimName("post"), LocalServer::Claim::Claimed);
-    QList<ChannelMessage> received;
-    QList<quintptr> senders;
-    server.SetHandler([&](const ChannelMessage& message, const Companion& sender) {
-        received.append(message);
-        senders.append(sender.id);
-        return ChannelReply{};
-    });
-
-    bool posted = false;
-    RunOnOtherThread([&] {
-        LocalClient client;
-        posted = client.Connect("post") && client.Post(Message(msg, wParam, lParam, data)) &&
-                 client.Post(Message(msg + 1, wParam, lParam));
-    });
-    QVERIFY(posted);
-    QTRY_COMPARE(received.size(), 2);
-    QCOMPARE(received[0].msg, msg);
-    QCOMPARE(received[0].wParam, wParam);
-    QCOMPARE(received[0].lParam, lParam);
-    QCOMPARE(received[0].data, data);
-    QCOMPARE(received[1].msg, msg + 1);
-    QVERIFY(received[1].data.isEmpty());
-    QVERIFY(senders[0] != 0);
-    QCOMPARE(senders[1], senders[0]);
-}
-
-void TestLocalChannel::sendGetsItsReply_data()
-{
-    QTest::addColumn<QByteArray>("data");
-
-    QTest::newRow("no data") << QByteArray();
-    QTest::newRow("text") << QByteArray("V8.1");
-    QTest::newRow("nearly the largest frame") << QByteArray(frame::kMaxFrame - 64, '\x7f');
-}
-
-void TestLocalChannel::sendGetsItsReply()
-{
-    QFETCH(QByteArray, data);
-
-    LocalServer server;
-    QCOMPARE(server.ClaimName("send"), LocalServer::Claim::Claimed);
-    QList<uint32_t> handled;
-    server.SetHandler([&](const ChannelMessage& message, const Companion&) {
-        handled.append(message.msg);
-        return Answer(message);
-    });
-
-    const QList<ChannelMessage> messages{
-        Message(platform::message::CompanionHello, 0, 0, data),
-        Message(platform::message::User, 3, -99, "second"),
-        Message(platform::message::ForwardMeters, 0xFFFFFFFF, LLONG_MAX, data + "third"),
-    };
-    QList<std::optional<ChannelReply>> replies;
-    bool connected = false;
-    RunOnOtherThread([&] {
-        LocalClient client;
-        connected = client.Connect("send");
-        for (const ChannelMessage& message : messages)
-            replies.append(client.Send(message, 10000));
-    });
-
-    QVERIFY(connected);
-    QCOMPARE(handled, (QList<uint32_t>{messages[0].msg, messages[1].msg, messages[2].msg}));
-    QCOMPARE(replies.size(), messages.size());
-    for (int i = 0; i < messages.size(); ++i) {
-        QVERIFY(replies[i]);
-        const ChannelReply expected = Answer(messages[i]);
-        QCOMPARE(replies[i]->result, expected.result);
-        QCOMPARE(replies[i]->data, expected.data);
-    }
-}
-
-void TestLocalChannel::postWhileWaitingForReply()
-{
-    LocalServer server;
-    QCOMPARE(server.ClaimName("meters"), LocalServer::Claim::Claimed);
-    server.SetHandler([&](const ChannelMessage& message, const Companion& sender) {
-        server.PostTo(sender.id, Message(platform::message::MeterValue, 1, 2, "left"));
-        server.PostTo(sender.id, Message(platform::message::MeterValue, 3, 4, "right"));
-        return Answer(message);
-    });
-
-    QStringList events;
-    std::optional<ChannelReply> reply;
-    RunOnOtherThread([&] {
-        LocalClient client;
-        connect(&client, &LocalClient::messageReceived, &client, [&](const ChannelMessage& posted) {
-            events << QString::fromLatin1(posted.data) + u' ' + QString::number(posted.wParam) +
-                          u' ' + QString::number(posted.lParam);
-        });
-        if (!client.Connect("meters"))
-            return;
-        reply = client.Send(Message(platform::message::ForwardMeters, 0, 9), 10000);
-        events << "reply";
-    });
-
-    QCOMPARE(events, (QStringList{"left 1 2", "right 3 4", "reply"}));
-    QVERIFY(reply);
-    QCOMPARE(reply->result, Answer(Message(platform::message::ForwardMeters, 0, 9)).result);
-}
-
-void TestLocalChannel::registerFindAndDisconnect()
-{
-    LocalServer server;
-    QCOMPARE(server.ClaimName("companions"), LocalServer::Claim::Claimed);
-    QSignalSpy changed(&server, &LocalServer::companionsChanged);
-
-    auto meterWindow = std::make_unique<LocalClient>();
-    QVERIFY(meterWindow->Connect("companions"));
-    QVERIFY(meterWindow->Register("MBby5range", "Meter Bridge"));
-    QTRY_COMPARE(server.Companions().size(), 1);
-    QCOMPARE(changed.count(), 1);
-
-    const auto byClass = server.FindByClass("mbby5RANGE");
-    QVERIFY(byClass);
-    QCOMPARE(byClass->className, QString("MBby5range"));
-    QCOMPARE(byClass->title, QString("Meter Bridge"));
-    QVERIFY(!server.FindByClass("Qlnpan"));
-
-    LocalClient mixer;
-    QVERIFY(mixer.Connect("companions"));
-    QVERIFY(mixer.Register("ExtMixer", "Quillon External Mixer"));
-    QTRY_COMPARE(server.Companions().size(), 2);
-    const auto byTitle = server.FindByTitle("quillon external mixer");
-    QVERIFY(byTitle);
-    QCOMPARE(byTitle->className, QString("ExtMixer"));
-    QVERIFY(byTitle->id != byClass->id);
-
-    // A second announcement replaces the first.
-    QVERIFY(mixer.Register("ExtMixer2", "Quillon External Mixer 2"));
-    QTRY_VERIFY(server.FindByClass("ExtMixer2"));
-    QVERIFY(!server.FindByClass("ExtMixer"));
-    QVERIFY(!server.FindByTitle("Quillon External Mixer"));
-    QCOMPARE(server.FindByClass("ExtMixer2")->id, byTitle->id);
-    QCOMPARE(server.Companions().size(), 2);
-
-    const int before = changed.count();
-    meterWindow.reset();
-    QTRY_VERIFY(!server.FindByClass("MBby5range"));
-    QCOMPARE(changed.count(), before + 1);
-    QCOMPARE(server.Companions().size(), 1);
-    QVERIFY(server.FindByTitle("Quillon External Mixer 2"));
-    QVERIFY(!server.PostTo(byClass->id, Message(1, 2, 3)));
-}
-
-void TestLocalChannel::postToReachesCompanion()
-{
-    LocalServer server;
-    QCOMPARE(server.ClaimName("postto"), LocalServer::Claim::Claimed);
-    LocalClient companion;
-    QList<ChannelMessage> received;
-    connect(&companion, &LocalClient::messageReceived, this,
-            [&](const ChannelMessage& message) { received.append(message); });
-    QVERIFY(companion.Connect("postto"));
-    QVERIFY(companion.Register("MBby5range", ""));
-    QTRY_VERIFY(server.FindByClass("MBby5range"));
-    const quintptr id = server.FindByClass("MBby5range")->id;
-
-    QVERIFY(server.PostTo(id, Message(platform::message::MeterValue, 0x00120034, -5, "peak")));
-    QVERIFY(server.PostTo(id, Message(platform::message::StopForwarding, 0, 0)));
-    QTRY_COMPARE(received.size(), 2);
-    QCOMPARE(received[0].msg, platform::message::MeterValue);
-    QCOMPARE(received[0].wParam, 0x00120034u);
-    QCOMPARE(received[0].lParam, int64_t{-5});
-    QCOMPARE(received[0].data, QByteArray("peak"));
-    QCOMPARE(received[1].msg, platform::message::StopForwarding);
-    QVERIFY(!server.PostTo(id + 1000, Message(1, 2, 3)));
-}
-
-void TestLocalChannel::tooLargeMessageIsRefused()
-{
-    LocalServer server;
-    QCOMPARE(server.ClaimName("large"), LocalServer::Claim::Claimed);
-    int handled = 0;
-    server.SetHandler([&](const ChannelMessage&, const Companion&) {
-        ++handled;
-        return ChannelReply{};
-    });
-    LocalClient client;
-    QVERIFY(client.Connect("large"));
-    QVERIFY(!client.Post(Message(1, 0, 0, QByteArray(frame::kMaxFrame, 'x'))));
-    QVERIFY(client.IsConnected());
-    QVERIFY(client.Post(Message(2, 0, 0)));
-    QTRY_COMPARE(handled, 1);
-}
-
-void TestLocalChannel::brokenFrameClosesConnection_data()
+void TestLocalChannelDefences::brokenFrameClosesConnection_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("closes");
@@ -473,7 +123,7 @@ void TestLocalChannel::brokenFrameClosesConnection_data()
     QTest::newRow("a reply sent to the panel") << frame::EncodeReply(ChannelReply{1, "x"}) << true;
 }
 
-void TestLocalChannel::brokenFrameClosesConnection()
+void TestLocalChannelDefences::brokenFrameClosesConnection()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, closes);
@@ -505,7 +155,7 @@ void TestLocalChannel::brokenFrameClosesConnection()
     }
 }
 
-void TestLocalChannel::peerOfAnotherUserIsClosed()
+void TestLocalChannelDefences::peerOfAnotherUserIsClosed()
 {
     if (geteuid() != 0)
         QSKIP("only root can connect as another user");
@@ -566,52 +216,7 @@ void TestLocalChannel::peerOfAnotherUserIsClosed()
     QVERIFY(server.Companions().isEmpty());
 }
 
-void TestLocalChannel::aLockThatNoLiveProcessHoldsIsTakenAtOnce_data()
-{
-    QTest::addColumn<QByteArray>("contents");
-
-    QTest::newRow("empty, as a killed panel leaves it") << QByteArray();
-    QTest::newRow("the id of a process that ended") << QByteArray("999999999\n");
-    QTest::newRow("garbage") << QByteArray("\x00\xff lock?", 8);
-}
-
-void TestLocalChannel::aLockThatNoLiveProcessHoldsIsTakenAtOnce()
-{
-    QFETCH(QByteArray, contents);
-
-    const QString path = LocalServer::SocketPath("stale");
-    testsupport::WriteFile(path + ".lock", contents);
-    QVERIFY(LeaveDeadSocket(path));
-    LocalServer server;
-    QString error;
-    QCOMPARE(server.ClaimName("stale", &error), LocalServer::Claim::Claimed);
-    QCOMPARE(platform::FileLock::Holder(path + ".lock"), getpid());
-    LocalClient client;
-    QVERIFY(client.Connect("stale"));
-}
-
-void TestLocalChannel::aHeldLockWhoseSocketIsSilentIsNotTakenOver()
-{
-    // A holder whose socket does not answer, as a stopped panel's does not.
-    const QString path = LocalServer::SocketPath("silent");
-    platform::FileLock holder;
-    QCOMPARE(holder.TryLock(path + ".lock"), platform::FileLock::Result::Taken);
-    QVERIFY(LeaveDeadSocket(path));
-
-    LocalServer second;
-    QString error;
-    QCOMPARE(second.ClaimName("silent", &error), LocalServer::Claim::AnotherIsSilent);
-    QVERIFY2(error.contains(QString::number(getpid())), qPrintable(error));
-    QVERIFY(!second.IsListening());
-    struct stat info = {};
-    QCOMPARE(lstat(QFile::encodeName(path).constData(), &info), 0);
-    QVERIFY(S_ISSOCK(info.st_mode));
-
-    holder.Unlock();
-    QCOMPARE(second.ClaimName("silent", &error), LocalServer::Claim::Claimed);
-}
-
-void TestLocalChannel::aClientLeavingInsideAHandlersLoopFreesNothingInUse()
+void TestLocalChannelDefences::aClientLeavingInsideAHandlersLoopFreesNothingInUse()
 {
     // A handler that opens a dialog runs its loop inside the read of the
     // sender's socket; the sender gives up and leaves meanwhile.
@@ -661,7 +266,7 @@ void TestLocalChannel::aClientLeavingInsideAHandlersLoopFreesNothingInUse()
     QCOMPARE(reply->result, Answer(Message(platform::message::User, 1, 0)).result);
 }
 
-void TestLocalChannel::failedAcceptsLeaveTheServerListening()
+void TestLocalChannelDefences::failedAcceptsLeaveTheServerListening()
 {
     LocalServer server;
     QCOMPARE(server.ClaimName("descriptors"), LocalServer::Claim::Claimed);
@@ -720,7 +325,7 @@ void TestLocalChannel::failedAcceptsLeaveTheServerListening()
     QVERIFY(reply);
 }
 
-void TestLocalChannel::connectionsBeyondTheLimitDropTheOldest()
+void TestLocalChannelDefences::connectionsBeyondTheLimitDropTheOldest()
 {
     LocalServer server;
     QCOMPARE(server.ClaimName("many"), LocalServer::Claim::Claimed);
@@ -756,7 +361,7 @@ void TestLocalChannel::connectionsBeyondTheLimitDropTheOldest()
     QVERIFY(server.FindByClass("MBby5range"));
 }
 
-void TestLocalChannel::anIncompleteFrameIsDropped_data()
+void TestLocalChannelDefences::anIncompleteFrameIsDropped_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("trickle"); // then a byte every 200 ms, never a whole frame
@@ -771,7 +376,7 @@ void TestLocalChannel::anIncompleteFrameIsDropped_data()
     QTest::newRow("half a frame, the rest a byte at a time") << post.left(100) << true << 0;
 }
 
-void TestLocalChannel::anIncompleteFrameIsDropped()
+void TestLocalChannelDefences::anIncompleteFrameIsDropped()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, trickle);
@@ -800,7 +405,7 @@ void TestLocalChannel::anIncompleteFrameIsDropped()
     QCOMPARE(handled, frames);
 }
 
-void TestLocalChannel::unreadRepliesStopTheReading()
+void TestLocalChannelDefences::unreadRepliesStopTheReading()
 {
     LocalServer server;
     QCOMPARE(server.ClaimName("unread"), LocalServer::Claim::Claimed);
@@ -858,5 +463,5 @@ void TestLocalChannel::unreadRepliesStopTheReading()
     QVERIFY(server.PostTo(id, Message(platform::message::MeterValue, 0, 0)));
 }
 
-QTEST_GUILESS_MAIN(TestLocalChannel)
-#include "TestLocalChannel.moc"
+QTEST_GUILESS_MAIN(TestLocalChannelDefences)
+#include "TestLocalChannelDefences.moc"
