@@ -8,57 +8,32 @@
 //
 //   quillon_skin_sheet OUTPUT.png [SCALE]
 #include "controls/BitmapHelpers.h"
-#include "resources/BitmapResource.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "resources/SkinInventory.h"
+#include "tests/resources/SkinSheetDrawing.h"
+#include "tests/resources/SkinSheetPages.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+using skinsheet::sheetScale;
+
 namespace {
 
 using geometry::JackLayout;
+using skinsheet::Load;
 
 const QColor kSheet(38, 40, 43);
 const QColor kInk(225, 228, 230);
 const QColor kDim(150, 155, 160);
 const QColor kOutline(255, 0, 200);
-
-// The set the sheet is drawn from. At 1x the panel's own helpers copy the
-// pictures; at 2x and 3x the copies below take the same rectangles from the
-// scaled pictures.
-int sheetScale = 1;
-
-// A bitmap of the sheet's set, its device pixel ratio the scale, so a
-// painter places it in page pixels.
-QImage Load(QByteArrayView bytes, const QImage& at1x)
-{
-    if (sheetScale == 1)
-        return at1x;
-    QImage image = controls::DecodeDib(bytes).value_or(QImage());
-    image.setDevicePixelRatio(sheetScale);
-    return image;
-}
-
-QImage Load(int number)
-{
-    return Load(res::FindBitmapResource(number, sheetScale),
-                sheetScale == 1 ? controls::LoadBitmapResource(number) : QImage());
-}
-
-QImage Load(QStringView name)
-{
-    return Load(res::FindBitmapResource(name, sheetScale),
-                sheetScale == 1 ? controls::LoadBitmapResource(name) : QImage());
-}
 
 // A picture of the inventory in the sheet's set; null for one the set lacks.
 QImage Picture(const res::SkinPicture& p)
@@ -75,417 +50,6 @@ QImage Picture(const res::SkinPicture& p)
     }
     return p.name.empty() ? Load(p.number) : Load(QString::fromStdString(p.name));
 }
-
-// w x h pixels (0 = the bitmap's width or height) from the source point
-// (top-left origin) to the destination point, as controls::DrawDeviceBitmap.
-void CopyPart(QPainter& p, const QImage& bitmap, int dx, int dy, int w, int h, int sx, int sy)
-{
-    if (sheetScale == 1) {
-        controls::DrawDeviceBitmap(p, bitmap, dx, dy, w, h, sx, sy);
-        return;
-    }
-    const QSize size = bitmap.size() / sheetScale;
-    w = w != 0 ? w : size.width();
-    h = h != 0 ? h : size.height();
-    p.drawImage(QRect(dx, dy, w, h), bitmap,
-                QRect(sx * sheetScale, sy * sheetScale, w * sheetScale, h * sheetScale));
-}
-
-// The main-window copy at the same size: source coordinates from the
-// bitmap's lower-left corner, as controls::DrawBitmapResource takes them.
-void CopyFromBottom(QPainter& p, int number, int dx, int dy, int w, int h, int sx, int sy)
-{
-    if (sheetScale == 1) {
-        controls::DrawBitmapResource(p, number, dx, dy, w, h, sx, sy, w, h);
-        return;
-    }
-    const QImage bitmap = Load(number);
-    const int height = bitmap.height() / sheetScale;
-    h = h != 0 ? h : height;
-    CopyPart(p, bitmap, dx, dy, w, h, sx, height - sy - h);
-}
-
-void Draw(QPainter& p, int number, int x, int y)
-{
-    if (sheetScale == 1)
-        controls::DrawBitmapAt(p, number, x, y);
-    else
-        CopyPart(p, Load(number), x, y, 0, 0, 0, 0);
-}
-
-void Draw(QPainter& p, int number, const geometry::Rect& at)
-{
-    if (!at.IsEmpty())
-        Draw(p, number, at.left, at.top);
-}
-
-// The header strip copied from its second column, as the routing and
-// Hardware Settings pages copy it.
-void DrawStrip(QPainter& p, int number, int shown)
-{
-    CopyFromBottom(p, number, 0, 0, shown, 0, 1, 0);
-}
-
-// A bar of a level meter lit to h of its length, unlit beyond, the way the
-// meters are drawn on every tick.
-void DrawBar(QPainter& p, int unlit, int lit, int full, geometry::Point at, int length,
-             bool vertical, int h)
-{
-    const QImage off = Load(unlit);
-    const QImage on = Load(h >= length && full != 0 ? full : lit);
-    if (vertical) {
-        CopyPart(p, off, at.x, at.y, 0, length - h, 0, 0);
-        if (h > 0)
-            CopyPart(p, on, at.x, at.y + length - h, 0, h, 0, length - h);
-    } else {
-        if (h > 0)
-            CopyPart(p, on, at.x, at.y, h, 0, 0, 0);
-        if (h < length)
-            CopyPart(p, off, at.x + h, at.y, length - h, 0, h, 0);
-    }
-}
-
-// A made-up level per bar so the sheet shows meters at rest, moving and full.
-int Level(int index, int length)
-{
-    const int levels[] = {100, 72, 55, 90, 30, 0, 64, 81, 45, 100, 20, 68};
-    return length * levels[index % 12] / 100;
-}
-
-void DrawRateDisplay(QPainter& p, int cardKind, int clock, int label, int digits, int rate,
-                     bool adat)
-{
-    const geometry::Point c = geometry::ClockDisplayCorner(cardKind);
-    if (!adat)
-        Draw(p, clock, c.x, c.y);
-    Draw(p, label, c.x + geometry::kRateLabelOffset.x, c.y + geometry::kRateLabelOffset.y);
-    const QString text = QString::asprintf("%5d", rate);
-    for (int i = 0; i < geometry::kRateDigitCount; ++i) {
-        if (text[i] == u' ')
-            continue;
-        const int d = text[i].digitValue();
-        CopyFromBottom(p, digits,
-                       c.x + geometry::kRateDigitsOffset.x + geometry::kDigitGlyphWidth * i,
-                       c.y + geometry::kRateDigitsOffset.y, geometry::kDigitGlyphWidth,
-                       geometry::kDigitGlyphHeight, geometry::kDigitGlyphWidth * d, 0);
-    }
-}
-
-struct Header
-{
-    int cardKind;
-    int currentPage; // 1..4
-    bool narrowRouting;
-    bool cardButtons;
-};
-
-void DrawHeaderButtons(QPainter& p, const Header& h)
-{
-    const auto rects = geometry::PageButtonRects(h.cardKind);
-    const bool kind6 = h.cardKind == 6;
-    const bool outputMixer = h.cardKind == 2 || kind6;
-    const std::array<std::pair<int, int>, 4> pictures{{
-        {kind6 ? res::kKind6WirefieldButton : res::kWirefieldButton,
-         kind6 ? res::kKind6WirefieldButtonLit : res::kWirefieldButtonLit},
-        {kind6         ? res::kKind6MixerButton
-         : outputMixer ? res::kOutputMixerButton
-                       : res::kMixerButton,
-         kind6         ? res::kKind6MixerButtonLit
-         : outputMixer ? res::kOutputMixerButtonLit
-                       : res::kMixerButtonLit},
-        {res::kHardwareButton, res::kHardwareButtonLit},
-        {res::kDvdButton, res::kDvdButtonLit},
-    }};
-    for (std::size_t i = 0; i < 4; ++i)
-        Draw(p, static_cast<int>(i) + 1 == h.currentPage ? pictures[i].second : pictures[i].first,
-             rects[i]);
-    if (!h.cardButtons)
-        return;
-    const auto cards = geometry::CardButtonRects(h.narrowRouting);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const res::CardButtonPictures& c = res::kCardButtons[i];
-        Draw(p, i == 0 ? c.selected : i == 1 ? c.notSelected : c.absent, cards[i]);
-    }
-}
-
-QImage Page(int width, const QColor& fill = Qt::black)
-{
-    QImage page(QSize(width, geometry::kPageHeight) * sheetScale, QImage::Format_RGB32);
-    page.setDevicePixelRatio(sheetScale);
-    page.fill(fill);
-    return page;
-}
-
-void DrawBoxes(QPainter& p, std::initializer_list<std::pair<int, int>> kindAndNumber)
-{
-    int row = 1;
-    for (const auto& [kind, number] : kindAndNumber) {
-        const geometry::BoxKindInfo* info = geometry::FindBoxKind(kind);
-        const geometry::Point o = geometry::BoxOrigin(row);
-        Draw(p, info->picture, o.x, o.y);
-        if (number > 0 && number <= 5 && kind != 3 && kind != 4 && kind != 6)
-            Draw(p, res::kFirstBoxNumberPicture + number - 1, o.x + geometry::kBoxNumberOffset.x,
-                 o.y + geometry::kBoxNumberOffset.y);
-        ++row;
-    }
-}
-
-void DrawRoutingMeters(QPainter& p, JackLayout layout)
-{
-    int i = 0;
-    for (const geometry::MeterBar& bar : geometry::RoutingMeterBars(layout))
-        DrawBar(p, bar.unlit, bar.lit, bar.full, bar.at, bar.length, false, Level(i++, bar.length));
-}
-
-QImage RoutingGeneral()
-{
-    QImage page = Page(geometry::kWidePageWidth);
-    QPainter p(&page);
-    DrawStrip(p, res::kHeaderStripWide, 622);
-    Draw(p, res::kCardPicture, 10, 56);
-    DrawBoxes(p, {{1, 2}, {3, 0}, {9, 1}});
-    Draw(p, res::kResetButton, geometry::kResetButton);
-    DrawRateDisplay(p, 0, res::kClockInternal, res::kRateLabel, res::kDigitStrip, 44100, false);
-    DrawRoutingMeters(p, JackLayout::General);
-    // A press on Input 1/2: the jack 1 of every four-jack box lights.
-    for (int row = 1; row <= 3; ++row) {
-        const int kind = row == 1 ? 1 : row == 2 ? 3 : 9;
-        if (kind == 1)
-            Draw(p, res::kBoxLitJack, geometry::BoxJackRects(kind, row).audio[0]);
-        if (kind == 3)
-            Draw(p, res::kBoxLitSmallJack, geometry::BoxJackRects(kind, row).audio[0]);
-    }
-    DrawHeaderButtons(p, {0, 1, false, true});
-    return page;
-}
-
-QImage RoutingNarrow()
-{
-    QImage page = Page(geometry::kNarrowPageWidth);
-    QPainter p(&page);
-    DrawStrip(p, res::kHeaderStripNarrow, 417);
-    Draw(p, res::kCardPicture, 10, 56);
-    Draw(p, res::kResetButtonPressed, geometry::kResetButton);
-    DrawRateDisplay(p, 0, res::kClockExternal, res::kRateLabelLocked, res::kDigitStrip, 8000,
-                    false);
-    // A press on S/PDIF Out: Ext.Mixer and the sources it may take light.
-    Draw(p, res::kLitExtMixer, geometry::CardJackRect(JackLayout::General, 33));
-    for (const int code : {34, 35, 36, 37, 38, 43})
-        Draw(p, res::kLitSource, geometry::CardJackRect(JackLayout::General, code));
-    DrawHeaderButtons(p, {0, 1, true, true});
-    return page;
-}
-
-QImage RoutingDvd()
-{
-    QImage page = Page(geometry::kNarrowPageWidth);
-    QPainter p(&page);
-    DrawStrip(p, res::kHeaderStripWide, 622);
-    Draw(p, res::kDvdCardPicture, 10, 56);
-    DrawRateDisplay(p, 4, res::kClockInternal, res::kRateLabel, res::kDigitStrip, 48000, false);
-    DrawRoutingMeters(p, JackLayout::Dvd);
-    // A press on Wave Out 3/4: Output 3/4 lights.
-    Draw(p, res::kLitOutput34, geometry::CardJackRect(JackLayout::Dvd, 19));
-    DrawHeaderButtons(p, {4, 1, true, false});
-    return page;
-}
-
-QImage RoutingAdat()
-{
-    QImage page = Page(geometry::kNarrowPageWidth);
-    QPainter p(&page);
-    DrawStrip(p, res::kHeaderStripNarrow, 417);
-    Draw(p, res::kAdatCardPicture, 10, 56);
-    const auto adat = geometry::AdatButtonRects();
-    Draw(p, res::kAdatInternal, adat[0]);
-    Draw(p, res::kAdatAdatLit, adat[1]);
-    Draw(p, res::kAdatSpdif, adat[2]);
-    Draw(p, res::kAdatMasterPressed, adat[3]);
-    DrawRateDisplay(p, 3, 0, res::kRateLabel, res::kDigitStrip, 96000, true);
-    DrawRoutingMeters(p, JackLayout::General);
-    DrawHeaderButtons(p, {3, 1, true, true});
-    return page;
-}
-
-QImage RoutingKind6()
-{
-    QImage page = Page(geometry::kKind6RoutingPageWidth);
-    QPainter p(&page);
-    DrawStrip(p, res::kKind6HeaderStrip, 708);
-    Draw(p, res::kKind6CardPicture, 10, 56);
-    DrawRateDisplay(p, 6, res::kKind6ClockInternal, res::kKind6RateLabel, res::kKind6DigitStrip,
-                    44100, false);
-    DrawRoutingMeters(p, JackLayout::Kind6);
-    const auto lamps = geometry::ActivityLamps();
-    Draw(p, res::kLampOn, lamps[0].at.x, lamps[0].at.y);
-    Draw(p, res::kLampOff, lamps[1].at.x, lamps[1].at.y);
-    Draw(p, res::kDefaultButtonPressed, geometry::kDefaultButton);
-    // A press on Output 1/2: its sources light.
-    Draw(p, res::kKind6LitSource, geometry::CardJackRect(JackLayout::Kind6, 33));
-    for (const int code : {34, 35})
-        Draw(p, res::kKind6LitInputSource, geometry::CardJackRect(JackLayout::Kind6, code));
-    for (const int code : {36, 39})
-        Draw(p, res::kKind6LitSource, geometry::CardJackRect(JackLayout::Kind6, code));
-    DrawHeaderButtons(p, {6, 1, false, false});
-    return page;
-}
-
-void DrawStrip(QPainter& p, int strip, int caption, int stripIndexForMeter)
-{
-    const geometry::Point o = geometry::StripOrigin(strip);
-    Draw(p, res::kStripPanel, o.x, o.y);
-    Draw(p, caption, o.x + geometry::kStripCaptionOffset.x, o.y + geometry::kStripCaptionOffset.y);
-    const geometry::FaderPlacement& volume = geometry::kChannelVolumeFader;
-    const geometry::FaderPlacement& pan = geometry::kPanControl;
-    // Faders at a level and the thumbs where the slider puts them.
-    const int travelTop = 1;
-    const int thumbs[] = {10, 30, 0, 50, 70, 24, 40, 90, 60, 15};
-    for (const geometry::Point at : {volume.left, volume.right}) {
-        Draw(p, res::kChannelFaderTrack, o.x + at.x, o.y + at.y);
-        const int pixel = thumbs[(strip + at.x) % 10];
-        const int thumbTop = o.y + at.y + travelTop + pixel;
-        // The fill bar from the thumb down, as the slider paints it.
-        const geometry::Rect fill = geometry::kFaderFillBar;
-        p.fillRect(QRect(o.x + at.x + fill.left, thumbTop, fill.Width(),
-                         o.y + at.y + fill.bottom - thumbTop),
-                   QColor(103, 94, 176));
-        Draw(p, res::kChannelFaderThumb, o.x + at.x + geometry::kFaderThumbX, thumbTop);
-        p.setPen(Qt::white);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 6));
-        p.drawText(QRect(o.x + at.x, o.y + at.y + 126, 18, 16), Qt::AlignCenter,
-                   QString::number(-pixel * 144 / 116));
-    }
-    for (const geometry::Point at : {pan.left, pan.right}) {
-        Draw(p, res::kPanTrack, o.x + at.x, o.y + at.y);
-        Draw(p, res::kPanThumb, o.x + at.x + 1 + (at.x == pan.left.x ? 0 : 11), o.y + at.y);
-    }
-    Draw(p, strip % 3 == 0 ? res::kMuteOn : res::kMuteOff, o.x + geometry::kLeftMuteButton.left,
-         o.y + geometry::kLeftMuteButton.top);
-    Draw(p, strip % 3 == 0 ? res::kMuteOn : res::kMuteOff, o.x + geometry::kRightMuteButton.left,
-         o.y + geometry::kRightMuteButton.top);
-    Draw(p, strip == 4 ? res::kSoloOn : res::kSoloOff, o.x + geometry::kLeftSoloButton.left,
-         o.y + geometry::kLeftSoloButton.top);
-    Draw(p, strip == 4 ? res::kSoloOn : res::kSoloOff, o.x + geometry::kRightSoloButton.left,
-         o.y + geometry::kRightSoloButton.top);
-    int i = strip * 2;
-    for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars())
-        if (bar.strip == stripIndexForMeter)
-            DrawBar(p, bar.unlit, bar.lit, 0,
-                    {bar.x + o.x - geometry::StripOrigin(bar.strip).x, geometry::kMixerMeterTop},
-                    geometry::kMixerMeterLength, true, Level(i++, geometry::kMixerMeterLength));
-}
-
-void DrawMaster(QPainter& p)
-{
-    const geometry::FaderPlacement& master = geometry::kMasterVolumeFader;
-    const geometry::Point o = geometry::StripOrigin(geometry::kMasterStrip);
-    for (const geometry::Point at : {master.left, master.right}) {
-        Draw(p, res::kMasterFaderTrack, o.x + at.x, o.y + at.y);
-        const int thumbTop = o.y + at.y + 1 + 20;
-        const geometry::Rect fill = geometry::kFaderFillBar;
-        p.fillRect(QRect(o.x + at.x + fill.left, thumbTop, fill.Width(),
-                         o.y + at.y + fill.bottom - thumbTop),
-                   QColor(150, 31, 31));
-        Draw(p, res::kMasterFaderThumb, o.x + at.x + geometry::kFaderThumbX, thumbTop);
-    }
-    Draw(p, res::kMasterMuteOff, o.x + geometry::kMasterMuteButton.left,
-         o.y + geometry::kMasterMuteButton.top);
-    int i = 3;
-    for (const geometry::MixerMeterBar& bar : geometry::MixerMeterBars())
-        if (bar.strip == geometry::kMasterStrip)
-            DrawBar(p, bar.unlit, bar.lit, 0, {bar.x, geometry::kMixerMeterTop},
-                    geometry::kMixerMeterLength, true, Level(i++, geometry::kMixerMeterLength));
-}
-
-void DrawPresets(QPainter& p, int cardKind)
-{
-    const geometry::PresetButtonRow row = geometry::PresetButtonRects(cardKind);
-    for (std::size_t i = 0; i < 4; ++i)
-        Draw(p, i == 1 ? res::kPresetButtons[i].selected : res::kPresetButtons[i].normal,
-             row.presets[i]);
-    Draw(p, res::kSaveButton, row.save);
-}
-
-QImage Mixer(int cardKind)
-{
-    const int width = cardKind == 6                    ? geometry::kKind6MixerPageWidth
-                      : cardKind == 2 || cardKind == 4 ? geometry::kCompactMixerPageWidth
-                                                       : geometry::kWidePageWidth;
-    QImage page = Page(width);
-    QPainter p(&page);
-    Draw(p,
-         cardKind == 6                    ? res::kKind6Banner
-         : cardKind == 2 || cardKind == 4 ? res::kCompactBanner
-                                          : res::kHeaderStripWide,
-         0, 0);
-    Draw(p,
-         cardKind == 6                    ? res::kKind6SecondHeader
-         : cardKind == 2 || cardKind == 4 ? res::kCompactSecondHeader
-                                          : res::kMixerSecondHeader,
-         0, geometry::kSecondHeaderTop);
-    if (cardKind == 2) {
-        Draw(p, res::kSpdifSelectorCaption, geometry::kSpdifSelectorCaption.x,
-             geometry::kSpdifSelectorCaption.y);
-        Draw(p, res::kOutputSelectorCaption, geometry::kOutputSelectorCaption.x,
-             geometry::kOutputSelectorCaption.y);
-        // The two selectors as CDropDownSelector paints them: background,
-        // drop button, then the current item at the margins.
-        for (const auto& [r, item] : {std::pair{geometry::kSpdifSourceSelector, 439},
-                                      std::pair{geometry::kOutputSourceSelector, 446}}) {
-            CopyFromBottom(p, res::kSelectorBackground, r.left, r.top, r.Width(), r.Height(), 0, 0);
-            const int marginX = (r.Width() - 11 - 77) / 2;
-            const int marginY = (r.Height() - 12) / 2;
-            Draw(p, res::kSelectorDrop, r.left + r.Width() - marginX - 11, r.top + marginY);
-            p.save();
-            p.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()));
-            Draw(p, item, r.left + marginX, r.top + marginY);
-            p.restore();
-        }
-    }
-    Draw(p, res::kMixerBackground, 0, geometry::kMixerStripTop);
-    const int strips = cardKind == 2 || cardKind == 4 || cardKind == 6 ? 7 : 10;
-    for (int k = 0; k < strips; ++k)
-        DrawStrip(p, k, res::kFirstStripCaption + k, k);
-    if (cardKind == 6) {
-        DrawStrip(p, 7, res::kMidiStripCaption, 7);
-    }
-    DrawMaster(p);
-    DrawPresets(p, cardKind);
-    DrawHeaderButtons(p, {cardKind, 2, false, cardKind != 2 && cardKind != 4 && cardKind != 6});
-    return page;
-}
-
-QImage DvdPage()
-{
-    QImage page = Page(geometry::kCompactMixerPageWidth, QColor(204, 204, 204));
-    QPainter p(&page);
-    Draw(p, res::kCompactBanner, 0, 0);
-    Draw(p, res::kSpeakerPictures[3], geometry::kSpeakerPictureOrigin.x,
-         geometry::kSpeakerPictureOrigin.y);
-    const geometry::Rect c = geometry::kCentreSpeakerButton;
-    const geometry::Rect r = geometry::kRearSpeakerButton;
-    CopyPart(p, Load(QStringView(u"IDB_CENTER_DN")), c.left, c.top, 0, 0, 0, 0);
-    CopyPart(p, Load(QStringView(u"IDB_REAR_DN")), r.left, r.top, 0, 0, 0, 0);
-    DrawHeaderButtons(p, {4, 4, false, false});
-    return page;
-}
-
-QImage HardwarePage()
-{
-    QImage page = Page(geometry::kWidePageWidth, QColor(239, 239, 239));
-    QPainter p(&page);
-    DrawStrip(p, res::kHeaderStripWide, 622);
-    Draw(p, res::kSamplerBadge, geometry::kSamplerBadge.left, geometry::kSamplerBadge.top);
-    Draw(p, res::kAsioBadge, geometry::kAsioBadge.left, geometry::kAsioBadge.top);
-    p.setPen(QColor(120, 120, 120));
-    p.drawRect(QRect(20, 56, 500, 70));
-    p.drawRect(QRect(20, 156, 500, 65));
-    p.drawRect(QRect(20, 226, 500, 150));
-    DrawHeaderButtons(p, {0, 3, false, true});
-    return page;
-}
-
-// ----- the sheet -----
 
 class Sheet
 {
@@ -641,17 +205,18 @@ int main(int argc, char** argv)
     }
     Sheet sheet(1480);
     sheet.Heading(QStringLiteral("Pages as the panel puts them together"));
-    sheet.Add(RoutingGeneral(),
+    sheet.Add(skinsheet::RoutingGeneral(),
               QStringLiteral("Wirefield, boxes (press on Input 1/2), card kind 0"));
-    sheet.Add(RoutingNarrow(), QStringLiteral("Wirefield, no boxes (press on S/PDIF Out)"));
-    sheet.Add(RoutingDvd(), QStringLiteral("Wirefield, DVD edition (kind 4)"));
-    sheet.Add(RoutingAdat(), QStringLiteral("Wirefield, ADAT edition (kind 3)"));
-    sheet.Add(RoutingKind6(), QStringLiteral("Wirefield, Orvia 7.1 (kind 6)"));
-    sheet.Add(Mixer(0), QStringLiteral("Mixer, full edition"));
-    sheet.Add(Mixer(2), QStringLiteral("Mixer, kind 2"));
-    sheet.Add(Mixer(6), QStringLiteral("Mixer, kind 6"));
-    sheet.Add(DvdPage(), QStringLiteral("DVD Output page (kind 4)"));
-    sheet.Add(HardwarePage(), QStringLiteral("Hardware Settings page"));
+    sheet.Add(skinsheet::RoutingNarrow(),
+              QStringLiteral("Wirefield, no boxes (press on S/PDIF Out)"));
+    sheet.Add(skinsheet::RoutingDvd(), QStringLiteral("Wirefield, DVD edition (kind 4)"));
+    sheet.Add(skinsheet::RoutingAdat(), QStringLiteral("Wirefield, ADAT edition (kind 3)"));
+    sheet.Add(skinsheet::RoutingKind6(), QStringLiteral("Wirefield, Orvia 7.1 (kind 6)"));
+    sheet.Add(skinsheet::Mixer(0), QStringLiteral("Mixer, full edition"));
+    sheet.Add(skinsheet::Mixer(2), QStringLiteral("Mixer, kind 2"));
+    sheet.Add(skinsheet::Mixer(6), QStringLiteral("Mixer, kind 6"));
+    sheet.Add(skinsheet::DvdPage(), QStringLiteral("DVD Output page (kind 4)"));
+    sheet.Add(skinsheet::HardwarePage(), QStringLiteral("Hardware Settings page"));
 
     sheet.Heading(QStringLiteral("Jack rectangles over the card and box pictures"));
     sheet.Add(WithJacks(res::kCardPicture, JackLayout::General),
