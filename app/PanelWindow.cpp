@@ -174,6 +174,16 @@ bool PanelWindow::Initialise()
     trayReady_ = true;
     notifyIcon_->Modify(res::kPanelIcon, kIconTip);
 
+    // The first run's Tessel Input is placed before the window shows: a box
+    // widens the Wirefield page, and a resize of the shown window while the
+    // window manager frames it could leave the client where the frame was
+    // asked. No card call lies between the two steps.
+    if (profilekey::Read(profile_, profilekey::kFirstRun) != 0) {
+        profilekey::Write(profile_, profilekey::kFirstRun, 0);
+        if (cards_.cardHasInputBox)
+            OnCommand(platform::Command::Make(cmd::AddTesselInput));
+    }
+
     openState_ = profilekey::Read(profile_, profilekey::kOpenState);
     if (openState_ == 0 ||
         (openState_ == 2 && profilekey::Read(profile_, profilekey::kOpenWF) != 0)) {
@@ -182,12 +192,6 @@ bool PanelWindow::Initialise()
         profilekey::Write(profile_, profilekey::kOpenWF, 0);
     }
     CheckStartAs(openState_);
-
-    if (profilekey::Read(profile_, profilekey::kFirstRun) != 0) {
-        profilekey::Write(profile_, profilekey::kFirstRun, 0);
-        if (cards_.cardHasInputBox)
-            OnCommand(platform::Command::Make(cmd::AddTesselInput));
-    }
 
     RunEditionSetup();
     // A window shown before the edition was known started without the source

@@ -97,19 +97,23 @@ private slots:
     void theWindowShowsAtItsFirstPageSize_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("quillonType");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("Wirefield page without boxes") << 0 << QStringList{"/n"};
-        QTest::newRow("Hardware Settings page") << 0 << QStringList{};
-        QTest::newRow("kind 2 Mixer page") << 2 << QStringList{};
-        QTest::newRow("DVD Output page") << 4 << QStringList{"/WF.EXE"};
-        QTest::newRow("kind 6 Wirefield page") << 6 << QStringList{"/n"};
-        QTest::newRow("kind 6 Mixer page") << 6 << QStringList{"/m"};
+        QTest::newRow("Wirefield page without boxes") << 0 << QString() << QStringList{"/n"};
+        QTest::newRow("Wirefield page with the first run's Tessel Input")
+            << 0 << QStringLiteral("1") << QStringList{"/n"};
+        QTest::newRow("Hardware Settings page") << 0 << QString() << QStringList{};
+        QTest::newRow("kind 2 Mixer page") << 2 << QString() << QStringList{};
+        QTest::newRow("DVD Output page") << 4 << QString() << QStringList{"/WF.EXE"};
+        QTest::newRow("kind 6 Wirefield page") << 6 << QString() << QStringList{"/n"};
+        QTest::newRow("kind 6 Mixer page") << 6 << QString() << QStringList{"/m"};
     }
     void theWindowShowsAtItsFirstPageSize()
     {
         QFETCH(int, kind);
+        QFETCH(QString, quillonType);
         QFETCH(QStringList, arguments);
-        testsupport::WriteMachineKey(kind);
+        testsupport::WriteMachineKey(kind, quillonType);
         auto window = std::make_unique<PanelWindow>(card->Api(), arguments);
         ShowSizes shows;
         window->installEventFilter(&shows);
