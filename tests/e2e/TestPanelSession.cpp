@@ -35,14 +35,18 @@ QString LogFile()
     return Root() + "/sim.log";
 }
 
+// Generous: a sanitized panel among the suite's busiest tests takes seconds
+// to start and to write its first state.
+constexpr int kStartMs = 60000;
+
 // Waits until the running panel answers on its local server.
 bool WaitForPanel(QProcess& panel)
 {
-    if (!panel.waitForStarted(10000))
+    if (!panel.waitForStarted(kStartMs))
         return false;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000 && panel.state() == QProcess::Running) {
+    while (clock.elapsed() < kStartMs && panel.state() == QProcess::Running) {
         platform::LocalClient client;
         if (client.Connect("Qlnpan", 200))
             return true;
@@ -169,14 +173,14 @@ private slots:
         StartPanel(first, 1);
         QVERIFY(WaitForPanel(first));
         // The server answers from the first moment; start-up writes the hidden state.
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 0, kStartMs);
 
         QProcess second;
         StartPanel(second, 1);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, kStartMs);
         QVERIFY(Terminate(first));
     }
 
@@ -198,7 +202,7 @@ private slots:
         QProcess first;
         StartPanel(first, 1);
         QVERIFY(WaitForPanel(first));
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 0, kStartMs);
         const auto pid = static_cast<pid_t>(first.processId());
         ::kill(pid, SIGSTOP);
         const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
@@ -242,7 +246,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
         QCOMPARE(FindRunningPanel().pid, pid);
         if (!backlogFull)
-            QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(testsupport::ProfileValue("Setup/OpenWF", -1), 1, kStartMs);
         QVERIFY(Terminate(first));
     }
 
@@ -323,7 +327,7 @@ private slots:
         StartPanel(panel, 2);
         QVERIFY(WaitForPanel(panel));
         // Wait until start-up has reached the card, then end it twice at once.
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFRouter"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFRouter"), kStartMs);
         const auto pid = static_cast<pid_t>(panel.processId());
         ::kill(pid, SIGTERM);
         ::kill(pid, SIGINT);
@@ -435,7 +439,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
         QCOMPARE(FindRunningPanel().commandLine.mid(1), QStringList{"/WF.EXE"});
         // The server answers from the first moment; the card is probed just after.
-        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::ReadFile(LogFile()).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::ReadFile(LogFile()).isEmpty(), kStartMs);
         const QStringList log = QString::fromUtf8(testsupport::ReadFile(LogFile())).split('\n');
         QCOMPARE(log.first(), QStringLiteral("DLLGetVer -> 2049"));
         // Only the Wirefield page reads the card's sources back on every tick.
