@@ -144,8 +144,8 @@ bool PanelWindow::Initialise()
     // The window is sized for the page it opens on before it shows: a resize
     // while the window manager frames a shown window could leave the client,
     // not the frame, at the place asked.
-    placement_->SetOpeningPage(
-        PageOfCommand(FirstPageCommand(CommandLineForTests(arguments_), cards_.cardKind)));
+    const int firstPageCommand = FirstPageCommand(CommandLineForTests(arguments_), cards_.cardKind);
+    placement_->SetOpeningPage(PageOfCommand(firstPageCommand));
     if (profilekey::Read(profile_, profilekey::kHideMenu) != 0) {
         SizeForPage();
         hiddenMenu_->Enter();
@@ -221,8 +221,7 @@ bool PanelWindow::Initialise()
     pages_.hardware = std::make_unique<hwsettings::CHardwarePage>(*pageArea_, *this, ctl_, profile_,
                                                                   cards_.outputMixerEdition);
     pages_.hardware->Build();
-    RunPageCommand(FirstPageCommand(CommandLineForTests(arguments_), cards_.cardKind));
-    placement_->SetOpeningPage(page::None);
+    RunPageCommand(firstPageCommand);
 
     startupDone_ = true;
     if (routing_.mapperPort >= 0 && routing_.mapperPort <= cmd::MapperPort9_10 - cmd::MapperPort12)
@@ -305,13 +304,7 @@ void PanelWindow::RunEditionSetup()
         cards_.boxlessEdition = true;
     if (edition.hasDvdPage) {
         cards_.dvdEdition = true;
-        // The stored speaker mode: 0 front only, 1 with the rear, 2 with the
-        // centre, 3 all speakers.
-        const int dvd = profilekey::Read(profile_, profilekey::kDvd);
-        if (dvd >= 0 && dvd <= 3) {
-            speakerRear_ = dvd == 1 || dvd == 3;
-            speakerCenter_ = dvd == 2 || dvd == 3;
-        }
+        pages_.mixer->TakeStoredSpeakerMode();
         pages_.mixer->CreateSpeakerButtons();
         pages_.mixer->ApplySpeakerMode();
     }

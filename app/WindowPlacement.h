@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/CommandIds.h"
+
 #include <QPoint>
 #include <optional>
 
@@ -39,8 +41,7 @@ public:
     // Sizes the window for the current page and card; nothing while the
     // card has no box views.
     void SizeForPage();
-    // The page start-up opens on, sized for until the first page command
-    // shows it (page::None afterwards).
+    // The page start-up opens on, sized for while no page is shown yet.
     void SetOpeningPage(int page) { startPage_ = page; }
     // Puts the window's outer top-left (its frame's, where there is one) here.
     void PlaceOuterAt(QPoint outer);
@@ -54,7 +55,7 @@ private:
     Context ctx_;
     int windowOuterWidth_ = 0;
     int windowOuterHeight_ = 0;
-    int startPage_ = 0;
+    int startPage_ = page::None;
     // The outer place last asked of the window system, until a move event
     // from it shows the window placed.
     std::optional<QPoint> outerPlaceAsked_;

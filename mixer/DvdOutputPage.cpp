@@ -59,6 +59,15 @@ void DvdOutputPage::CreateSpeakerButtons()
     shownRear_ = 0;
 }
 
+void DvdOutputPage::TakeStoredSpeakerMode()
+{
+    const int mode = profilekey::Read(ctx_.profile, profilekey::kDvd);
+    if (mode < 0 || mode > SpeakerMode(true, true))
+        return;
+    ctx_.speakerRear = (mode & SpeakerMode(true, false)) != 0;
+    ctx_.speakerCenter = (mode & SpeakerMode(false, true)) != 0;
+}
+
 void DvdOutputPage::ApplySpeakerMode()
 {
     shownRear_ = -1;

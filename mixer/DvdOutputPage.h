@@ -45,6 +45,8 @@ public:
 
     // Start-up on the DVD edition: the buttons, then the stored mode applied.
     void CreateSpeakerButtons();
+    // The flags from the stored mode (0..3); any other value leaves them.
+    void TakeStoredSpeakerMode();
     // The buttons show the flags; the card and the stored mode take them.
     void ApplySpeakerMode();
     void ShowSpeakerButtons(bool visible);

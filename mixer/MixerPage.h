@@ -61,6 +61,7 @@ public:
 
     // The DVD Output page, on the DVD edition.
     void CreateSpeakerButtons() { dvdOutput_.CreateSpeakerButtons(); }
+    void TakeStoredSpeakerMode() { dvdOutput_.TakeStoredSpeakerMode(); }
     void ApplySpeakerMode() { dvdOutput_.ApplySpeakerMode(); }
     void ShowSpeakerButtons(bool visible) { dvdOutput_.ShowSpeakerButtons(visible); }
     const QImage& DvdPicture(QSize size, qreal ratio) { return dvdOutput_.Picture(size, ratio); }
