@@ -7,6 +7,7 @@
 #   share/applications/        the desktop entries of the panel and of WF
 #   share/icons/hicolor/       the panel icon at each size, drawn by the skin generator
 #   share/doc/quillon/         README.md, the simulated card's notes, an example machine key
+#   share/bash-completion/completions/qlnmsg   qlnmsg's bash completion
 #
 # The layout is fixed rather than taken from GNUInstallDirs: the panel finds its
 # help pages (<its folder>/../share/quillon/Help/) and its card library
@@ -56,6 +57,8 @@ add_dependencies(quillon_installable quillon_runtime quillon_icons)
 set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
 install(TARGETS quillonpanel WF qlnmsg RUNTIME DESTINATION bin)
 install(TARGETS QuillonCtl LIBRARY DESTINATION lib)
+install(FILES ${PROJECT_SOURCE_DIR}/card/qlnmsg/qlnmsg.bash-completion
+  DESTINATION share/bash-completion/completions RENAME qlnmsg)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION share/quillon/Help
   FILES_MATCHING PATTERN "*.htm" PATTERN "*.png")
 install(DIRECTORY ${QUILLON_SHARE_DIR}/icons DESTINATION share)
