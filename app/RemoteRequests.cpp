@@ -46,7 +46,8 @@ RemoteRequests::RemoteRequests(Context context)
     sections_ = {
         {"mixer", [this] { return mixer_.ReadState(); }, &mixer::MixerRequests::StateText,
          [this] { return mixer_.Names(); }},
-        {"hardware", [this] { return hwsettings::ToJson(hwsettings::ReadHardwareValues(ctx_.ctl)); },
+        {"hardware",
+         [this] { return hwsettings::ToJson(hwsettings::ReadHardwareValues(ctx_.ctl)); },
          [](const QJsonObject& hardware) { return QStringList{hwsettings::ToText(hardware)}; },
          [] { return QStringList(); }},
     };
@@ -90,7 +91,8 @@ RemoteRequests::Answer RemoteRequests::State(const QStringList& words)
 {
     const bool json = words.value(0) == QLatin1String("--json");
     if (!words.isEmpty() && !json)
-        return Rejected(QStringLiteral("state takes --json or nothing, not \"%1\"").arg(words.first()));
+        return Rejected(
+            QStringLiteral("state takes --json or nothing, not \"%1\"").arg(words.first()));
     const int current = ctx_.cards.currentCard;
     QJsonArray cards;
     for (int card = 0; card < ctx_.cards.cardCount; ++card) {
@@ -111,10 +113,11 @@ RemoteRequests::Answer RemoteRequests::State(const QStringList& words)
     QString text;
     for (const QJsonValue& cardValue : cards) {
         const QJsonObject card = cardValue.toObject();
-        text += QStringLiteral("card %1%2\n")
-                    .arg(card.value(QStringLiteral("card")).toInt())
-                    .arg(card.value(QStringLiteral("current")).toBool() ? QStringLiteral(" (current)")
-                                                                      : QString());
+        text +=
+            QStringLiteral("card %1%2\n")
+                .arg(card.value(QStringLiteral("card")).toInt())
+                .arg(card.value(QStringLiteral("current")).toBool() ? QStringLiteral(" (current)")
+                                                                    : QString());
         for (const Section& section : sections_) {
             text += QStringLiteral("  %1:\n").arg(QLatin1String(section.key));
             text += Indented(section.text(card.value(QLatin1String(section.key)).toObject()), 4);

@@ -9,17 +9,16 @@ namespace {
 
 constexpr auto kVerbs = std::to_array<Verb>({
     {"volume", "CARD STRIP SIDE DB", 4, 4,
-     "set a fader as its gesture does: DB from 0 down to -72 (-144\n"
-     "with the 0 to -144 range), rounded to whole dB"},
+     "set a fader: DB 0 down to -72 (-144 with the\n"
+     "0 to -144 range), rounded to whole dB"},
     {"pan", "CARD STRIP SIDE VALUE", 4, 4, "set a pan: -100 full left, 0 centre, 100 full right"},
     {"mute", "CARD STRIP SIDE STATE", 4, 4, "press a mute button: STATE on, off, 1 or 0"},
     {"solo", "CARD STRIP SIDE STATE", 4, 4, "press a solo button: STATE on, off, 1 or 0"},
     {"preset", "CARD N", 2, 2, "load preset N (1-4) as a click on its button does"},
-    {"selector", "CARD SELECTOR ENTRY", 3, 3,
-     "choose a source selector's entry (the output-mixer edition)"},
+    {"selector", "CARD SELECTOR ENTRY", 3, 3, "choose an output source selector's entry"},
     {"state", "[--json]", 0, 1,
-     "print every card's mixer, hardware and routing values, in JSON\n"
-     "with --json"},
+     "print every card's mixer and hardware values;\n"
+     "one JSON object with --json"},
     {"names", "CARD", 1, 1, "print the names the verbs take on that card, one a line"},
 });
 

@@ -15,8 +15,8 @@ HardwareValues ReadHardwareValues(const card::CardApi& ctl)
     values.sampleRate = ctl.iCodecSampleRate(0);
     const int spdifRate = ctl.iSpdifSampleRate(0);
     values.bufferSize = ctl.GetASIOLatency();
-    values.latency =
-        LatencyReadout(values.bufferSize, ReadoutRate(values.clockSource, values.sampleRate, spdifRate));
+    values.latency = LatencyReadout(values.bufferSize,
+                                    ReadoutRate(values.clockSource, values.sampleRate, spdifRate));
     return values;
 }
 
@@ -24,8 +24,9 @@ QString ClockSourceName(int clockSource)
 {
     const int radio = clockSource == kInternalClockSource ? id::kInternalClock : id::kExternalClock;
     const auto controls = PageControls();
-    const auto row = std::find_if(controls.begin(), controls.end(),
-                                  [radio](const ControlRow& control) { return control.id == radio; });
+    const auto row =
+        std::find_if(controls.begin(), controls.end(),
+                     [radio](const ControlRow& control) { return control.id == radio; });
     // The radio's caption without the unit of the rates below it.
     return QString::fromLatin1(row->caption).remove(QStringLiteral(" (Hz)"));
 }
@@ -41,11 +42,12 @@ QJsonObject ToJson(const HardwareValues& values)
 
 QString ToText(const QJsonObject& values)
 {
-    return QStringLiteral("clock %1, sample rate %2 Hz, Auto Rate %3, buffer %4 samples, latency %5")
+    return QStringLiteral(
+               "clock %1, sample rate %2 Hz, Auto Rate %3, buffer %4 samples, latency %5")
         .arg(values.value(QStringLiteral("clockSource")).toString())
         .arg(values.value(QStringLiteral("sampleRate")).toInt())
         .arg(values.value(QStringLiteral("autoRate")).toBool() ? QStringLiteral("on")
-                                                                : QStringLiteral("off"))
+                                                               : QStringLiteral("off"))
         .arg(values.value(QStringLiteral("bufferSize")).toInt())
         .arg(values.value(QStringLiteral("latency")).toString());
 }

@@ -11,11 +11,11 @@ namespace hwsettings {
 // calls its refresh makes (nothing is set).
 struct HardwareValues
 {
-    int clockSource = 0;  // kInternalClockSource, kExternalClockSource
-    int sampleRate = 0;   // the codec rate the rate radios show
+    int clockSource = 0;   // kInternalClockSource, kExternalClockSource
+    int sampleRate = 0;    // the codec rate the rate radios show
     bool autoRate = false; // the rate is not locked
-    int bufferSize = 0;   // the ASIO latency in samples, the buffer list's entry
-    QString latency;      // the readout, "10.67 ms"
+    int bufferSize = 0;    // the ASIO latency in samples, the buffer list's entry
+    QString latency;       // the readout, "10.67 ms"
 };
 
 HardwareValues ReadHardwareValues(const card::CardApi& ctl);

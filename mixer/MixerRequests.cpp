@@ -67,9 +67,11 @@ int MixerRequests::CardNumber() const
 std::vector<MixerRequests::Strip> MixerRequests::Strips() const
 {
     const card::Edition& edition = cards_.Traits();
-    std::vector<Strip> strips{{geometry::kMasterStrip, QString::fromLatin1(geometry::kMasterStripCaption)}};
+    std::vector<Strip> strips{
+        {geometry::kMasterStrip, QString::fromLatin1(geometry::kMasterStripCaption)}};
     for (int k = 0; k < edition.channelStrips; ++k)
-        strips.push_back({k, QString::fromLatin1(geometry::kStripCaptions[static_cast<std::size_t>(k)])});
+        strips.push_back(
+            {k, QString::fromLatin1(geometry::kStripCaptions[static_cast<std::size_t>(k)])});
     // Card kind 6's last strip is its MIDI panel, captioned apart.
     if (edition.pageLayout == card::PageLayout::Kind6)
         strips.back().caption = QString::fromLatin1(geometry::kMidiStripCaption);
@@ -126,7 +128,8 @@ std::optional<MixerRequests::Side> MixerRequests::FindSide(const QString& word,
         return Side::Right;
     if (SameName(word, QStringLiteral("both")))
         return Side::Both;
-    rejection = Rejected(QStringLiteral("no side \"%1\"; the sides are left, right, both").arg(word));
+    rejection =
+        Rejected(QStringLiteral("no side \"%1\"; the sides are left, right, both").arg(word));
     return std::nullopt;
 }
 
@@ -172,32 +175,46 @@ int MixerRequests::ButtonState(int entry) const
                            : ctl_.GetSoloState(button.channelCode);
 }
 
+std::optional<MixerRequests::StripSide> MixerRequests::FindStripSide(const QStringList& words,
+                                                                     RequestAnswer& rejection) const
+{
+    const std::optional<Strip> strip = FindStrip(words.value(0), rejection);
+    if (!strip)
+        return std::nullopt;
+    const std::optional<Side> side = FindSide(words.value(1), rejection);
+    if (!side)
+        return std::nullopt;
+    return StripSide{*strip, *side};
+}
+
 RequestAnswer MixerRequests::Volume(const QStringList& words)
 {
     RequestAnswer rejection;
-    const std::optional<Strip> strip = FindStrip(words.value(0), rejection);
-    if (!strip)
+    const std::optional<StripSide> named = FindStripSide(words, rejection);
+    if (!named)
         return rejection;
-    const std::optional<Side> side = FindSide(words.value(1), rejection);
-    if (!side)
-        return rejection;
-    const int moved = FaderEntry(strip->strip, *side == Side::Right ? kRight : kLeft, true);
+    const auto& [strip, side] = *named;
+    const int moved = FaderEntry(strip.strip, side == Side::Right ? kRight : kLeft, true);
     if (moved < 0)
-        return Rejected(QStringLiteral("the %1 strip has no fader on card %2").arg(strip->caption).arg(CardNumber()));
+        return Rejected(QStringLiteral("the %1 strip has no fader on card %2")
+                            .arg(strip.caption)
+                            .arg(CardNumber()));
     const int lowest = model_.FaderPositions(moved) - 1;
     const QString travel = QStringLiteral("the %1 faders go from 0 down to -%2 dB on card %3")
-                               .arg(strip->caption)
+                               .arg(strip.caption)
                                .arg(lowest)
                                .arg(CardNumber());
     const std::optional<int> db = RoundedNumber(words.value(2));
     if (!db)
-        return Rejected(QStringLiteral("\"%1\" is no volume in dB; %2").arg(words.value(2), travel));
+        return Rejected(
+            QStringLiteral("\"%1\" is no volume in dB; %2").arg(words.value(2), travel));
     if (*db > 0 || *db < -lowest)
-        return Rejected(QStringLiteral("%1 dB is beyond the fader's travel; %2").arg(words.value(2), travel));
+        return Rejected(
+            QStringLiteral("%1 dB is beyond the fader's travel; %2").arg(words.value(2), travel));
 
     const int magnitude = -*db;
     const int id = model_.Faders()[static_cast<std::size_t>(moved)].id;
-    if (*side == Side::Both)
+    if (side == Side::Both)
         model_.OnVolumeMoved(id, magnitude, true);
     else
         model_.OnVolumeMoved(id, magnitude);
@@ -209,27 +226,25 @@ RequestAnswer MixerRequests::Volume(const QStringList& words)
 RequestAnswer MixerRequests::Pan(const QStringList& words)
 {
     RequestAnswer rejection;
-    const std::optional<Strip> strip = FindStrip(words.value(0), rejection);
-    if (!strip)
+    const std::optional<StripSide> named = FindStripSide(words, rejection);
+    if (!named)
         return rejection;
-    const std::optional<Side> side = FindSide(words.value(1), rejection);
-    if (!side)
-        return rejection;
-    if (FaderEntry(strip->strip, kLeft, false) < 0)
+    const auto& [strip, side] = *named;
+    if (FaderEntry(strip.strip, kLeft, false) < 0)
         return Rejected(QStringLiteral("the %1 strip has no pan; the strips with pans are %2")
-                            .arg(strip->caption, StripList(true)));
+                            .arg(strip.caption, StripList(true)));
     const std::optional<int> value = RoundedNumber(words.value(2));
     if (!value || std::abs(*value) > kPanLimit)
         return Rejected(QStringLiteral("no pan \"%1\"; a pan goes from -100 (full left) through 0 "
                                        "(centre) to 100 (full right)")
                             .arg(words.value(2)));
     std::vector<int> sides;
-    if (*side != Side::Right)
+    if (side != Side::Right)
         sides.push_back(kLeft);
-    if (*side != Side::Left)
+    if (side != Side::Left)
         sides.push_back(kRight);
     for (const int s : sides) {
-        const int entry = FaderEntry(strip->strip, s, false);
+        const int entry = FaderEntry(strip.strip, s, false);
         model_.OnPanMoved(model_.Faders()[static_cast<std::size_t>(entry)].id, *value + kPanCentre);
         model_.ShowFaderValue(entry, *value + kPanCentre);
     }
@@ -249,17 +264,15 @@ RequestAnswer MixerRequests::Solo(const QStringList& words)
 RequestAnswer MixerRequests::Press(const QStringList& words, bool mute)
 {
     RequestAnswer rejection;
-    const std::optional<Strip> strip = FindStrip(words.value(0), rejection);
-    if (!strip)
+    const std::optional<StripSide> named = FindStripSide(words, rejection);
+    if (!named)
         return rejection;
-    const std::optional<Side> side = FindSide(words.value(1), rejection);
-    if (!side)
-        return rejection;
+    const auto& [strip, side] = *named;
     const std::optional<int> state = FindState(words.value(2), rejection);
     if (!state)
         return rejection;
-    const int left = ButtonEntry(strip->strip, kLeft, mute);
-    const int right = ButtonEntry(strip->strip, kRight, mute);
+    const int left = ButtonEntry(strip.strip, kLeft, mute);
+    const int right = ButtonEntry(strip.strip, kRight, mute);
     if (left < 0 || right < 0) {
         QStringList withButton;
         for (const Strip& other : Strips())
@@ -267,7 +280,7 @@ RequestAnswer MixerRequests::Press(const QStringList& words, bool mute)
                 withButton << other.caption;
         const QString kind = mute ? QStringLiteral("mute") : QStringLiteral("solo");
         return Rejected(QStringLiteral("the %1 strip has no %2; the strips with a %2 are %3")
-                            .arg(strip->caption, kind, withButton.join(QStringLiteral(", "))));
+                            .arg(strip.caption, kind, withButton.join(QStringLiteral(", "))));
     }
     if (mute && model_.MuteLocked(left))
         return Rejected(QStringLiteral("the mutes of card %1 are locked while a solo is in force; "
@@ -285,8 +298,8 @@ RequestAnswer MixerRequests::Press(const QStringList& words, bool mute)
     };
     // One side (or the master's one mute): that button's click, ganged as
     // Uniform Volume Control says.
-    const int one = *side == Side::Right ? right : left;
-    if (*side != Side::Both || left == right) {
+    const int one = side == Side::Right ? right : left;
+    if (side != Side::Both || left == right) {
         if (differs(one))
             press(one, model_.volBoth != 0);
         return {};
@@ -305,9 +318,10 @@ RequestAnswer MixerRequests::Preset(const QStringList& words)
     const std::optional<int> number = WholeNumber(words.value(0));
     const auto presets = static_cast<int>(controlid::kPresets.size());
     if (!number || *number < 1 || *number > presets)
-        return Rejected(QStringLiteral("no preset \"%1\"; the presets are 1, 2, 3, 4").arg(words.value(0)));
-    commands_.OnCommand(
-        platform::Command::Make(static_cast<uint16_t>(controlid::kPresets[static_cast<std::size_t>(*number - 1)])));
+        return Rejected(
+            QStringLiteral("no preset \"%1\"; the presets are 1, 2, 3, 4").arg(words.value(0)));
+    commands_.OnCommand(platform::Command::Make(
+        static_cast<uint16_t>(controlid::kPresets[static_cast<std::size_t>(*number - 1)])));
     return {};
 }
 
@@ -315,7 +329,8 @@ RequestAnswer MixerRequests::Selector(const QStringList& words)
 {
     const std::vector<SelectorChoice> selectors = Selectors();
     if (selectors.empty())
-        return Rejected(QStringLiteral("card %1 has no source selectors on its Mixer page").arg(CardNumber()));
+        return Rejected(
+            QStringLiteral("card %1 has no source selectors on its Mixer page").arg(CardNumber()));
     const std::optional<int> number = WholeNumber(words.value(0));
     QStringList captions;
     for (std::size_t k = 0; k < selectors.size(); ++k) {
@@ -328,13 +343,15 @@ RequestAnswer MixerRequests::Selector(const QStringList& words)
         for (std::size_t e = 0; e < selector.entries.size(); ++e) {
             entries << selector.entries[e];
             if (SameName(words.value(1), selector.entries[e]) || item == static_cast<int>(e) + 1) {
-                commands_.OnCommand(platform::Command::Make(static_cast<uint16_t>((*selector.commands)[e])));
+                commands_.OnCommand(
+                    platform::Command::Make(static_cast<uint16_t>((*selector.commands)[e])));
                 return {};
             }
         }
-        return Rejected(QStringLiteral("no entry \"%1\" in the %2 selector; its entries are %3 (or 1-%4)")
-                            .arg(words.value(1), selector.caption, entries.join(QStringLiteral(", ")))
-                            .arg(entries.size()));
+        return Rejected(
+            QStringLiteral("no entry \"%1\" in the %2 selector; its entries are %3 (or 1-%4)")
+                .arg(words.value(1), selector.caption, entries.join(QStringLiteral(", ")))
+                .arg(entries.size()));
     }
     return Rejected(QStringLiteral("no selector \"%1\" on card %2; the selectors are %3 (or 1-%4)")
                         .arg(words.value(0))
@@ -375,10 +392,12 @@ QJsonObject MixerRequests::ReadState() const
         const std::array<int32_t, 2> codes{ctl_.WFGetSpdifOutSrc(), ctl_.WFGetOutPort12Src()};
         for (std::size_t k = 0; k < selectors.size(); ++k) {
             const int item = ItemOfSourceCode(codes[k]);
-            chosen.append(QJsonObject{
-                {QStringLiteral("name"), selectors[k].caption},
-                {QStringLiteral("entry"), IsSourceItem(item) ? QJsonValue(selectors[k].entries[static_cast<std::size_t>(item)])
-                                                             : QJsonValue(codes[k])}});
+            chosen.append(
+                QJsonObject{{QStringLiteral("name"), selectors[k].caption},
+                            {QStringLiteral("entry"),
+                             IsSourceItem(item)
+                                 ? QJsonValue(selectors[k].entries[static_cast<std::size_t>(item)])
+                                 : QJsonValue(codes[k])}});
         }
         mixer[QStringLiteral("selectors")] = chosen;
     }
@@ -392,20 +411,25 @@ QStringList MixerRequests::StateText(const QJsonObject& mixer)
         const QJsonObject strip = stripValue.toObject();
         for (const QString& sideKey : {kLeftKey, kRightKey}) {
             const QJsonObject values = strip.value(sideKey).toObject();
-            QString line = QStringLiteral("%1 %2")
-                               .arg(sideKey == kLeftKey ? strip.value(QStringLiteral("name")).toString()
-                                                        : QString(),
-                                    -12)
-                               .arg(sideKey, -5);
+            QString line =
+                QStringLiteral("%1 %2")
+                    .arg(sideKey == kLeftKey ? strip.value(QStringLiteral("name")).toString()
+                                             : QString(),
+                         -12)
+                    .arg(sideKey, -5);
             if (values.contains(QStringLiteral("volume")))
-                line += QStringLiteral(" %1 dB").arg(values.value(QStringLiteral("volume")).toInt(), 4);
-            line += values.contains(QStringLiteral("pan"))
-                        ? QStringLiteral("  pan %1").arg(values.value(QStringLiteral("pan")).toInt(), 4)
-                        : QString(10, u' ');
+                line +=
+                    QStringLiteral(" %1 dB").arg(values.value(QStringLiteral("volume")).toInt(), 4);
+            line +=
+                values.contains(QStringLiteral("pan"))
+                    ? QStringLiteral("  pan %1").arg(values.value(QStringLiteral("pan")).toInt(), 4)
+                    : QString(10, u' ');
             if (values.contains(QStringLiteral("mute")))
-                line += QStringLiteral("  mute %1").arg(OnOff(values.value(QStringLiteral("mute")).toBool()), -3);
+                line += QStringLiteral("  mute %1")
+                            .arg(OnOff(values.value(QStringLiteral("mute")).toBool()), -3);
             if (values.contains(QStringLiteral("solo")))
-                line += QStringLiteral("  solo %1").arg(OnOff(values.value(QStringLiteral("solo")).toBool()));
+                line += QStringLiteral("  solo %1")
+                            .arg(OnOff(values.value(QStringLiteral("solo")).toBool()));
             while (line.endsWith(u' '))
                 line.chop(1);
             lines << line;

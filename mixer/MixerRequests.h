@@ -88,6 +88,14 @@ private:
     // The strip a word names, or the rejection that lists the strips.
     std::optional<Strip> FindStrip(const QString& word, RequestAnswer& rejection) const;
     static std::optional<Side> FindSide(const QString& word, RequestAnswer& rejection);
+    struct StripSide
+    {
+        Strip strip;
+        Side side;
+    };
+    // The first two words: STRIP SIDE.
+    std::optional<StripSide> FindStripSide(const QStringList& words,
+                                           RequestAnswer& rejection) const;
     static std::optional<int> FindState(const QString& word, RequestAnswer& rejection);
     // The active entry of a strip's side; -1 where the strip has none.
     int FaderEntry(int strip, int side, bool volume) const;

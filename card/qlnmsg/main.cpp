@@ -78,8 +78,8 @@ QByteArray UsageText()
     constexpr qsizetype kColumn = 25;
     QString text = QString::fromLatin1(kUsageHead);
     for (const card::request::Verb& verb : card::request::Verbs()) {
-        QString head = QStringLiteral("  %1 %2").arg(QLatin1String(verb.name),
-                                                    QLatin1String(verb.synopsis));
+        QString head =
+            QStringLiteral("  %1 %2").arg(QLatin1String(verb.name), QLatin1String(verb.synopsis));
         const QStringList lines = QString::fromLatin1(verb.help).split(u'\n');
         if (head.size() < kColumn)
             head = head.leftJustified(kColumn);

@@ -243,7 +243,8 @@ QImage DrawMixerBackground(int scale)
     style::DrawWell(p, plate, 2, QColor(14, 15, 17));
     QFont name = style::Condensed(9, true);
     name.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    style::DrawText(p, plate, Qt::AlignCenter, QString::fromLatin1(geometry::kMasterStripCaption).toUpper(), name,
+    style::DrawText(p, plate, Qt::AlignCenter,
+                    QString::fromLatin1(geometry::kMasterStripCaption).toUpper(), name,
                     QColor(240, 120, 104), 0);
     // L and R over the master faders and the meters beside them, at rest.
     const QFont small = style::Condensed(7, true);
@@ -448,8 +449,9 @@ void AddMixerPictures(Skin& skin)
     for (int k = 0; k < 10; ++k) {
         const QColor ink = k < 5 ? style::colour::kInk : QColor(150, 210, 255);
         skin.Bitmap(res::kFirstStripCaption + k, [k, ink](int scale) {
-            return DrawCaption(QString::fromLatin1(geometry::kStripCaptions[static_cast<std::size_t>(k)]), ink,
-                               scale);
+            return DrawCaption(
+                QString::fromLatin1(geometry::kStripCaptions[static_cast<std::size_t>(k)]), ink,
+                scale);
         });
     }
     skin.Bitmap(res::kMidiStripCaption, [](int scale) {

@@ -60,7 +60,8 @@ private slots:
         auto window = Start(0, {}, 2);
         QVERIFY(window);
         card->Clear();
-        const platform::ChannelReply reply = Send(*window, {"volume", "2", "Wave 1", "both", "-12"});
+        const platform::ChannelReply reply =
+            Send(*window, {"volume", "2", "Wave 1", "both", "-12"});
         QCOMPARE(reply.result, card::request::kDone);
         QCOMPARE(reply.data, QByteArray());
         QCOMPARE(window->Cards().currentCard, 1);
@@ -68,7 +69,8 @@ private slots:
         QCOMPARE(Setters(*card), buttonCalls + gesture);
         // Entry 1 and 9: Wave1's left and right volume faders.
         for (const int entry : {1, 9}) {
-            auto* fader = qobject_cast<controls::CSlider*>(window->MixerControlsPage()->FaderWindow(entry));
+            auto* fader =
+                qobject_cast<controls::CSlider*>(window->MixerControlsPage()->FaderWindow(entry));
             QVERIFY(fader);
             QCOMPARE(fader->ReportedValue() - (window->Mixer().FaderPositions(entry) - 1), -12);
         }
@@ -80,8 +82,8 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("beyond the cards") << QStringList{"mute", "3", "Wave 1", "left", "on"}
                                           << QByteArray("no card \"3\"; the cards are 1 to 2");
-        QTest::newRow("cards count from 1") << QStringList{"preset", "0", "1"}
-                                            << QByteArray("no card \"0\"; the cards are 1 to 2");
+        QTest::newRow("cards count from 1")
+            << QStringList{"preset", "0", "1"} << QByteArray("no card \"0\"; the cards are 1 to 2");
         QTest::newRow("too few words") << QStringList{"volume", "1", "Wave 1"}
                                        << QByteArray("no verb \"volume\" takes 2 words");
     }
@@ -105,17 +107,26 @@ private slots:
     {
         auto window = Start(0, {}, 2);
         QVERIFY(window);
-        QCOMPARE(Send(*window, {"volume", "1", "Master", "left", "-5"}).result, card::request::kDone);
+        QCOMPARE(Send(*window, {"volume", "1", "Master", "left", "-5"}).result,
+                 card::request::kDone);
         card->Clear();
         const platform::ChannelReply reply = Send(*window, {"state", "--json"});
         QCOMPARE(reply.result, card::request::kDone);
-        QCOMPARE(Setters(*card), QStringList({"_WFSetCardNumber 1 -> 1", "_WFSetCardNumber 0 -> 1"}));
+        QCOMPARE(Setters(*card),
+                 QStringList({"_WFSetCardNumber 1 -> 1", "_WFSetCardNumber 0 -> 1"}));
         QCOMPARE(window->Cards().currentCard, 0);
-        const QJsonArray cards = QJsonDocument::fromJson(reply.data).object().value("cards").toArray();
+        const QJsonArray cards =
+            QJsonDocument::fromJson(reply.data).object().value("cards").toArray();
         QCOMPARE(cards.size(), 2);
         QCOMPARE(cards.at(0).toObject().value("current").toBool(), true);
-        const QJsonObject master =
-            cards.at(0).toObject().value("mixer").toObject().value("strips").toArray().at(0).toObject();
+        const QJsonObject master = cards.at(0)
+                                       .toObject()
+                                       .value("mixer")
+                                       .toObject()
+                                       .value("strips")
+                                       .toArray()
+                                       .at(0)
+                                       .toObject();
         QCOMPARE(master.value("left").toObject().value("volume").toInt(), -5);
         const QJsonObject hardware = cards.at(1).toObject().value("hardware").toObject();
         QCOMPARE(hardware.value("clockSource").toString(), QStringLiteral("Internal Master Clock"));

@@ -1,4 +1,5 @@
 #include "platform/LocalChannel.h"
+#include "tests/e2e/QlnmsgRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -28,22 +29,11 @@ void End(QProcess& process)
     }
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
+using Run = e2e::QlnmsgRun;
 
 Run Qlnmsg(const QStringList& arguments)
 {
-    QProcess qlnmsg;
-    qlnmsg.start(kQlnmsg, arguments);
-    if (!qlnmsg.waitForFinished(kWaitMs) || qlnmsg.exitStatus() != QProcess::NormalExit) {
-        End(qlnmsg);
-        return {};
-    }
-    return {qlnmsg.exitCode(), qlnmsg.readAllStandardOutput(), qlnmsg.readAllStandardError()};
+    return e2e::RunQlnmsg(kQlnmsg, arguments, kWaitMs);
 }
 
 bool PanelAnswers()
@@ -184,7 +174,8 @@ private slots:
 
         QProcess bash;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", QFileInfo(kQlnmsg).absolutePath() + ':' + environment.value("PATH"));
+        environment.insert("PATH",
+                           QFileInfo(kQlnmsg).absolutePath() + ':' + environment.value("PATH"));
         bash.setProcessEnvironment(environment);
         QString script = ". '" + kCompletion + "'; COMP_WORDS=(";
         for (const QString& word : words)

@@ -2,6 +2,7 @@
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/QlnmsgRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -25,23 +26,11 @@ namespace {
 const QString kPanel = QStringLiteral(QUILLON_PANEL_PATH);
 const QString kQlnmsg = QStringLiteral(QUILLON_QLNMSG_PATH);
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
+using Run = e2e::QlnmsgRun;
 
 Run Qlnmsg(const QStringList& arguments)
 {
-    QProcess qlnmsg;
-    qlnmsg.start(kQlnmsg, arguments);
-    if (!qlnmsg.waitForFinished(kWaitMs) || qlnmsg.exitStatus() != QProcess::NormalExit) {
-        qlnmsg.kill();
-        qlnmsg.waitForFinished();
-        return {};
-    }
-    return {qlnmsg.exitCode(), qlnmsg.readAllStandardOutput(), qlnmsg.readAllStandardError()};
+    return e2e::RunQlnmsg(kQlnmsg, arguments, kWaitMs);
 }
 
 // The calls that change something, from line `from` of the log on, as
@@ -129,7 +118,8 @@ public:
     {
         const auto pid = static_cast<pid_t>(panel_.processId());
         for (quint64 window : display_.VisibleWindows(pid))
-            if (display_.Xdo({"getwindowname", QString::number(window)}).contains("Fennix by Korvane"))
+            if (display_.Xdo({"getwindowname", QString::number(window)})
+                    .contains("Fennix by Korvane"))
                 return PanelOnScreen{window, display_.Geometry(window)};
         return std::nullopt;
     }
@@ -176,7 +166,14 @@ QJsonObject Card1State()
 
 QJsonObject StripSide(const QJsonObject& card, int strip, const char* side)
 {
-    return card.value("mixer").toObject().value("strips").toArray().at(strip).toObject().value(side).toObject();
+    return card.value("mixer")
+        .toObject()
+        .value("strips")
+        .toArray()
+        .at(strip)
+        .toObject()
+        .value(side)
+        .toObject();
 }
 
 const QList<Comparison>& Comparisons()

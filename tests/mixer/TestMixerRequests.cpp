@@ -29,7 +29,8 @@ QStringList Changes(const testsupport::RecordingCard& card, const RecordingComma
 
 struct RequestFixture : MixerFixture
 {
-    explicit RequestFixture(int kind) : MixerFixture(kind), requests(card.Api(), cards, model, commands)
+    explicit RequestFixture(int kind)
+        : MixerFixture(kind), requests(card.Api(), cards, model, commands)
     {
         // Every channel at 0 dB and unmuted, no solo: a card as a user left it.
         const auto& faders = model.Faders();
@@ -140,9 +141,8 @@ private slots:
                "Wave 4, S/PDIF Out, S/PDIF In, Input 1, Input 2, Input 3, Input 4";
         QTest::newRow("a preset as its button's click")
             << 0 << 0 << "preset" << QStringList{"3"} << QStringList{"command 4713"} << "";
-        QTest::newRow("no preset 5")
-            << 0 << 0 << "preset" << QStringList{"5"} << none
-            << "no preset \"5\"; the presets are 1, 2, 3, 4";
+        QTest::newRow("no preset 5") << 0 << 0 << "preset" << QStringList{"5"} << none
+                                     << "no preset \"5\"; the presets are 1, 2, 3, 4";
         QTest::newRow("a selector's entry as the menu's command")
             << 2 << 0 << "selector" << QStringList{"s/pdif out", "S/PDIF In"}
             << QStringList{"command 32816"} << "";
