@@ -10,12 +10,17 @@
 
 namespace installtest {
 
-QProcessEnvironment InstalledEnvironment(const QString& simLog)
+QString SimLog()
+{
+    return testsupport::SandboxRoot() + "/sim.log";
+}
+
+QProcessEnvironment InstalledEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QUILLONCTL_LIBRARY");
     environment.remove("LD_LIBRARY_PATH");
-    environment.insert("QUILLON_SIM_LOG", simLog);
+    environment.insert("QUILLON_SIM_LOG", SimLog());
     environment.insert("PATH", "/usr/bin:/bin");
     return environment;
 }
@@ -38,11 +43,10 @@ bool PanelAnswers()
     return client.Connect("Qlnpan", 200);
 }
 
-void RunOnItsLibraryUntilTerminated(const QString& panelPath, const QString& library,
-                                    const QString& simLog)
+void RunOnItsLibraryUntilTerminated(const QString& panelPath, const QString& library)
 {
     QProcess panel;
-    panel.setProcessEnvironment(InstalledEnvironment(simLog));
+    panel.setProcessEnvironment(InstalledEnvironment());
     panel.setProcessChannelMode(QProcess::ForwardedChannels);
     panel.start(panelPath);
     QVERIFY(panel.waitForStarted(10000));
@@ -50,10 +54,10 @@ void RunOnItsLibraryUntilTerminated(const QString& panelPath, const QString& lib
     QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers() || panel.state() != QProcess::Running, 20000);
     QCOMPARE(panel.state(), QProcess::Running);
     // Start-up has reached the card once the routing is sent.
-    QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(simLog).contains("_WFRouter"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(SimLog()).contains("_WFRouter"), 20000);
     const auto pid = static_cast<pid_t>(panel.processId());
     QCOMPARE(LoadedCardLibrary(pid), QFileInfo(library).canonicalFilePath());
-    QCOMPARE(testsupport::ReadFile(simLog).split('\n').first(), QByteArray("DLLGetVer -> 2049"));
+    QCOMPARE(testsupport::ReadFile(SimLog()).split('\n').first(), QByteArray("DLLGetVer -> 2049"));
 
     ::kill(pid, SIGTERM);
     QVERIFY(panel.waitForFinished(20000));

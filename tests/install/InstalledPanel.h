@@ -8,10 +8,12 @@
 
 namespace installtest {
 
+// The file in the test's sandbox that the simulated card appends its calls to.
+QString SimLog();
+
 // The installed programs find everything from their own folder: nothing of
-// the build tree is named in their environment. The simulated card appends
-// its calls to simLog.
-QProcessEnvironment InstalledEnvironment(const QString& simLog);
+// the build tree is named in their environment. The card logs into SimLog().
+QProcessEnvironment InstalledEnvironment();
 
 // The card library the process has loaded, by its path; empty when none.
 QString LoadedCardLibrary(pid_t pid);
@@ -19,11 +21,10 @@ QString LoadedCardLibrary(pid_t pid);
 // The running panel takes a connection on its local socket.
 bool PanelAnswers();
 
-// Runs panelPath in InstalledEnvironment(simLog) until it has sent the routing to
+// Runs panelPath in InstalledEnvironment() until it has sent the routing to
 // the card, checks that it loaded library (the card answering DLLGetVer
 // first), then ends it with SIGTERM and checks it ended with status 0. A
 // failed check fails the calling test (QTest::currentTestFailed()).
-void RunOnItsLibraryUntilTerminated(const QString& panelPath, const QString& library,
-                                    const QString& simLog);
+void RunOnItsLibraryUntilTerminated(const QString& panelPath, const QString& library);
 
 } // namespace installtest

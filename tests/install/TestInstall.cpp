@@ -38,11 +38,6 @@ QString LastSettingFile()
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
 }
 
-QString LogFile()
-{
-    return testsupport::SandboxRoot() + "/sim.log";
-}
-
 // Every file under the prefix with its size and modification time.
 QMap<QString, QString> PrefixListing()
 {
@@ -133,7 +128,7 @@ private slots:
     {
         testsupport::ClearProfile();
         QFile::remove(LastSettingFile());
-        QFile::remove(LogFile());
+        QFile::remove(installtest::SimLog());
     }
 
     // Running the installed programs writes only into the user's folders.
@@ -205,7 +200,7 @@ private slots:
     {
         QFETCH(QString, program);
         QProcess run;
-        run.setProcessEnvironment(installtest::InstalledEnvironment(LogFile()));
+        run.setProcessEnvironment(installtest::InstalledEnvironment());
         run.start(Installed("bin/" + program), {"--version"});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
@@ -310,9 +305,8 @@ private slots:
     void theInstalledPanelRunsOnTheInstalledLibrary()
     {
         testsupport::SetProfileValue("Setup/OpenState", 1);
-        installtest::RunOnItsLibraryUntilTerminated(Installed("bin/quillonpanel"),
-                                                    Installed("lib/quillon-panel/libQuillonCtl.so"),
-                                                    LogFile());
+        installtest::RunOnItsLibraryUntilTerminated(
+            Installed("bin/quillonpanel"), Installed("lib/quillon-panel/libQuillonCtl.so"));
         if (QTest::currentTestFailed())
             return;
         QVERIFY(QFileInfo(LastSettingFile()).isFile());
@@ -324,7 +318,7 @@ private slots:
     void theInstalledLauncherStartsTheInstalledPanel()
     {
         QProcess launcher;
-        launcher.setProcessEnvironment(installtest::InstalledEnvironment(LogFile()));
+        launcher.setProcessEnvironment(installtest::InstalledEnvironment());
         launcher.setProcessChannelMode(QProcess::ForwardedChannels);
         launcher.start(Installed("bin/WF"));
         QVERIFY(launcher.waitForFinished(10000));
@@ -337,8 +331,8 @@ private slots:
         const pid_t pid = panel.pid;
         QTRY_VERIFY_WITH_TIMEOUT(installtest::PanelAnswers(), 20000);
         // Only the Wirefield page reads the card's sources back on every tick.
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFGetOutPort12Src"),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            testsupport::ReadFile(installtest::SimLog()).contains("_WFGetOutPort12Src"), 20000);
         QCOMPARE(installtest::LoadedCardLibrary(pid),
                  QFileInfo(Installed("lib/quillon-panel/libQuillonCtl.so")).canonicalFilePath());
 

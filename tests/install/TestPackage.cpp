@@ -17,11 +17,6 @@ namespace {
 const QString kPackageDir = QStringLiteral(QUILLON_PACKAGE_DIR);
 const QString kVersion = QStringLiteral(QUILLON_VERSION);
 
-QString LogFile()
-{
-    return testsupport::SandboxRoot() + "/sim.log";
-}
-
 // Where the package is unpacked; path is absolute, as the package has it.
 QString Unpacked(const QString& path)
 {
@@ -45,7 +40,7 @@ struct Finished
 Finished Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.setProcessEnvironment(installtest::InstalledEnvironment(LogFile()));
+    process.setProcessEnvironment(installtest::InstalledEnvironment());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -112,7 +107,7 @@ private slots:
     void init()
     {
         testsupport::ClearProfile();
-        QFile::remove(LogFile());
+        QFile::remove(installtest::SimLog());
     }
 
     void theFileListHoldsTheLayout_data()
@@ -206,8 +201,7 @@ private slots:
     void theUnpackedPanelRunsOnItsOwnLibrary()
     {
         installtest::RunOnItsLibraryUntilTerminated(
-            Unpacked("/usr/bin/quillonpanel"), Unpacked("/usr/lib/quillon-panel/libQuillonCtl.so"),
-            LogFile());
+            Unpacked("/usr/bin/quillonpanel"), Unpacked("/usr/lib/quillon-panel/libQuillonCtl.so"));
     }
 
     void theVersionsAgree_data()
