@@ -6,9 +6,12 @@
 #                              $ORIGIN/../lib/quillon-panel (BUILD/bin/, beside the panel, in the build tree)
 #   share/quillon/Help/        the help pages and their pictures (also BUILD/share/...)
 #   share/applications/        the desktop entries of the panel and of WF
+#   share/metainfo/            the panel's AppStream entry
 #   share/icons/hicolor/       the panel icon at each size, drawn by the skin generator
-#   share/man/man1/            the manual pages of man/, when there are any
+#   share/man/man1/            the manual pages of man/
 #   share/doc/quillon-panel/   README.md, the simulated card's notes, an example machine key
+#   etc/xdg/autostart/         the entry that starts the panel at login; /etc/xdg/autostart
+#                              for the prefix /usr (below)
 #
 # The layout is fixed rather than taken from GNUInstallDirs: the panel finds its
 # help pages (<its folder>/../share/quillon/Help/) and its card library
@@ -76,21 +79,37 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/help/machine
   DESTINATION share/doc/quillon-panel)
 install(FILES ${PROJECT_SOURCE_DIR}/cardsim/README.md DESTINATION share/doc/quillon-panel
   RENAME simulated-card.md)
-# Whatever manual pages man/ holds, so a new page needs no rule of its own.
-file(GLOB _man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
-if(_man_pages)
-  install(FILES ${_man_pages} DESTINATION share/man/man1)
-endif()
 
-# The desktop entries name the programs by their installed path, so they also
-# start from a prefix that is not on PATH; the prefix is the one given to
-# `cmake --install`, known only then.
-foreach(_entry quillonpanel quillon-wirefield)
+install(FILES ${PROJECT_SOURCE_DIR}/desktop/${QUILLON_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# Whatever manual pages man/ holds, so a new page needs no rule of its own.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/man/ DESTINATION share/man/man1 FILES_MATCHING PATTERN "*.1")
+
+# quillon_install_desktop_entry(TEMPLATE FOLDER) configures TEMPLATE into
+# PREFIX/FOLDER. The desktop entries name the programs by their installed
+# path, so they also start from a prefix that is not on PATH; the prefix is
+# the one given to `cmake --install`, known only then.
+# The session reads the autostart entries from $XDG_CONFIG_DIRS/autostart,
+# /etc/xdg/autostart unless the desktop says otherwise, and never from
+# /usr/etc. So for the prefix /usr (the Debian package's) a FOLDER in etc/
+# lies in /etc, as GNUInstallDirs puts that prefix's configuration; any
+# other prefix keeps it inside (PREFIX/etc/xdg/autostart, read where
+# XDG_CONFIG_DIRS holds PREFIX/etc/xdg), so an install into a folder of
+# one's own writes nothing outside it.
+function(quillon_install_desktop_entry template folder)
+  get_filename_component(_name ${template} NAME)
+  string(REGEX REPLACE "\\.in$" "" _name ${_name})
   install(CODE "
     set(QUILLON_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
-    set(_entry_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${_entry}.desktop\")
+    set(_entry_folder \"\${CMAKE_INSTALL_PREFIX}/${folder}\")
+    if(\"${folder}\" MATCHES \"^etc/\" AND CMAKE_INSTALL_PREFIX MATCHES \"^/usr/*$\")
+      set(_entry_folder \"/${folder}\")
+    endif()
+    set(_entry_file \"\$ENV{DESTDIR}\${_entry_folder}/${_name}\")
     message(STATUS \"Installing: \${_entry_file}\")
-    configure_file(\"${PROJECT_SOURCE_DIR}/desktop/${_entry}.desktop.in\" \"\${_entry_file}\" @ONLY)
+    configure_file(\"${PROJECT_SOURCE_DIR}/${template}\" \"\${_entry_file}\" @ONLY)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_entry_file}\")
   ")
-endforeach()
+endfunction()
+quillon_install_desktop_entry(desktop/${QUILLON_APP_ID}.desktop.in share/applications)
+quillon_install_desktop_entry(desktop/${QUILLON_APP_ID}.Wirefield.desktop.in share/applications)
+quillon_install_desktop_entry(desktop/autostart/${QUILLON_APP_ID}.desktop.in etc/xdg/autostart)

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <csignal>
 #include <cstring>
 #include <elf.h>
@@ -22,6 +23,7 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(QUILLON_BUILD_DIR);
 const QString kVersion = QStringLiteral(QUILLON_VERSION);
+const QString kAppId = QStringLiteral(QUILLON_APP_ID);
 
 QString Prefix()
 {
@@ -142,13 +144,21 @@ private slots:
     void theLayoutIsComplete_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* path :
-             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/quillon-panel/libQuillonCtl.so",
-              "share/quillon/Help/Manuale.htm", "share/quillon/Help/Manualh.htm",
-              "share/applications/quillonpanel.desktop",
-              "share/applications/quillon-wirefield.desktop", "share/doc/quillon-panel/README.md",
-              "share/doc/quillon-panel/simulated-card.md", "share/doc/quillon-panel/machine.reg"})
-            QTest::newRow(path) << QString::fromLatin1(path);
+        for (const QString& path :
+             {QStringLiteral("bin/quillonpanel"), QStringLiteral("bin/WF"),
+              QStringLiteral("bin/qlnmsg"), QStringLiteral("lib/quillon-panel/libQuillonCtl.so"),
+              QStringLiteral("share/quillon/Help/Manuale.htm"),
+              QStringLiteral("share/quillon/Help/Manualh.htm"),
+              "share/applications/" + kAppId + ".desktop",
+              "share/applications/" + kAppId + ".Wirefield.desktop",
+              "share/metainfo/" + kAppId + ".metainfo.xml",
+              "etc/xdg/autostart/" + kAppId + ".desktop",
+              QStringLiteral("share/man/man1/quillonpanel.1"),
+              QStringLiteral("share/man/man1/WF.1"), QStringLiteral("share/man/man1/qlnmsg.1"),
+              QStringLiteral("share/doc/quillon-panel/README.md"),
+              QStringLiteral("share/doc/quillon-panel/simulated-card.md"),
+              QStringLiteral("share/doc/quillon-panel/machine.reg")})
+            QTest::newRow(qPrintable(path)) << path;
     }
     void theLayoutIsComplete()
     {
@@ -231,16 +241,18 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("program");
-        QTest::newRow("panel") << "quillonpanel"
+        QTest::newRow("panel") << "share/applications/" + kAppId + ".desktop"
                                << "quillonpanel";
-        QTest::newRow("Wirefield") << "quillon-wirefield"
+        QTest::newRow("Wirefield") << "share/applications/" + kAppId + ".Wirefield.desktop"
                                    << "WF";
+        QTest::newRow("start at login") << "etc/xdg/autostart/" + kAppId + ".desktop"
+                                        << "quillonpanel";
     }
     void theDesktopEntriesStartTheInstalledPrograms()
     {
         QFETCH(QString, entry);
         QFETCH(QString, program);
-        const QString file = Installed("share/applications/" + entry + ".desktop");
+        const QString file = Installed(entry);
         QCOMPARE(QString::fromUtf8(testsupport::ReadFile(file)).section('\n', 0, 0),
                  "[Desktop Entry]");
         QCOMPARE(DesktopValue(file, "Type"), "Application");
@@ -249,6 +261,111 @@ private slots:
         const QString icon = DesktopValue(file, "Icon");
         QVERIFY(QFileInfo::exists(Installed("share/icons/hicolor/48x48/apps/" + icon + ".png")));
         QVERIFY(!DesktopValue(file, "Name").isEmpty());
+    }
+
+    // desktop-file-validate has nothing to say about any installed entry.
+    void everyDesktopEntryValidates_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString& file : installed_.keys())
+            if (file.endsWith(".desktop"))
+                QTest::newRow(qPrintable(file.mid(Prefix().size() + 1))) << file;
+    }
+    void everyDesktopEntryValidates()
+    {
+        QFETCH(QString, file);
+        const testsupport::Finished validate =
+            testsupport::RunProgram("desktop-file-validate", {file});
+        QCOMPARE(validate.status, 0);
+        QCOMPARE(validate.out + validate.err, QByteArray());
+    }
+
+    // appstreamcli finds no error and no warning in the AppStream entry,
+    // alone and beside the desktop entry it launches.
+    void theAppStreamEntryValidates_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("entry") << QStringList{
+            "validate", "--no-net", "--no-color",
+            Installed("share/metainfo/" + kAppId + ".metainfo.xml")};
+        QTest::newRow("tree") << QStringList{"validate-tree", "--no-net", "--no-color", Prefix()};
+    }
+    void theAppStreamEntryValidates()
+    {
+        QFETCH(QStringList, arguments);
+        const testsupport::Finished validate = testsupport::RunProgram("appstreamcli", arguments);
+        const QString report = QString::fromUtf8(validate.out + validate.err);
+        QVERIFY2(validate.status == 0, qPrintable(report));
+        QVERIFY2(report.contains("Validation was successful"), qPrintable(report));
+        const QRegularExpression complaint(QStringLiteral("^\\s*[EW]: "),
+                                           QRegularExpression::MultilineOption);
+        QVERIFY2(!report.contains(complaint), qPrintable(report));
+        QCOMPARE(validate.err, QByteArray());
+    }
+
+    // The AppStream entry speaks of this install: its id and launchable, its
+    // release, its screenshots (the pictures the help pages carry) and the
+    // programs of bin/.
+    void theAppStreamEntryDescribesTheInstall()
+    {
+        QFile file(Installed("share/metainfo/" + kAppId + ".metainfo.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QStringList> texts;
+        QStringList releases;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"release") {
+                releases.append(xml.attributes().value("version").toString());
+                continue;
+            }
+            if (xml.name() == u"id" || xml.name() == u"launchable" || xml.name() == u"image" ||
+                xml.name() == u"binary")
+                texts[xml.name().toString()].append(xml.readElementText());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(texts.value("id"), QStringList{kAppId});
+        QCOMPARE(texts.value("launchable"), QStringList{kAppId + ".desktop"});
+        QVERIFY(QFileInfo(Installed("share/applications/" + kAppId + ".desktop")).isFile());
+        QCOMPARE(releases.value(0), kVersion);
+
+        const QString site =
+            QStringLiteral("https://www.korvane.example/quillon-panel/screenshots/");
+        QVERIFY(!texts.value("image").isEmpty());
+        for (const QString& image : texts.value("image")) {
+            QVERIFY2(image.startsWith(site), qPrintable(image));
+            QVERIFY2(QFileInfo(Installed("share/quillon/Help/images/" + image.mid(site.size())))
+                         .isFile(),
+                     qPrintable(image));
+        }
+        QStringList binaries = texts.value("binary");
+        binaries.sort();
+        QCOMPARE(binaries, QDir(Installed("bin")).entryList(QDir::Files, QDir::Name));
+    }
+
+    // With the prefix /usr the start at login lies in /etc/xdg/autostart,
+    // where the session looks for it, and starts /usr/bin/quillonpanel.
+    void theUsrPrefixStartsThePanelFromEtc()
+    {
+        const QString destination = testsupport::SandboxRoot() + "/destdir";
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DESTDIR", destination);
+        install.setProcessEnvironment(environment);
+        install.start(QStringLiteral(QUILLON_CMAKE), {"--install", kBuildDir, "--prefix", "/usr"});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+                 install.readAll().constData());
+
+        const QString autostart = destination + "/etc/xdg/autostart/" + kAppId + ".desktop";
+        QCOMPARE(DesktopValue(autostart, "Exec"), "/usr/bin/quillonpanel");
+        QCOMPARE(
+            DesktopValue(destination + "/usr/share/applications/" + kAppId + ".desktop", "Exec"),
+            "/usr/bin/quillonpanel");
+        QVERIFY(QFileInfo(destination + "/usr/bin/quillonpanel").isExecutable());
+        QVERIFY(!QFileInfo::exists(destination + "/usr/etc"));
     }
 
     // Each help page shows only what lies beside it: no script, no address

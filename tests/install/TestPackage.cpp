@@ -11,11 +11,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
 const QString kPackageDir = QStringLiteral(QUILLON_PACKAGE_DIR);
 const QString kVersion = QStringLiteral(QUILLON_VERSION);
+const QString kAppId = QStringLiteral(QUILLON_APP_ID);
 
 // Where the package is unpacked; path is absolute, as the package has it.
 QString Unpacked(const QString& path)
@@ -64,6 +66,21 @@ QString PackageVersion()
 {
     return Run("dpkg-deb", {"-f", Package(), "Version"}).output.trimmed();
 }
+// The newest release the software centre shows: the first one listed.
+QString AppStreamVersion()
+{
+    QFile file(Unpacked("/usr/share/metainfo/" + kAppId + ".metainfo.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("release"))
+            return xml.attributes().value(QLatin1String("version")).toString();
+        if (xml.hasError())
+            return {};
+    }
+    return {};
+}
 struct VersionSource
 {
     const char* name;
@@ -73,6 +90,7 @@ const VersionSource kVersionSources[] = {
     {"quillonpanel --version", PanelVersion},
     {"debian/changelog", ChangelogVersion},
     {"the package's control", PackageVersion},
+    {"the AppStream release", AppStreamVersion},
 };
 
 } // namespace
@@ -120,8 +138,13 @@ private slots:
                              "/usr/lib/tmpfiles.d/quillon-panel.conf",
                              "/usr/share/quillon/Help/Manuale.htm",
                              "/usr/share/quillon/Help/Manualh.htm",
-                             "/usr/share/applications/quillonpanel.desktop",
-                             "/usr/share/applications/quillon-wirefield.desktop",
+                             "/usr/share/applications/" + kAppId + ".desktop",
+                             "/usr/share/applications/" + kAppId + ".Wirefield.desktop",
+                             "/usr/share/metainfo/" + kAppId + ".metainfo.xml",
+                             "/etc/xdg/autostart/" + kAppId + ".desktop",
+                             "/usr/share/man/man1/quillonpanel.1.gz",
+                             "/usr/share/man/man1/WF.1.gz",
+                             "/usr/share/man/man1/qlnmsg.1.gz",
                              "/usr/share/doc/quillon-panel/copyright"};
         for (const int size : {16, 32, 48, 64, 128, 256})
             paths
@@ -136,21 +159,26 @@ private slots:
         QVERIFY(QFileInfo(Unpacked(path)).isFile());
     }
 
-    // The package takes whatever `cmake --install` puts in place, under /usr;
-    // debhelper compresses the documentation and the manual pages.
+    // The package takes whatever `cmake --install` puts in place for the
+    // prefix /usr (the start at login in /etc); debhelper compresses the
+    // documentation and the manual pages.
     void theFileListHoldsEverythingTheInstallPutsInPlace()
     {
-        const QString prefix = testsupport::SandboxRoot() + "/prefix";
-        QCOMPARE(Run(QStringLiteral(QUILLON_CMAKE),
-                     {"--install", QStringLiteral(QUILLON_BUILD_DIR), "--prefix", prefix})
-                     .status,
-                 0);
+        const QString root = testsupport::SandboxRoot() + "/destdir";
+        QProcess install;
+        QProcessEnvironment environment = installtest::InstalledEnvironment();
+        environment.insert("DESTDIR", root);
+        install.setProcessEnvironment(environment);
+        install.start(QStringLiteral(QUILLON_CMAKE),
+                      {"--install", QStringLiteral(QUILLON_BUILD_DIR), "--prefix", "/usr"});
+        QVERIFY(install.waitForFinished(120000));
+        QCOMPARE(install.exitCode(), 0);
         QStringList missing;
         int files = 0;
-        QDirIterator it(prefix, QDir::Files | QDir::Hidden | QDir::System,
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            const QString path = "/usr" + it.next().mid(prefix.size());
+            const QString path = it.next().mid(root.size());
             ++files;
             if (!packaged_.contains(path) && !packaged_.contains(path + ".gz"))
                 missing << path;
