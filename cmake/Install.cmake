@@ -2,19 +2,31 @@
 # it the panel reads at run time, laid out the same way in the build tree:
 #
 #   bin/                       quillonpanel, WF, qlnmsg
-#   lib/                       libQuillonCtl.so, found by the panel's RUNPATH $ORIGIN/../lib
+#   lib/quillon-panel/         libQuillonCtl.so, found by the panel's RUNPATH
+#                              $ORIGIN/../lib/quillon-panel (BUILD/bin/, beside the panel, in the build tree)
 #   share/quillon/Help/        the help pages and their pictures (also BUILD/share/...)
 #   share/applications/        the desktop entries of the panel and of WF
 #   share/metainfo/            the panel's AppStream entry
 #   share/icons/hicolor/       the panel icon at each size, drawn by the skin generator
 #   share/man/man1/            the manual pages of man/
-#   share/doc/quillon/         README.md, the simulated card's notes, an example machine key
+#   share/doc/quillon-panel/   README.md, the simulated card's notes, an example machine key
 #   etc/xdg/autostart/         the entry that starts the panel at login; /etc/xdg/autostart
 #                              for the prefix /usr (below)
 #
 # The layout is fixed rather than taken from GNUInstallDirs: the panel finds its
 # help pages (<its folder>/../share/quillon/Help/) and its card library
-# (<its folder>/../lib/) from where it lies.
+# (<its folder>/../lib/quillon-panel/) from where it lies.
+#
+# The card library is a plug-in the panel dlopen()s, not a library anyone
+# links, so it lies in a folder of the package's own rather than in lib/,
+# where the dynamic linker and ldconfig would take it for a shared library of
+# the system (unversioned, without shlibs). The RUNPATH stays relative to the
+# panel ($ORIGIN): lintian takes a RUNPATH of $ORIGIN as the package's own
+# business and raises custom-library-search-path only for absolute folders
+# outside /usr/lib/<package>; so the same panel finds its own library in any
+# prefix of `./run install`, in the package installed under /usr, and in a
+# package merely extracted into some folder, where an absolute
+# /usr/lib/quillon-panel would find the system's library or none.
 
 set(QUILLON_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
 
@@ -57,18 +69,19 @@ add_dependencies(quillon_runtime quillonpanel WF qlnmsg QuillonCtl quillon_help)
 add_custom_target(quillon_installable)
 add_dependencies(quillon_installable quillon_runtime quillon_icons)
 
-set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/quillon-panel")
 install(TARGETS quillonpanel WF qlnmsg RUNTIME DESTINATION bin)
-install(TARGETS QuillonCtl LIBRARY DESTINATION lib)
+install(TARGETS QuillonCtl LIBRARY DESTINATION lib/quillon-panel)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION share/quillon/Help
   FILES_MATCHING PATTERN "*.htm" PATTERN "*.png")
 install(DIRECTORY ${QUILLON_SHARE_DIR}/icons DESTINATION share)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/help/machine.reg
-  DESTINATION share/doc/quillon)
-install(FILES ${PROJECT_SOURCE_DIR}/cardsim/README.md DESTINATION share/doc/quillon
+  DESTINATION share/doc/quillon-panel)
+install(FILES ${PROJECT_SOURCE_DIR}/cardsim/README.md DESTINATION share/doc/quillon-panel
   RENAME simulated-card.md)
 
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/${QUILLON_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# Whatever manual pages man/ holds, so a new page needs no rule of its own.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/man/ DESTINATION share/man/man1 FILES_MATCHING PATTERN "*.1")
 
 # quillon_install_desktop_entry(TEMPLATE FOLDER) configures TEMPLATE into

@@ -2,8 +2,8 @@
 // the test's own, and the installed programs run from there.
 #include "card/CardContext.h"
 #include "platform/IniFile.h"
-#include "platform/LocalChannel.h"
 #include "platform/MachineKey.h"
+#include "tests/install/InstalledPanel.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -40,11 +40,6 @@ QString LastSettingFile()
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
 }
 
-QString LogFile()
-{
-    return testsupport::SandboxRoot() + "/sim.log";
-}
-
 // Every file under the prefix with its size and modification time.
 QMap<QString, QString> PrefixListing()
 {
@@ -60,41 +55,10 @@ QMap<QString, QString> PrefixListing()
     return listing;
 }
 
-// The installed programs find everything from their own folder: nothing of
-// the build tree is named in their environment.
-QProcessEnvironment InstalledEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QUILLONCTL_LIBRARY");
-    environment.remove("LD_LIBRARY_PATH");
-    environment.insert("QUILLON_SIM_LOG", LogFile());
-    environment.insert("PATH", "/usr/bin:/bin");
-    return environment;
-}
-
 // The installed panel running in this test's sandbox; pid 0 when none runs.
 testsupport::SandboxProcess InstalledPanel()
 {
     return testsupport::FindSandboxProcess(Installed("bin/quillonpanel"));
-}
-
-// The card library the process has loaded, by its path.
-QString LoadedCardLibrary(pid_t pid)
-{
-    const QString maps =
-        QString::fromUtf8(testsupport::ReadFile(QStringLiteral("/proc/%1/maps").arg(pid)));
-    for (const QString& line : maps.split('\n')) {
-        const qsizetype path = line.indexOf('/');
-        if (path >= 0 && line.endsWith("/libQuillonCtl.so"))
-            return line.mid(path);
-    }
-    return QString();
-}
-
-bool PanelAnswers()
-{
-    platform::LocalClient client;
-    return client.Connect("Qlnpan", 200);
 }
 
 // The value of a key of a desktop entry's main group.
@@ -166,7 +130,7 @@ private slots:
     {
         testsupport::ClearProfile();
         QFile::remove(LastSettingFile());
-        QFile::remove(LogFile());
+        QFile::remove(installtest::SimLog());
     }
 
     // Running the installed programs writes only into the user's folders.
@@ -182,7 +146,7 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const QString& path :
              {QStringLiteral("bin/quillonpanel"), QStringLiteral("bin/WF"),
-              QStringLiteral("bin/qlnmsg"), QStringLiteral("lib/libQuillonCtl.so"),
+              QStringLiteral("bin/qlnmsg"), QStringLiteral("lib/quillon-panel/libQuillonCtl.so"),
               QStringLiteral("share/quillon/Help/Manuale.htm"),
               QStringLiteral("share/quillon/Help/Manualh.htm"),
               "share/applications/" + kAppId + ".desktop",
@@ -191,9 +155,9 @@ private slots:
               "etc/xdg/autostart/" + kAppId + ".desktop",
               QStringLiteral("share/man/man1/quillonpanel.1"),
               QStringLiteral("share/man/man1/WF.1"), QStringLiteral("share/man/man1/qlnmsg.1"),
-              QStringLiteral("share/doc/quillon/README.md"),
-              QStringLiteral("share/doc/quillon/simulated-card.md"),
-              QStringLiteral("share/doc/quillon/machine.reg")})
+              QStringLiteral("share/doc/quillon-panel/README.md"),
+              QStringLiteral("share/doc/quillon-panel/simulated-card.md"),
+              QStringLiteral("share/doc/quillon-panel/machine.reg")})
             QTest::newRow(qPrintable(path)) << path;
     }
     void theLayoutIsComplete()
@@ -206,13 +170,22 @@ private slots:
             QVERIFY(file.isExecutable());
     }
 
+    // The card library is the panel's plug-in, in a folder of its own: none
+    // lies where the dynamic linker and ldconfig look for the system's.
+    void theCardLibraryIsPrivate()
+    {
+        QVERIFY(QFileInfo(Installed("lib/quillon-panel/libQuillonCtl.so")).isFile());
+        QCOMPARE(QDir(Installed("lib")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList());
+    }
+
     // Installed without their symbols and debugging information, which the
     // build tree keeps; the library keeps the operations the panel looks up.
     void theProgramsAreStripped_data()
     {
         QTest::addColumn<QString>("path");
         for (const char* path :
-             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/libQuillonCtl.so"})
+             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/quillon-panel/libQuillonCtl.so"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void theProgramsAreStripped()
@@ -237,7 +210,7 @@ private slots:
     {
         QFETCH(QString, program);
         QProcess run;
-        run.setProcessEnvironment(InstalledEnvironment());
+        run.setProcessEnvironment(installtest::InstalledEnvironment());
         run.start(Installed("bin/" + program), {"--version"});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
@@ -433,7 +406,7 @@ private slots:
     void theExampleMachineKeyReads()
     {
         const platform::MachineKey key =
-            platform::MachineKey::Load(Installed("share/doc/quillon/machine.reg"));
+            platform::MachineKey::Load(Installed("share/doc/quillon-panel/machine.reg"));
         const auto kind = key.Value(card::kMachineKeyPath, "KindOfCard");
         QVERIFY(kind.has_value());
         QCOMPARE(kind->type, platform::RegistryValue::Type::Dword);
@@ -445,30 +418,14 @@ private slots:
     }
 
     // With QUILLONCTL_LIBRARY unset the panel finds the installed library
-    // through its own folder, and SIGTERM saves into the user's data folder.
+    // through its RUNPATH, and SIGTERM saves into the user's data folder.
     void theInstalledPanelRunsOnTheInstalledLibrary()
     {
         testsupport::SetProfileValue("Setup/OpenState", 1);
-        QProcess panel;
-        panel.setProcessEnvironment(InstalledEnvironment());
-        panel.setProcessChannelMode(QProcess::ForwardedChannels);
-        panel.start(Installed("bin/quillonpanel"));
-        QVERIFY(panel.waitForStarted(10000));
-        // A panel that finds no card library ends at once with status 1.
-        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers() || panel.state() != QProcess::Running, 20000);
-        QCOMPARE(panel.state(), QProcess::Running);
-        // Start-up has reached the card once the routing is sent.
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFRouter"), 20000);
-        const auto pid = static_cast<pid_t>(panel.processId());
-        QCOMPARE(LoadedCardLibrary(pid),
-                 QFileInfo(Installed("lib/libQuillonCtl.so")).canonicalFilePath());
-        QCOMPARE(testsupport::ReadFile(LogFile()).split('\n').first(),
-                 QByteArray("DLLGetVer -> 2049"));
-
-        ::kill(pid, SIGTERM);
-        QVERIFY(panel.waitForFinished(20000));
-        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(panel.exitCode(), 0);
+        installtest::RunOnItsLibraryUntilTerminated(
+            Installed("bin/quillonpanel"), Installed("lib/quillon-panel/libQuillonCtl.so"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QFileInfo(LastSettingFile()).isFile());
         QCOMPARE(platform::IniFile(LastSettingFile()).ReadInt("Inner", "SpdifOut_Card0", -1), 33);
     }
@@ -478,7 +435,7 @@ private slots:
     void theInstalledLauncherStartsTheInstalledPanel()
     {
         QProcess launcher;
-        launcher.setProcessEnvironment(InstalledEnvironment());
+        launcher.setProcessEnvironment(installtest::InstalledEnvironment());
         launcher.setProcessChannelMode(QProcess::ForwardedChannels);
         launcher.start(Installed("bin/WF"));
         QVERIFY(launcher.waitForFinished(10000));
@@ -489,12 +446,12 @@ private slots:
         const testsupport::SandboxProcess panel = InstalledPanel();
         QCOMPARE(panel.commandLine.mid(1), QStringList{"/WF.EXE"});
         const pid_t pid = panel.pid;
-        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(installtest::PanelAnswers(), 20000);
         // Only the Wirefield page reads the card's sources back on every tick.
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFGetOutPort12Src"),
-                                 20000);
-        QCOMPARE(LoadedCardLibrary(pid),
-                 QFileInfo(Installed("lib/libQuillonCtl.so")).canonicalFilePath());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            testsupport::ReadFile(installtest::SimLog()).contains("_WFGetOutPort12Src"), 20000);
+        QCOMPARE(installtest::LoadedCardLibrary(pid),
+                 QFileInfo(Installed("lib/quillon-panel/libQuillonCtl.so")).canonicalFilePath());
 
         ::kill(pid, SIGTERM);
         QTRY_COMPARE_WITH_TIMEOUT(InstalledPanel().pid, pid_t(0), 20000);
