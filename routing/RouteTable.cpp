@@ -8,8 +8,9 @@ bool SourceFeeds(int outputPort, int source)
         return true;
     if (source == jack::ExtMixer)
         return outputPort == jack::SpdifOutPort || outputPort == jack::Output12;
-    const int ownWave =
-        outputPort == jack::SpdifOutPort ? jack::WaveSpdifOut : outputPort + jack::WaveOut12 - jack::Output12;
+    const int ownWave = outputPort == jack::SpdifOutPort
+                            ? jack::WaveSpdifOut
+                            : outputPort + jack::WaveOut12 - jack::Output12;
     return source == ownWave;
 }
 
