@@ -3,6 +3,7 @@
 #include "app/PanelWindow.h"
 #include "card/CardLibrary.h"
 #include "platform/Command.h"
+#include "platform/Folders.h"
 #include "platform/LocalChannel.h"
 
 #include <QEvent>
@@ -32,6 +33,20 @@ void OnSignal(int)
 void PrintError(const QString& text)
 {
     std::fprintf(stderr, "quillonpanel: %s\n", qPrintable(text));
+}
+
+// Who drives the cards, as far as /proc tells.
+QString MachineHeldText(const QString& lockPath)
+{
+    const pid_t pid = platform::FileLock::KernelHolder(lockPath);
+    const QString user = platform::FileLock::HolderUser(pid);
+    QString holder = user.isEmpty() ? QStringLiteral("another panel")
+                                    : QStringLiteral("the panel of user %1").arg(user);
+    if (pid > 0)
+        holder += QStringLiteral(" (process %1)").arg(pid);
+    return QStringLiteral(
+               "the cards of this machine are driven by %1; one panel drives them at a time")
+        .arg(holder);
 }
 
 } // namespace
@@ -84,6 +99,23 @@ int PanelApp::Start()
                 .arg(error));
         return 1;
     case platform::LocalServer::Claim::Claimed:
+        break;
+    }
+
+    // One panel drives the machine's cards: another user's session (a second
+    // seat, a switched user) may run one. Asked before the card library is
+    // loaded; held until the process ends.
+    const QString machineLockPath = platform::folders::MachineLockPath();
+    switch (machineLock_.TryLockReadOnly(machineLockPath, &error)) {
+    case platform::FileLock::Result::Held:
+        PrintError(MachineHeldText(machineLockPath));
+        return 1;
+    case platform::FileLock::Result::Failed:
+        PrintError(QStringLiteral("cannot make sure no other panel drives the cards of this "
+                                  "machine (%1); the panel does not start")
+                       .arg(error));
+        return 1;
+    case platform::FileLock::Result::Taken:
         break;
     }
 

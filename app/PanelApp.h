@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileLock.h"
+
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -17,8 +19,9 @@ namespace app {
 
 class PanelWindow;
 
-// The application: hands over to a panel that already runs, else loads the
-// card library, starts the main window and serves the panel's local server.
+// The application: hands over to a panel of this user that already runs,
+// else takes the machine's cards from every other panel, loads the card
+// library, starts the main window and serves the panel's local server.
 class PanelApp : public QObject
 {
     Q_OBJECT
@@ -53,6 +56,8 @@ private:
 
     QStringList arguments_;
     std::unique_ptr<platform::LocalServer> server_;
+    // Held from before the card library is loaded until the process ends.
+    platform::FileLock machineLock_;
     std::unique_ptr<card::CardLibrary> library_;
     std::unique_ptr<PanelWindow> window_;
     QSocketNotifier* signalNotifier_ = nullptr;

@@ -17,6 +17,26 @@ mixer::RequestAnswer Rejected(const QString& why)
     return {false, why};
 }
 
+// A routing request's outcome: nothing when done, else why not.
+mixer::RequestAnswer Routed(const std::optional<QString>& refusal)
+{
+    return refusal ? Rejected(*refusal) : mixer::RequestAnswer{};
+}
+
+// The routing names as `names` lists them, KIND<TAB>NAME a line.
+QStringList RoutingNames(const routing::RouteNames& names)
+{
+    QStringList lines;
+    const std::pair<const char*, const QStringList&> kinds[] = {{"port", names.ports},
+                                                                 {"boxjack", names.boxJacks},
+                                                                 {"output", names.outputs},
+                                                                 {"source", names.sources}};
+    for (const auto& [kind, list] : kinds)
+        for (const QString& name : list)
+            lines << QLatin1String(kind) + u'\t' + name;
+    return lines;
+}
+
 QString Indented(const QStringList& lines, int by)
 {
     QString text;
@@ -28,28 +48,39 @@ QString Indented(const QStringList& lines, int by)
 } // namespace
 
 RemoteRequests::RemoteRequests(Context context)
-    : ctx_(std::move(context)), mixer_(ctx_.ctl, ctx_.cards, ctx_.mixer, ctx_.commands)
+    : ctx_(std::move(context)), mixer_(ctx_.ctl, ctx_.cards, ctx_.mixer, ctx_.commands),
+      routing_(ctx_.ctl, ctx_.cards, ctx_.routing, ctx_.shell)
 {
     // A verb is a row of card::request's table and one row here.
     handlers_ = {
-        {"volume", true, true, [this](const QStringList& w) { return mixer_.Volume(w); }},
-        {"pan", true, true, [this](const QStringList& w) { return mixer_.Pan(w); }},
-        {"mute", true, true, [this](const QStringList& w) { return mixer_.Mute(w); }},
-        {"solo", true, true, [this](const QStringList& w) { return mixer_.Solo(w); }},
-        {"preset", true, true, [this](const QStringList& w) { return mixer_.Preset(w); }},
-        {"selector", true, true, [this](const QStringList& w) { return mixer_.Selector(w); }},
-        {"state", false, false, [this](const QStringList& w) { return State(w); }},
-        {"names", true, false, [this](const QStringList&) { return Names(); }},
+        {"volume", true, true, [this](int, const QStringList& w) { return mixer_.Volume(w); }},
+        {"pan", true, true, [this](int, const QStringList& w) { return mixer_.Pan(w); }},
+        {"mute", true, true, [this](int, const QStringList& w) { return mixer_.Mute(w); }},
+        {"solo", true, true, [this](int, const QStringList& w) { return mixer_.Solo(w); }},
+        {"preset", true, true, [this](int, const QStringList& w) { return mixer_.Preset(w); }},
+        {"selector", true, true, [this](int, const QStringList& w) { return mixer_.Selector(w); }},
+        {"link", true, true,
+         [this](int, const QStringList& w) { return Routed(routing_.Link(w[0], w[1])); }},
+        {"unlink", true, true,
+         [this](int, const QStringList& w) { return Routed(routing_.Unlink(w[0])); }},
+        {"source", true, true,
+         [this](int, const QStringList& w) { return Routed(routing_.Source(w[0], w[1])); }},
+        {"state", false, false, [this](int, const QStringList& w) { return State(w); }},
+        {"names", true, false, [this](int card, const QStringList&) { return Names(card); }},
     };
-    // Each card's part of `state` and `names`; the routing and boxes of a
-    // card are one more row here, beside the mixer's.
+    // Each card's part of `state` and `names`.
     sections_ = {
-        {"mixer", [this] { return mixer_.ReadState(); }, &mixer::MixerRequests::StateText,
-         [this] { return mixer_.Names(); }},
+        {"routing", [this](int card) { return routing_.State(card); },
+         [this](const QJsonObject& routing) {
+             return routing_.StateLines(routing.value(QStringLiteral("card")).toInt() - 1);
+         },
+         [this](int card) { return RoutingNames(routing_.Names(card)); }},
+        {"mixer", [this](int) { return mixer_.ReadState(); }, &mixer::MixerRequests::StateText,
+         [this](int) { return mixer_.Names(); }},
         {"hardware",
-         [this] { return hwsettings::ToJson(hwsettings::ReadHardwareValues(ctx_.ctl)); },
+         [this](int) { return hwsettings::ToJson(hwsettings::ReadHardwareValues(ctx_.ctl)); },
          [](const QJsonObject& hardware) { return QStringList{hwsettings::ToText(hardware)}; },
-         [] { return QStringList(); }},
+         [](int) { return QStringList(); }},
     };
 }
 
@@ -73,6 +104,7 @@ RemoteRequests::Answer RemoteRequests::Dispatch(const QStringList& words)
         return Rejected(QStringLiteral("no verb \"%1\" takes %2 words").arg(verb).arg(rest.size()));
     if (handler->changes && ctx_.modalBusy)
         return Rejected(QStringLiteral("a dialog of the panel is open; close it and ask again"));
+    int card = -1;
     if (handler->onCard) {
         const QString word = rest.takeFirst();
         bool isNumber = false;
@@ -81,10 +113,11 @@ RemoteRequests::Answer RemoteRequests::Dispatch(const QStringList& words)
             return Rejected(QStringLiteral("no card \"%1\"; the cards are 1 to %2")
                                 .arg(word)
                                 .arg(ctx_.cards.cardCount));
-        if (handler->changes && number - 1 != ctx_.cards.currentCard)
-            ctx_.selectCard(number - 1);
+        card = number - 1;
+        if (handler->changes && card != ctx_.cards.currentCard)
+            ctx_.selectCard(card);
     }
-    return handler->run(rest);
+    return handler->run(card, rest);
 }
 
 RemoteRequests::Answer RemoteRequests::State(const QStringList& words)
@@ -102,7 +135,7 @@ RemoteRequests::Answer RemoteRequests::State(const QStringList& words)
         QJsonObject values{{QStringLiteral("card"), card + 1},
                            {QStringLiteral("current"), card == current}};
         for (const Section& section : sections_)
-            values[QLatin1String(section.key)] = section.read();
+            values[QLatin1String(section.key)] = section.read(card);
         if (card != current)
             ctx_.ctl.WFSetCardNumber(current);
         cards.append(values);
@@ -126,11 +159,11 @@ RemoteRequests::Answer RemoteRequests::State(const QStringList& words)
     return {true, text};
 }
 
-RemoteRequests::Answer RemoteRequests::Names()
+RemoteRequests::Answer RemoteRequests::Names(int card)
 {
     QStringList names;
     for (const Section& section : sections_)
-        names << section.names();
+        names << section.names(card);
     return {true, Indented(names, 0)};
 }
 

@@ -16,9 +16,16 @@ constexpr auto kVerbs = std::to_array<Verb>({
     {"solo", "CARD STRIP SIDE STATE", 4, 4, "press a solo button: STATE on, off, 1 or 0"},
     {"preset", "CARD N", 2, 2, "load preset N (1-4) as a click on its button does"},
     {"selector", "CARD SELECTOR ENTRY", 3, 3, "choose an output source selector's entry"},
+    {"link", "CARD PORT BOXJACK", 3, 3,
+     "link an input port to a box jack, as a drag onto\n"
+     "the jack: \"Input 1/2\" \"Veyra A 1 In 1,2\""},
+    {"unlink", "CARD PORT", 2, 2, "unlink an input port, as a click on it"},
+    {"source", "CARD OUTPUT SOURCE", 3, 3,
+     "choose what feeds an output port, as a drag:\n"
+     "\"Output 1/2\" \"Input 3/4\""},
     {"state", "[--json]", 0, 1,
-     "print every card's mixer and hardware values;\n"
-     "one JSON object with --json"},
+     "print every card's routing, boxes, mixer and\n"
+     "hardware values; one JSON object with --json"},
     {"names", "CARD", 1, 1, "print the names the verbs take on that card, one a line"},
 });
 

@@ -2,16 +2,32 @@
 # it the panel reads at run time, laid out the same way in the build tree:
 #
 #   bin/                       quillonpanel, WF, qlnmsg
-#   lib/                       libQuillonCtl.so, found by the panel's RUNPATH $ORIGIN/../lib
+#   lib/quillon-panel/         libQuillonCtl.so, found by the panel's RUNPATH
+#                              $ORIGIN/../lib/quillon-panel (BUILD/bin/, beside the panel, in the build tree)
 #   share/quillon/Help/        the help pages and their pictures (also BUILD/share/...)
 #   share/applications/        the desktop entries of the panel and of WF
+#   share/metainfo/            the panel's AppStream entry
 #   share/icons/hicolor/       the panel icon at each size, drawn by the skin generator
-#   share/doc/quillon/         README.md, the simulated card's notes, an example machine key
+#   share/man/man1/            the manual pages of man/
+#   share/doc/quillon-panel/   README.md, the simulated card's notes, an example machine key
+#   etc/xdg/autostart/         the entry that starts the panel at login; /etc/xdg/autostart
+#                              for the prefix /usr (below)
 #   share/bash-completion/completions/qlnmsg   qlnmsg's bash completion
 #
 # The layout is fixed rather than taken from GNUInstallDirs: the panel finds its
 # help pages (<its folder>/../share/quillon/Help/) and its card library
-# (<its folder>/../lib/) from where it lies.
+# (<its folder>/../lib/quillon-panel/) from where it lies.
+#
+# The card library is a plug-in the panel dlopen()s, not a library anyone
+# links, so it lies in a folder of the package's own rather than in lib/,
+# where the dynamic linker and ldconfig would take it for a shared library of
+# the system (unversioned, without shlibs). The RUNPATH stays relative to the
+# panel ($ORIGIN): lintian takes a RUNPATH of $ORIGIN as the package's own
+# business and raises custom-library-search-path only for absolute folders
+# outside /usr/lib/<package>; so the same panel finds its own library in any
+# prefix of `./run install`, in the package installed under /usr, and in a
+# package merely extracted into some folder, where an absolute
+# /usr/lib/quillon-panel would find the system's library or none.
 
 set(QUILLON_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
 
@@ -54,28 +70,49 @@ add_dependencies(quillon_runtime quillonpanel WF qlnmsg QuillonCtl quillon_help)
 add_custom_target(quillon_installable)
 add_dependencies(quillon_installable quillon_runtime quillon_icons)
 
-set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
+set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/quillon-panel")
 install(TARGETS quillonpanel WF qlnmsg RUNTIME DESTINATION bin)
-install(TARGETS QuillonCtl LIBRARY DESTINATION lib)
+install(TARGETS QuillonCtl LIBRARY DESTINATION lib/quillon-panel)
 install(FILES ${PROJECT_SOURCE_DIR}/card/qlnmsg/qlnmsg.bash-completion
   DESTINATION share/bash-completion/completions RENAME qlnmsg)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION share/quillon/Help
   FILES_MATCHING PATTERN "*.htm" PATTERN "*.png")
 install(DIRECTORY ${QUILLON_SHARE_DIR}/icons DESTINATION share)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/help/machine.reg
-  DESTINATION share/doc/quillon)
-install(FILES ${PROJECT_SOURCE_DIR}/cardsim/README.md DESTINATION share/doc/quillon
+  DESTINATION share/doc/quillon-panel)
+install(FILES ${PROJECT_SOURCE_DIR}/cardsim/README.md DESTINATION share/doc/quillon-panel
   RENAME simulated-card.md)
 
-# The desktop entries name the programs by their installed path, so they also
-# start from a prefix that is not on PATH; the prefix is the one given to
-# `cmake --install`, known only then.
-foreach(_entry quillonpanel quillon-wirefield)
+install(FILES ${PROJECT_SOURCE_DIR}/desktop/${QUILLON_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# Whatever manual pages man/ holds, so a new page needs no rule of its own.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/man/ DESTINATION share/man/man1 FILES_MATCHING PATTERN "*.1")
+
+# quillon_install_desktop_entry(TEMPLATE FOLDER) configures TEMPLATE into
+# PREFIX/FOLDER. The desktop entries name the programs by their installed
+# path, so they also start from a prefix that is not on PATH; the prefix is
+# the one given to `cmake --install`, known only then.
+# The session reads the autostart entries from $XDG_CONFIG_DIRS/autostart,
+# /etc/xdg/autostart unless the desktop says otherwise, and never from
+# /usr/etc. So for the prefix /usr (the Debian package's) a FOLDER in etc/
+# lies in /etc, as GNUInstallDirs puts that prefix's configuration; any
+# other prefix keeps it inside (PREFIX/etc/xdg/autostart, read where
+# XDG_CONFIG_DIRS holds PREFIX/etc/xdg), so an install into a folder of
+# one's own writes nothing outside it.
+function(quillon_install_desktop_entry template folder)
+  get_filename_component(_name ${template} NAME)
+  string(REGEX REPLACE "\\.in$" "" _name ${_name})
   install(CODE "
     set(QUILLON_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/bin\")
-    set(_entry_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/${_entry}.desktop\")
+    set(_entry_folder \"\${CMAKE_INSTALL_PREFIX}/${folder}\")
+    if(\"${folder}\" MATCHES \"^etc/\" AND CMAKE_INSTALL_PREFIX MATCHES \"^/usr/*$\")
+      set(_entry_folder \"/${folder}\")
+    endif()
+    set(_entry_file \"\$ENV{DESTDIR}\${_entry_folder}/${_name}\")
     message(STATUS \"Installing: \${_entry_file}\")
-    configure_file(\"${PROJECT_SOURCE_DIR}/desktop/${_entry}.desktop.in\" \"\${_entry_file}\" @ONLY)
+    configure_file(\"${PROJECT_SOURCE_DIR}/${template}\" \"\${_entry_file}\" @ONLY)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_entry_file}\")
   ")
-endforeach()
+endfunction()
+quillon_install_desktop_entry(desktop/${QUILLON_APP_ID}.desktop.in share/applications)
+quillon_install_desktop_entry(desktop/${QUILLON_APP_ID}.Wirefield.desktop.in share/applications)
+quillon_install_desktop_entry(desktop/autostart/${QUILLON_APP_ID}.desktop.in etc/xdg/autostart)

@@ -7,7 +7,9 @@
 #
 # Each edition runs in a home of its own with a prepared card: a last-setting
 # file (boxes, links, sources) and the simulated card's state file (volumes,
-# pans, mutes), the files a user's earlier session would have left. The pages
+# pans, mutes), the files a user's earlier session would have left, and a
+# machine lock of its own, so a panel the user runs meanwhile keeps none of
+# them out (QUILLON_MACHINE_LOCK). The pages
 # are reached with the page keys and the header's buttons, as a user does;
 # xdotool types and clicks, ImageMagick's import takes the pictures.
 set -euo pipefail
@@ -150,6 +152,7 @@ start_panel() {
     HOME="$home/home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_RUNTIME_DIR="$home/runtime" QUILLON_MACHINE_KEY="$home/machine.reg" \
     QUILLON_SYSTEM_DIR="$home/system" QUILLON_SIM_STATE="$home/sim/state" QUILLON_SIM_CARDS="$cards" \
+    QUILLON_MACHINE_LOCK="$home/machine.lock" \
     QUILLONCTL_LIBRARY="$build/bin/libQuillonCtl.so" \
     "$build/bin/quillonpanel" "$@" >"$home/panel.log" 2>&1 &
   panel=$!

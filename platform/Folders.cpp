@@ -30,6 +30,12 @@ QString SystemDir()
     return dir;
 }
 
+QString MachineLockPath()
+{
+    const QString path = qEnvironmentVariable("QUILLON_MACHINE_LOCK");
+    return path.isEmpty() ? QStringLiteral("/run/lock/quillon-panel.lock") : path;
+}
+
 QString ProgramDataDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

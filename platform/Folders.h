@@ -8,6 +8,11 @@ namespace platform::folders {
 // QUILLON_SYSTEM_DIR, default /etc/quillon. Without a trailing slash.
 QString SystemDir();
 
+// The file whose lock says which panel drives the machine's cards, one
+// place for every user: QUILLON_MACHINE_LOCK, default
+// /run/lock/quillon-panel.lock.
+QString MachineLockPath();
+
 // The per-user stand-in for the panel's program folder, where the panel keeps
 // the data it kept beside its program: $XDG_DATA_HOME/Quillon/Panel/, with a
 // trailing slash. The executable's own folder is never written.

@@ -34,21 +34,11 @@ int BoxWithJackAt(const RoutingModel& model, int card, int jackIndex, Point p, i
     return found;
 }
 
-bool SourceAllowedFor(int output, int source)
-{
-    if (source >= jack::SpdifInSource && source <= jack::Input78Source)
-        return true;
-    if (source == jack::ExtMixer)
-        return output == jack::SpdifOutPort || output == jack::Output12;
-    const int ownWave = output == jack::SpdifOutPort ? jack::WaveSpdifOut : output + 21;
-    return source == ownWave;
-}
-
 int SourceAt(JackLayout layout, int output, Point p)
 {
     for (int source = jack::ExtMixer; source <= jack::WaveSpdifOut; ++source)
         if (In(layout, source, p))
-            return SourceAllowedFor(output, source) ? source : 0;
+            return SourceFeeds(output, source) ? source : 0;
     return 0;
 }
 
@@ -122,6 +112,30 @@ int HitTestDrop(const RoutingModel& model, int card, JackLayout layout, int sour
                                                 : 0;
     default:
         return 0;
+    }
+}
+
+int FittingBoxJack(int portCode, int boxKind, bool masterOnInput12)
+{
+    const geometry::BoxKindInfo* kind = geometry::FindBoxKind(boxKind);
+    const bool fourJacks = kind && kind->audioJacks == 4;
+    switch (portCode) {
+    case jack::SpdifInPort:
+        return boxKind == boxkind::PlinthSynth ? 0 : -1;
+    case jack::Input12Port:
+        return fourJacks || boxKind == boxkind::CorralMaster || boxKind == boxkind::TesselInput
+                   ? 0
+                   : -1;
+    case jack::Input34Port:
+    case jack::Input56Port:
+    case jack::Input78Port:
+        return fourJacks ? portCode - jack::Input12Port : -1;
+    case jack::Midi1Port:
+        return fourJacks ? 4 : -1;
+    case jack::Output34:
+        return boxKind == boxkind::CorralMaster && masterOnInput12 ? 1 : -1;
+    default:
+        return -1;
     }
 }
 

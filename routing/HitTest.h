@@ -12,6 +12,12 @@ namespace routing {
 int HitTestDrop(const RoutingModel& model, int card, geometry::JackLayout layout, int source,
                 geometry::Point p);
 
+// The jack of a box of this kind (0..3 audio, 4 MIDI) that a drag from this
+// card port fits, which the page lights while the port is pressed; -1 for
+// none. Output 3/4 fits a Corral Master's Rear only while the master's Front
+// links Input 1/2.
+int FittingBoxJack(int portCode, int boxKind, bool masterOnInput12);
+
 // The card jack at p in the fixed test order, or 0; the ADAT edition stops
 // after Wave S/PDIF Out (its input ports cannot be pressed).
 int HitCardJack(geometry::JackLayout layout, geometry::Point p, bool boxless);

@@ -21,46 +21,13 @@ bool IsSource(int code)
     return code >= jack::ExtMixer && code <= jack::WaveSpdifOut;
 }
 
-// The row an output port's source lives in, and whether a source may feed it:
-// the mixer reaches S/PDIF Out and Output 1/2, every input source every
-// output, each wave source only its own output.
-int SourceRow(int outputPort)
-{
-    switch (outputPort) {
-    case jack::SpdifOutPort:
-        return SpdifOut;
-    case jack::Output12:
-        return Outpu1;
-    case jack::Output34:
-        return Outpu2;
-    case jack::Output56:
-        return Outpu3;
-    default:
-        return Outpu4;
-    }
-}
-
-int OwnWave(int outputPort)
-{
-    return outputPort == jack::SpdifOutPort ? jack::WaveSpdifOut : outputPort + 21;
-}
-
-bool SourceAllowed(int outputPort, int source)
-{
-    if (source >= jack::SpdifInSource && source <= jack::Input78Source)
-        return true;
-    if (source == jack::ExtMixer)
-        return outputPort == jack::SpdifOutPort || outputPort == jack::Output12;
-    return source == OwnWave(outputPort);
-}
-
 constexpr std::array<int, 8> kLinkRows{Outpu2B, SpdifIn, Inpu1, Inpu2, Inpu3, Inpu4, Midi1, Midi2};
 
 } // namespace
 
 RouteEditor::RouteEditor(const card::CardApi& ctl, card::CardContext& cards, RoutingModel& model,
-                         platform::PanelShell& shell)
-    : ctl_(ctl), cards_(cards), model_(model), shell_(shell)
+                         platform::PanelShell& shell, Refusal refusal)
+    : ctl_(ctl), cards_(cards), model_(model), shell_(shell), refusal_(refusal)
 {
 }
 
@@ -78,8 +45,7 @@ int RouteEditor::KindOf(int link) const
 
 bool RouteEditor::MasterOnInput12() const
 {
-    const int inpu1 = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)][Inpu1];
-    return inpu1 != 0 && KindOf(inpu1) == kMaster;
+    return model_.MasterOnInput12(cards_.currentCard);
 }
 
 bool RouteEditor::SynthOnSpdifIn() const
@@ -94,8 +60,10 @@ bool RouteEditor::ProbeClockSwitch(int kind)
     const int32_t wanted = kind == 3 || kind == 4 || kind == 5 ? 2 : 1;
     ctl_.SetSysClock(wanted);
     if (ctl_.iClockSource() != wanted) {
-        shell_.ShowMessage(res::LoadString(res::kStrDriversInUse),
-                           res::LoadString(res::kStrAppName), platform::PanelShell::Icon::Warning);
+        if (refusal_ == Refusal::ShowMessage)
+            shell_.ShowMessage(res::LoadString(res::kStrDriversInUse),
+                               res::LoadString(res::kStrAppName),
+                               platform::PanelShell::Icon::Warning);
         return false;
     }
     ctl_.SetSysClock(previous);
@@ -131,34 +99,42 @@ void RouteEditor::Commit(Gesture gesture, const RouteRows& before)
     shell_.Redraw();
 }
 
-void RouteEditor::DropFromCardJack(int jackCode, int targetCode)
+bool RouteEditor::DropFromCardJack(int jackCode, int targetCode)
 {
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (CardRule(jackCode, targetCode))
-        Commit(Gesture::Card, before);
+    if (!CardRule(jackCode, targetCode))
+        return false;
+    Commit(Gesture::Card, before);
+    return true;
 }
 
-void RouteEditor::ClickCardJack(int jackCode)
+bool RouteEditor::ClickCardJack(int jackCode)
 {
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (CardClick(jackCode))
-        Commit(Gesture::Card, before);
+    if (!CardClick(jackCode))
+        return false;
+    Commit(Gesture::Card, before);
+    return true;
 }
 
-void RouteEditor::DropFromBoxJack(int slot, int jack, int targetCode)
+bool RouteEditor::DropFromBoxJack(int slot, int jack, int targetCode)
 {
     const int link = LinkCode(slot);
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (BoxRule(link, KindOf(link), jack, targetCode, false))
-        Commit(Gesture::Box, before);
+    if (!BoxRule(link, KindOf(link), jack, targetCode, false))
+        return false;
+    Commit(Gesture::Box, before);
+    return true;
 }
 
-void RouteEditor::ClickBoxJack(int slot, int jack)
+bool RouteEditor::ClickBoxJack(int slot, int jack)
 {
     const int link = LinkCode(slot);
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (BoxRule(link, KindOf(link), jack, 0, true))
-        Commit(Gesture::Box, before);
+    if (!BoxRule(link, KindOf(link), jack, 0, true))
+        return false;
+    Commit(Gesture::Box, before);
+    return true;
 }
 
 bool RouteEditor::CardRule(int jackCode, int target)
@@ -168,7 +144,7 @@ bool RouteEditor::CardRule(int jackCode, int target)
         (IsSource(jackCode) && IsOutputPort(target))) {
         const int port = IsOutputPort(jackCode) ? jackCode : target;
         const int source = IsSource(jackCode) ? jackCode : target;
-        if (SourceAllowed(port, source))
+        if (SourceFeeds(port, source))
             Row(SourceRow(port)) = source;
         return true;
     }

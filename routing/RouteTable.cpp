@@ -2,6 +2,34 @@
 
 namespace routing {
 
+bool SourceFeeds(int outputPort, int source)
+{
+    if (source >= jack::SpdifInSource && source <= jack::Input78Source)
+        return true;
+    if (source == jack::ExtMixer)
+        return outputPort == jack::SpdifOutPort || outputPort == jack::Output12;
+    const int ownWave = outputPort == jack::SpdifOutPort
+                            ? jack::WaveSpdifOut
+                            : outputPort + jack::WaveOut12 - jack::Output12;
+    return source == ownWave;
+}
+
+int SourceRow(int outputPort)
+{
+    switch (outputPort) {
+    case jack::SpdifOutPort:
+        return SpdifOut;
+    case jack::Output12:
+        return Outpu1;
+    case jack::Output34:
+        return Outpu2;
+    case jack::Output56:
+        return Outpu3;
+    default:
+        return Outpu4;
+    }
+}
+
 int SourceToLibrary(int sourceCode)
 {
     switch (sourceCode) {

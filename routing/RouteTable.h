@@ -68,9 +68,36 @@ inline constexpr std::array<const char*, kRowCount> kRowNames{
     "SpdifOut", "Outpu1", "Outpu2", "Outpu2B", "Outpu3", "Outpu4", "SpdifIn",
     "Inpu1",    "Inpu2",  "Inpu3",  "Inpu4",   "Midi1",  "Midi2"};
 
+// The input ports' link rows in the order the page draws them, and the box
+// jack (0..3 audio, 4 MIDI) each link ends at.
+struct InputLink
+{
+    int row;
+    int port;
+    int jackIndex;
+};
+inline constexpr std::array<InputLink, 7> kInputLinks{{
+    {SpdifIn, jack::SpdifInPort, 0},
+    {Inpu1, jack::Input12Port, 0},
+    {Inpu2, jack::Input34Port, 1},
+    {Inpu3, jack::Input56Port, 2},
+    {Inpu4, jack::Input78Port, 3},
+    {Midi1, jack::Midi1Port, 4},
+    {Midi2, jack::Midi2Port, 4},
+}};
+// Output 3/4's link (Outpu2B) ends at a Corral Master's Rear jack.
+constexpr int kRearJackIndex = 1;
+
 // What a new card starts with: the mixer on S/PDIF Out and Output 1/2, each
 // other output its own wave playback, no links.
 inline constexpr RouteRows kInitialRows{33, 33, 40, 0, 41, 42, 0, 0, 0, 0, 0, 0, 0};
+
+// Whether a source may feed an output port: the mixer reaches S/PDIF Out and
+// Output 1/2, every input source every output, each wave source only its own
+// output.
+bool SourceFeeds(int outputPort, int source);
+// The row an output port's source lives in (SpdifOut, Outpu1 .. Outpu4).
+int SourceRow(int outputPort);
 
 // The value the card-control library takes for a source code.
 int SourceToLibrary(int sourceCode);

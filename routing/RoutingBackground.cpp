@@ -4,6 +4,7 @@
 #include "controls/BitmapHelpers.h"
 #include "resources/CommandIds.h"
 #include "resources/ResourceIds.h"
+#include "routing/HitTest.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -150,35 +151,11 @@ void DrawBox(QPainter& surface, const RoutingBackground& state, const BoxView& b
         if (rect.left != geometry::kBoxColumnX && rect.top != origin.y)
             controls::DrawBitmapAt(surface, picture, rect.left, rect.top);
     };
-    const bool fourJacks = kind->audioJacks == 4;
-    const int litPicture = kind->litJackPicture;
-    switch (state.pressedItem) {
-    case jack::SpdifInPort:
-        if (box.kind == boxkind::PlinthSynth)
-            lit(box.jacks.audio[0], litPicture);
-        break;
-    case jack::Input12Port:
-        if (fourJacks || box.kind == boxkind::CorralMaster || box.kind == boxkind::TesselInput)
-            lit(box.jacks.audio[0], litPicture);
-        break;
-    case jack::Input34Port:
-    case jack::Input56Port:
-    case jack::Input78Port:
-        if (fourJacks)
-            lit(box.jacks.audio[static_cast<std::size_t>(state.pressedItem - jack::Input12Port)],
-                litPicture);
-        break;
-    case jack::Midi1Port:
-        if (fourJacks)
-            lit(box.jacks.midi, res::kBoxLitMidiJack);
-        break;
-    case jack::Output34:
-        if (box.kind == boxkind::CorralMaster && state.masterOnInput12)
-            lit(box.jacks.audio[1], litPicture);
-        break;
-    default:
-        break;
-    }
+    const int fitting = FittingBoxJack(state.pressedItem, box.kind, state.masterOnInput12);
+    if (fitting == 4)
+        lit(box.jacks.midi, res::kBoxLitMidiJack);
+    else if (fitting >= 0)
+        lit(box.jacks.audio[static_cast<std::size_t>(fitting)], kind->litJackPicture);
 }
 
 void DrawClock(QPainter& surface, const RoutingBackground& state)

@@ -62,6 +62,14 @@ bool RoutingModel::CardHolds(int card, int kind) const
                        [kind](const BoxView& box) { return box.kind == kind; });
 }
 
+bool RoutingModel::MasterOnInput12(int card) const
+{
+    if (!card::CardContext::IsTableIndex(card))
+        return false;
+    const int inpu1 = routeTable[static_cast<std::size_t>(card)][Inpu1];
+    return inpu1 != 0 && LinksKind(card, inpu1, boxkind::CorralMaster);
+}
+
 int RoutingModel::PlacedBoxes(int card) const
 {
     if (!card::CardContext::IsTableIndex(card))

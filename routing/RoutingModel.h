@@ -45,6 +45,8 @@ public:
     // Whether the link names a slot holding a box of this kind.
     bool LinksKind(int card, int linkCode, int kind) const;
     bool CardHolds(int card, int kind) const;
+    // Whether Input 1/2 links a Corral Master (its Front jack).
+    bool MasterOnInput12(int card) const;
     int PlacedBoxes(int card) const;
 
     // Sends the whole routing of the current card; the master stays muted

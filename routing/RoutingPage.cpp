@@ -428,8 +428,7 @@ void RoutingPage::ReadPictureState(QSize size)
     state.rateLocked = ctx_.ctl.GetRateLocked() != 0;
 
     RouteRows& rows = Rows();
-    state.masterOnInput12 =
-        rows[Inpu1] != 0 && model.LinksKind(c, rows[Inpu1], boxkind::CorralMaster);
+    state.masterOnInput12 = model.MasterOnInput12(c);
     // Output 3/4 follows the master's Rear jack only while that box is there;
     // links to an emptied slot are dropped.
     const BoxView* master = rows[Outpu2B] != 0 ? model.SlotOfLink(c, rows[Outpu2B]) : nullptr;

@@ -119,7 +119,7 @@ RoutingPicture::Links RoutingPicture::LinksOf(const PictureState& state)
     line(0, jack::SpdifOutPort, SpdifOut, kSpdifOutColour);
     line(1, jack::Output12, Outpu1, kOutPut1);
     if (const BoxView* master = rows[Outpu2B] != 0 ? placedBox(rows[Outpu2B]) : nullptr)
-        curve(2, 0, jack::Output34, *master, 1, kBoxIn2);
+        curve(2, 0, jack::Output34, *master, kRearJackIndex, kBoxIn2);
     else
         line(2, jack::Output34, Outpu2, kOutPut2);
     line(3, jack::Output56, Outpu3, kOutPut3);
@@ -127,28 +127,15 @@ RoutingPicture::Links RoutingPicture::LinksOf(const PictureState& state)
 
     if (state.background.boxlessEdition)
         return links;
-    struct InputLink
-    {
-        int row;
-        int port;
-        int jackIndex;
-        int colourIndex;
-    };
-    static constexpr std::array<InputLink, 7> kInputs{{
-        {SpdifIn, jack::SpdifInPort, 0, kSpdifInColour},
-        {Inpu1, jack::Input12Port, 0, kBoxIn1},
-        {Inpu2, jack::Input34Port, 1, kBoxIn2},
-        {Inpu3, jack::Input56Port, 2, kBoxIn3},
-        {Inpu4, jack::Input78Port, 3, kBoxIn4},
-        {Midi1, jack::Midi1Port, 4, kMidi1Colour},
-        {Midi2, jack::Midi2Port, 4, kMidi2Colour},
-    }};
-    for (std::size_t k = 0; k < kInputs.size(); ++k) {
-        const InputLink& input = kInputs[k];
+    // The colour of each input link, in the order of kInputLinks.
+    static constexpr std::array<int, kInputLinks.size()> kInputColours{
+        kSpdifInColour, kBoxIn1, kBoxIn2, kBoxIn3, kBoxIn4, kMidi1Colour, kMidi2Colour};
+    for (std::size_t k = 0; k < kInputLinks.size(); ++k) {
+        const InputLink& input = kInputLinks[k];
         const int link = rows[static_cast<std::size_t>(input.row)];
         if (const BoxView* box = link != 0 ? placedBox(link) : nullptr)
             curve(5 + k, static_cast<int>(k) + 1, input.port, *box, input.jackIndex,
-                  input.colourIndex);
+                  kInputColours[k]);
     }
     return links;
 }

@@ -3,6 +3,7 @@
 // box's own corner), each jack named as the box names it; the number switch
 // pictures and the lit jacks drawn over them.
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/PixelFont.h"
 #include "resources/skingen/Scale.h"
@@ -42,6 +43,12 @@ const std::array<BoxLook, 9> kLooks{{
     {9, "Veyra B", "8-channel A/D converter", QColor(140, 230, 120)},
 }};
 // clang-format on
+
+// A jack's label, named as the routing requests name it.
+QString JackName(int kind, int jackIndex)
+{
+    return QString::fromLatin1(geometry::BoxJackName(kind, jackIndex));
+}
 
 // A jack rectangle of the geometry in the box's own pixels.
 QRect InBox(const geometry::Rect& r)
@@ -150,8 +157,8 @@ QImage DrawBox(const BoxLook& look, int scale)
     case 3:
         DrawBoxJack(p, InBox(jacks.audio[0]), false);
         DrawBoxJack(p, InBox(jacks.audio[1]), false);
-        labelRight(InBox(jacks.audio[0]), QStringLiteral("Front"));
-        labelRight(InBox(jacks.audio[1]), QStringLiteral("Rear"));
+        labelRight(InBox(jacks.audio[0]), JackName(look.kind, 0));
+        labelRight(InBox(jacks.audio[1]), JackName(look.kind, 1));
         // The monitor level knob of the master.
         {
             const QPointF c(140, 40);
@@ -170,7 +177,7 @@ QImage DrawBox(const BoxLook& look, int scale)
         break;
     case 4: {
         DrawBoxJack(p, InBox(jacks.audio[0]), false);
-        labelRight(InBox(jacks.audio[0]), QStringLiteral("S/PDIF"));
+        labelRight(InBox(jacks.audio[0]), JackName(look.kind, 0));
         // A short keyboard.
         const QRectF keys(110, 26, 70, 30);
         p.fillRect(keys.adjusted(-2, -2, 2, 2), QColor(10, 10, 11));
@@ -186,19 +193,18 @@ QImage DrawBox(const BoxLook& look, int scale)
     }
     case 6:
         DrawBoxJack(p, InBox(jacks.audio[0]), false);
-        labelRight(InBox(jacks.audio[0]), QStringLiteral("In 1,2"));
+        labelRight(InBox(jacks.audio[0]), JackName(look.kind, 0));
         style::DrawLed(p, QPointF(150, 33), 3, look.accent, false);
         style::DrawText(p, QRectF(120, 40, 60, 10), Qt::AlignHCenter, QStringLiteral("SIGNAL"),
                         style::Condensed(7, true), style::colour::kInkDim, 100);
         break;
     default: {
-        constexpr std::array<const char*, 4> kNames{"In 1,2", "In 3,4", "In 5,6", "In 7,8"};
         for (std::size_t i = 0; i < 4; ++i) {
             DrawBoxJack(p, InBox(jacks.audio[i]), false);
-            labelAbove(InBox(jacks.audio[i]), QString::fromLatin1(kNames[i]));
+            labelAbove(InBox(jacks.audio[i]), JackName(look.kind, static_cast<int>(i)));
         }
         DrawBoxJack(p, InBox(jacks.midi), true);
-        labelAbove(InBox(jacks.midi), QStringLiteral("MIDI"));
+        labelAbove(InBox(jacks.midi), JackName(look.kind, 4));
         break;
     }
     }

@@ -3,6 +3,7 @@
 // 7.1 card of kind 6 (467). Every socket comes from the jack table of its
 // layout; the labels name each jack as the routing page does.
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/CardBoard.h"
 #include "resources/skingen/PixelFont.h"
@@ -27,33 +28,37 @@ constexpr int kKind6CardWidth = 698;
 struct Label
 {
     int code;
-    const char* text;
     Side side;
 };
 
 // clang-format off
 constexpr std::array<Label, 5> kOutputLabels{{
-    {17, "S/PDIF Out", Side::Left}, {18, "Output 1/2", Side::Left}, {19, "Output 3/4", Side::Left},
-    {20, "Output 5/6", Side::Left}, {21, "Output 7/8", Side::Left},
+    {17, Side::Left}, {18, Side::Left}, {19, Side::Left}, {20, Side::Left}, {21, Side::Left},
 }};
 constexpr std::array<Label, 11> kSourceLabels{{
-    {33, "Ext.Mixer", Side::Left},     {34, "S/PDIF In", Side::Left},    {35, "Input 1/2", Side::Left},
-    {36, "Input 3/4", Side::Left},     {37, "Input 5/6", Side::Left},    {38, "Input 7/8", Side::Left},
-    {39, "Wave Out 1/2", Side::Left},  {40, "Wave Out 3/4", Side::Left}, {41, "Wave Out 5/6", Side::Left},
-    {42, "Wave Out 7/8", Side::Left},  {43, "Wave S/PDIF Out", Side::Left},
+    {33, Side::Left}, {34, Side::Left}, {35, Side::Left}, {36, Side::Left}, {37, Side::Left},
+    {38, Side::Left}, {39, Side::Left}, {40, Side::Left}, {41, Side::Left}, {42, Side::Left},
+    {43, Side::Left},
 }};
 constexpr std::array<Label, 5> kPortLabels{{
-    {49, "S/PDIF In", Side::Right}, {50, "Input 1/2", Side::Right}, {51, "Input 3/4", Side::Right},
-    {52, "Input 5/6", Side::Right}, {53, "Input 7/8", Side::Right},
+    {49, Side::Right}, {50, Side::Right}, {51, Side::Right}, {52, Side::Right}, {53, Side::Right},
 }};
 // clang-format on
 
+// A jack's label, named as the routing requests name it.
+void DrawNamedLabel(QPainter& p, JackLayout layout, int code, Side side, int gap, int room = 0)
+{
+    card::DrawJackLabel(p, layout, code, QString::fromLatin1(geometry::CardJackName(layout, code)),
+                        side, gap, room);
+}
+
+// The labels of the jacks the layout has.
 void DrawLabels(QPainter& p, JackLayout layout, std::span<const Label> labels, int gap = 4,
                 int room = 0)
 {
     for (const Label& label : labels)
-        card::DrawJackLabel(p, layout, label.code, QString::fromLatin1(label.text), label.side, gap,
-                            room);
+        if (geometry::CardJackName(layout, label.code))
+            DrawNamedLabel(p, layout, label.code, label.side, gap, room);
 }
 
 // Source labels sit between the output column and the sources.
@@ -249,10 +254,7 @@ QImage DrawDvdCard(int scale)
     DrawClockWindow(p, geometry::kClockDisplay, true);
     DrawRouterColumns(p, layout, {33, 39, 40, 41, 42, 43});
     DrawLabels(p, layout, kOutputLabels);
-    for (const Label& label : kSourceLabels)
-        if (!geometry::CardJackRect(layout, label.code).IsEmpty())
-            card::DrawJackLabel(p, layout, label.code, QString::fromLatin1(label.text), label.side,
-                                5, kSourceLabelRoom);
+    DrawLabels(p, layout, kSourceLabels, 5, kSourceLabelRoom);
     DrawLabels(p, layout, kPortLabels, 5);
     DrawMidiLabels(p, layout);
     DrawFrontCaptions(p, layout);
@@ -414,31 +416,26 @@ QImage DrawKind6Card(int scale)
     card::DrawMeterBars(p, layout);
     card::DrawSockets(p, layout);
 
-    for (const auto& [code, text] : {std::pair{18, "Output 1/2"}, std::pair{19, "Output 3/4"},
-                                     std::pair{20, "Output 5/6"}, std::pair{21, "Output 7/8"}})
-        card::DrawJackLabel(p, layout, code, QString::fromLatin1(text), Side::Below, 5);
-    card::DrawJackLabel(p, layout, 17, QStringLiteral("S/PDIF Out"), Side::Right, 6);
+    for (const int code : {18, 19, 20, 21})
+        DrawNamedLabel(p, layout, code, Side::Below, 5);
+    DrawNamedLabel(p, layout, 17, Side::Right, 6);
     const QRect lastOutput = ToQRect(geometry::CardJackRect(layout, 21));
     card::Silk(p, QRectF(lastOutput.left() - 72, lastOutput.top(), 66, lastOutput.height()),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("7.1 OUTPUTS"),
                style::Condensed(8, true), style::colour::kInkDim);
 
-    card::DrawJackLabel(p, layout, 49, QStringLiteral("S/PDIF In"), Side::Left, 6);
-    card::DrawJackLabel(p, layout, 50, QStringLiteral("Input 1/2"), Side::Above, 4);
-    card::DrawJackLabel(p, layout, 51, QStringLiteral("Input 3/4"), Side::Left, 6);
-    card::DrawJackLabel(p, layout, 52, QStringLiteral("Input 5/6"), Side::Left, 6);
-    card::DrawJackLabel(p, layout, 53, QStringLiteral("Input 7/8"), Side::Left, 6);
-    card::DrawJackLabel(p, layout, 69, QStringLiteral("MIDI 1"), Side::Left, 7);
-    card::DrawJackLabel(p, layout, 70, QStringLiteral("MIDI 2"), Side::Left, 7);
+    DrawNamedLabel(p, layout, 49, Side::Left, 6);
+    DrawNamedLabel(p, layout, 50, Side::Above, 4);
+    for (const int code : {51, 52, 53})
+        DrawNamedLabel(p, layout, code, Side::Left, 6);
+    DrawNamedLabel(p, layout, 69, Side::Left, 7);
+    DrawNamedLabel(p, layout, 70, Side::Left, 7);
     DrawCaption(p, 312.5, 126, QStringLiteral("Inputs"));
 
-    for (const auto& [code, text] :
-         {std::pair{33, "Ext.Mixer"}, std::pair{39, "Wave Out 1/2"}, std::pair{40, "Wave Out 3/4"},
-          std::pair{41, "Wave Out 5/6"}, std::pair{42, "Wave Out 7/8"},
-          std::pair{43, "Wave S/PDIF Out"}, std::pair{36, "MIDI Synthesizer"}})
-        card::DrawJackLabel(p, layout, code, QString::fromLatin1(text), Side::Left, 8);
-    card::DrawJackLabel(p, layout, 35, QStringLiteral("Input 1/2"), Side::Above, 5);
-    card::DrawJackLabel(p, layout, 34, QStringLiteral("S/PDIF In"), Side::Above, 5);
+    for (const int code : {33, 39, 40, 41, 42, 43, 36})
+        DrawNamedLabel(p, layout, code, Side::Left, 8);
+    DrawNamedLabel(p, layout, 35, Side::Above, 5);
+    DrawNamedLabel(p, layout, 34, Side::Above, 5);
     DrawCaption(p, 552, 129, QStringLiteral("Sources"));
     card::Silk(p, QRectF(570, 129, 100, 11), Qt::AlignHCenter | Qt::AlignTop,
                QStringLiteral("Level"), style::CaptionFont(), style::colour::kInkDim);

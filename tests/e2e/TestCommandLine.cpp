@@ -8,31 +8,6 @@
 
 namespace {
 
-struct Finished
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// A program that does not end within `patience` milliseconds is killed
-// and counts as failed.
-Finished Run(const QString& program, const QStringList& arguments,
-             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-             int patience = 30000)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Finished result;
-    if (!process.waitForFinished(patience) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.status = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
-
 QString LastSettingFile()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
@@ -73,16 +48,19 @@ private slots:
         environment.remove("WAYLAND_DISPLAY");
         environment.insert("QT_QPA_PLATFORM", "xcb");
 
-        const Finished help = Run(program, {"--help"}, environment);
+        const testsupport::Finished help =
+            testsupport::RunProgram(program, {"--help"}, environment);
         QCOMPARE(help.status, 0);
         QVERIFY2(help.out.startsWith("Usage: " + name), help.out.constData());
         QVERIFY(help.err.isEmpty());
 
-        const Finished version = Run(program, {"--version"}, environment);
+        const testsupport::Finished version =
+            testsupport::RunProgram(program, {"--version"}, environment);
         QCOMPARE(version.status, 0);
         QCOMPARE(version.out, name + " " QUILLON_VERSION "\n");
 
-        const Finished unknown = Run(program, {"--no-such-option"}, environment);
+        const testsupport::Finished unknown =
+            testsupport::RunProgram(program, {"--no-such-option"}, environment);
         QCOMPARE(unknown.status, 2);
         QVERIFY(unknown.out.isEmpty());
         QVERIFY2(unknown.err.contains("unknown option --no-such-option"), unknown.err.constData());
@@ -109,7 +87,8 @@ private slots:
         if (!display.isNull())
             environment.insert("DISPLAY", display);
         environment.insert("QUILLON_SIM_LOG", log);
-        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH), {"/m"}, environment);
+        const testsupport::Finished panel =
+            testsupport::RunProgram(QStringLiteral(QUILLON_PANEL_PATH), {"/m"}, environment);
         QCOMPARE(panel.status, 1);
         QCOMPARE(panel.err,
                  QByteArray("quillonpanel: no display: set DISPLAY or WAYLAND_DISPLAY, or "
@@ -132,8 +111,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLON_BUILD_DIR", QStringLiteral(QUILLON_BUILD_DIR));
-        const Finished run =
-            Run(QStringLiteral(QUILLON_SOURCE_DIR "/run"), arguments, environment, 120000);
+        const testsupport::Finished run = testsupport::RunProgram(
+            QStringLiteral(QUILLON_SOURCE_DIR "/run"), arguments, environment, 120000);
         // The panel's answer to an option it does not know.
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.startsWith("quillonpanel: unknown option --bogus\nUsage: quillonpanel"),
@@ -149,8 +128,8 @@ private slots:
         const QString log = testsupport::SandboxRoot() + "/first-paint.log";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLON_SIM_LOG", log);
-        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH),
-                                   {"/m", "--exit-after-first-paint"}, environment);
+        const testsupport::Finished panel = testsupport::RunProgram(
+            QStringLiteral(QUILLON_PANEL_PATH), {"/m", "--exit-after-first-paint"}, environment);
         QCOMPARE(panel.status, 0);
         QVERIFY(testsupport::ReadFile(log).startsWith("DLLGetVer -> 2049"));
         QVERIFY(!QFile::exists(LastSettingFile()));
@@ -184,8 +163,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // A card powered up freshly at every start reads current.env.
         environment.insert("QUILLON_SIM_STATE", "");
-        const Finished panel = Run(QStringLiteral(QUILLON_PANEL_PATH), {"--exit-after-first-paint"},
-                                   environment, 10000);
+        const testsupport::Finished panel = testsupport::RunProgram(
+            QStringLiteral(QUILLON_PANEL_PATH), {"--exit-after-first-paint"}, environment, 10000);
         QCOMPARE(panel.status, 0);
     }
 };

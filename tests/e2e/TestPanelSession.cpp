@@ -3,6 +3,7 @@
 #include "platform/LocalChannel.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QSettings>
 #include <QTest>
 #include <csignal>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -55,12 +57,44 @@ bool WaitForPanel(QProcess& panel)
     return false;
 }
 
+// Where a panel's session keeps its local server and its card's call log,
+// and the machine lock it meets: the sandbox's own by default. Another user's
+// session on the same machine (a second seat, a switched user) has a runtime
+// folder of its own and the same machine lock.
+struct Session
+{
+    QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString log = LogFile();
+    QString machineLock = qEnvironmentVariable("QUILLON_MACHINE_LOCK");
+};
+
+Session AnotherUsersSession()
+{
+    Session other;
+    other.runtimeDir = Root() + "/other-runtime";
+    other.log = Root() + "/other-sim.log";
+    const QByteArray folder = QFile::encodeName(other.runtimeDir);
+    if (mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        qFatal("cannot make %s", folder.constData());
+    QFile::remove(other.log);
+    return other;
+}
+
+QString UserName()
+{
+    const passwd* user = getpwuid(geteuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+}
+
 void StartPanel(QProcess& panel, int cards, const QStringList& arguments = {},
-                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels,
+                const Session& session = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QUILLON_SIM_CARDS", QString::number(cards));
-    environment.insert("QUILLON_SIM_LOG", LogFile());
+    environment.insert("QUILLON_SIM_LOG", session.log);
+    environment.insert("XDG_RUNTIME_DIR", session.runtimeDir);
+    environment.insert("QUILLON_MACHINE_LOCK", session.machineLock);
     panel.setProcessEnvironment(environment);
     panel.setProcessChannelMode(channels);
     panel.start(kPanel, arguments);
@@ -72,10 +106,10 @@ struct Refused
     int exitCode = -1;
     QByteArray errors;
 };
-Refused StartSecond()
+Refused StartSecond(const Session& session = {})
 {
     QProcess second;
-    StartPanel(second, 1, {}, QProcess::SeparateChannels);
+    StartPanel(second, 1, {}, QProcess::SeparateChannels, session);
     if (!second.waitForFinished(20000)) {
         second.kill();
         second.waitForFinished();
@@ -84,9 +118,9 @@ Refused StartSecond()
     return {second.exitCode(), second.readAllStandardError()};
 }
 
-int LibraryLoads()
+int LibraryLoads(const QString& log = LogFile())
 {
-    return QString::fromUtf8(testsupport::ReadFile(LogFile())).count("DLLGetVer -> ");
+    return QString::fromUtf8(testsupport::ReadFile(log)).count("DLLGetVer -> ");
 }
 
 bool Terminate(QProcess& panel, int signalNumber = SIGTERM)
@@ -295,6 +329,74 @@ private slots:
             QVERIFY(PanelAnswers());
             QVERIFY(Terminate(first));
         }
+    }
+
+    // One panel drives the machine's cards: the panel of another user's
+    // session finds them driven and ends before it loads the card library;
+    // once the first has ended, that user's next start drives them.
+    void anotherUsersPanelFindsTheCardsDriven()
+    {
+        const EndsLeftoverPanel guard;
+        QProcess first;
+        StartPanel(first, 1);
+        QVERIFY(WaitForPanel(first));
+        const Session other = AnotherUsersSession();
+
+        const Refused second = StartSecond(other);
+        QCOMPARE(second.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(second.errors),
+                 QStringLiteral("quillonpanel: the cards of this machine are driven by the panel "
+                                "of user %1 (process %2); one panel drives them at a time\n")
+                     .arg(UserName())
+                     .arg(first.processId()));
+        QVERIFY(testsupport::ReadFile(other.log).isEmpty());
+        QCOMPARE(LibraryLoads(), 1);
+        QVERIFY(PanelAnswers());
+        QVERIFY(Terminate(first));
+
+        QProcess next;
+        StartPanel(next, 1, {}, QProcess::ForwardedChannels, other);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(other.log).contains("_WFRouter"), kStartMs);
+        QCOMPARE(next.state(), QProcess::Running);
+        QVERIFY(Terminate(next));
+        QCOMPARE(LibraryLoads(other.log), 1);
+    }
+
+    // Without the machine's lock no start can tell whether another user's
+    // panel drives the cards, so none runs.
+    void anUnusableMachineLockRunsNoPanel_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no folder") << "no folder"
+                                   << "cannot open %1: No such file or directory";
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "%1 is not a regular file";
+        QTest::newRow("a link in its place") << "link"
+                                             << "%1 is a symbolic link";
+    }
+    void anUnusableMachineLockRunsNoPanel()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Session session;
+        session.machineLock = Root() + "/unusable/" + QString(kind).replace(u' ', u'-');
+        QVERIFY(kind == u"no folder" || QDir().mkpath(Root() + "/unusable"));
+        const QByteArray lock = QFile::encodeName(session.machineLock);
+        if (kind == u"folder")
+            QCOMPARE(mkdir(lock.constData(), 0755), 0);
+        if (kind == u"link")
+            QCOMPARE(
+                symlink(QFile::encodeName(Root() + "/elsewhere").constData(), lock.constData()), 0);
+
+        const Refused refused = StartSecond(session);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(refused.errors),
+                 QStringLiteral("quillonpanel: cannot make sure no other panel drives the cards of "
+                                "this machine (%1); the panel does not start\n")
+                     .arg(reason.arg(session.machineLock)));
+        QCOMPARE(LibraryLoads(), 0);
+        QVERIFY(!QFile::exists(Root() + "/elsewhere"));
     }
 
     void everyEndingSignalSavesLikeExit_data()

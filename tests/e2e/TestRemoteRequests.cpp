@@ -1,10 +1,13 @@
 #include "controls/BitmapHelpers.h"
+#include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/QlnmsgRun.h"
+#include "tests/e2e/VeyraLink.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,8 +36,8 @@ Run Qlnmsg(const QStringList& arguments)
     return e2e::RunQlnmsg(kQlnmsg, arguments, kWaitMs);
 }
 
-// The calls that change something, from line `from` of the log on, as
-// /work/notes' set-log filter reads them: without the reads.
+// The calls that change something, from line `from` of the log on: every
+// tick reads the meters and buttons, so the reads are left out.
 QStringList SettersFrom(int from)
 {
     QStringList setters;
@@ -69,34 +72,39 @@ Point Wave1RightFader()
 
 class Session;
 
-// One comparison: what both sessions do first, the page's gesture, the
-// request that makes the same edit, and what `state --json` shows of card 1.
+// One comparison: the page the panel starts on, what both sessions do
+// first, the page's gesture, the request that makes the same edit, and what
+// `state --json` shows of card 1.
 struct Comparison
 {
     const char* name;
+    const char* page;
     QList<QStringList> prepare;
     std::function<bool(Session&)> gesture;
     QStringList request;
     std::function<bool(const QJsonObject& card)> stateShows;
-    // What the page shows of the edit, the same after the gesture and the request.
+    // What the page shows of the edit, the same after the gesture and the
+    // request, and different before; -1 where the page is not drawn yet.
     std::function<QList<int>(const QImage& page)> pageShows;
 };
 
-// The panel on the display, started on its Mixer page from a fresh card and profile.
+// The panel on the display, started on a page from a fresh card and profile.
 class Session
 {
 public:
     explicit Session(Desktop& display) : display_(display) {}
     ~Session() { End(); }
 
-    bool Start()
+    bool Start(const QString& page)
     {
         testsupport::ClearProfile();
+        // The last-setting file of the session before would bring its boxes back.
+        QDir(qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel").removeRecursively();
         QFile::remove(LogFile());
         QFile::remove(qEnvironmentVariable("QUILLON_SIM_STATE"));
         panel_.setProcessEnvironment(display_.Environment());
         panel_.setProcessChannelMode(QProcess::ForwardedChannels);
-        panel_.start(kPanel, {"/m"});
+        panel_.start(kPanel, {page});
         if (!panel_.waitForStarted(kWaitMs))
             return false;
         return WaitFor([this] { return Window().has_value(); }) &&
@@ -151,6 +159,16 @@ public:
         return true;
     }
 
+    // A press on one point of the page, moved to another and released there.
+    bool Drag(Point from, Point to)
+    {
+        const std::optional<PanelOnScreen> window = Window();
+        if (!window)
+            return false;
+        display_.Drag(window->OnScreen(from), window->OnScreen(to));
+        return true;
+    }
+
 private:
     Desktop& display_;
     QProcess panel_;
@@ -179,7 +197,7 @@ QJsonObject StripSide(const QJsonObject& card, int strip, const char* side)
 const QList<Comparison>& Comparisons()
 {
     static const QList<Comparison> comparisons{
-        {"Wave 1 both to -12 dB",
+        {"Wave 1 both to -12 dB", "/m",
          // From -8 dB one Page Down (four steps) reaches -12 dB; Uniform
          // Volume Control is on in a fresh profile, so the right side follows.
          {{"volume", "1", "Wave 1", "both", "-8"}},
@@ -192,6 +210,26 @@ const QList<Comparison>& Comparisons()
          [](const QImage& page) {
              return QList<int>{ThumbTop(page, Wave1LeftFader()).value_or(-1),
                                ThumbTop(page, Wave1RightFader()).value_or(-1)};
+         }},
+        {"Input 1/2 onto the Veyra A's In 1,2", "/n",
+         // A Veyra A from Add Inputs, in row 1.
+         {{"raw", "0x111", QString::number(cmd::AddVeyraA), "0"}},
+         [](Session& session) {
+             return session.Drag(veyralink::LinkPort(), veyralink::LinkJack());
+         },
+         {"link", "1", "Input 1/2", "Veyra A In 1,2"},
+         [](const QJsonObject& card) {
+             for (const QJsonValue& input :
+                  card.value("routing").toObject().value("inputs").toArray())
+                 if (input.toObject().value("port") == "Input 1/2")
+                     return input.toObject().value("link") == "Veyra A 1 In 1,2";
+             return false;
+         },
+         [](const QImage& page) {
+             if (!veyralink::ShowsBox(page))
+                 return QList<int>{-1};
+             return QList<int>{ShareInColour(page, veyralink::LinkPixels(),
+                                             veyralink::LinkColour()) >= 0.95};
          }},
     };
     return comparisons;
@@ -228,10 +266,14 @@ private slots:
         const Comparison& comparison = Comparisons().at(row);
         const auto run = [&](bool onThePage, QStringList& setters, QList<int>& shown) {
             Session session(display);
-            QVERIFY2(session.Start(), "the panel shows its Mixer page");
+            QVERIFY2(session.Start(comparison.page), "the panel shows its first page");
             for (const QStringList& words : comparison.prepare)
                 QCOMPARE(Qlnmsg(words).exitCode, 0);
-            QVERIFY(WaitFor([&] { return !comparison.pageShows(session.Page()).contains(-1); }));
+            QList<int> before;
+            QVERIFY(WaitFor([&] {
+                before = comparison.pageShows(session.Page());
+                return !before.contains(-1);
+            }));
             const int mark = LogLines();
             if (onThePage) {
                 QVERIFY(comparison.gesture(session));
@@ -243,10 +285,11 @@ private slots:
             QVERIFY2(WaitFor([&] { return comparison.stateShows(Card1State()); }),
                      "state --json shows the edit");
             setters = SettersFrom(mark);
-            QVERIFY(WaitFor([&] {
-                shown = comparison.pageShows(session.Page());
-                return !shown.contains(-1);
-            }));
+            QVERIFY2(WaitFor([&] {
+                         shown = comparison.pageShows(session.Page());
+                         return !shown.contains(-1) && shown != before;
+                     }),
+                     "the page shows the edit");
         };
         QStringList onPage;
         QList<int> pageShown;

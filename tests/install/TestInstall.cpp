@@ -2,8 +2,8 @@
 // the test's own, and the installed programs run from there.
 #include "card/CardContext.h"
 #include "platform/IniFile.h"
-#include "platform/LocalChannel.h"
 #include "platform/MachineKey.h"
+#include "tests/install/InstalledPanel.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <csignal>
 #include <cstring>
 #include <elf.h>
@@ -22,6 +23,7 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(QUILLON_BUILD_DIR);
 const QString kVersion = QStringLiteral(QUILLON_VERSION);
+const QString kAppId = QStringLiteral(QUILLON_APP_ID);
 
 QString Prefix()
 {
@@ -36,11 +38,6 @@ QString Installed(const QString& path)
 QString LastSettingFile()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/Quillon/Panel/$LastSetting$.ns$";
-}
-
-QString LogFile()
-{
-    return testsupport::SandboxRoot() + "/sim.log";
 }
 
 // Every file under the prefix with its size and modification time.
@@ -58,41 +55,10 @@ QMap<QString, QString> PrefixListing()
     return listing;
 }
 
-// The installed programs find everything from their own folder: nothing of
-// the build tree is named in their environment.
-QProcessEnvironment InstalledEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QUILLONCTL_LIBRARY");
-    environment.remove("LD_LIBRARY_PATH");
-    environment.insert("QUILLON_SIM_LOG", LogFile());
-    environment.insert("PATH", "/usr/bin:/bin");
-    return environment;
-}
-
 // The installed panel running in this test's sandbox; pid 0 when none runs.
 testsupport::SandboxProcess InstalledPanel()
 {
     return testsupport::FindSandboxProcess(Installed("bin/quillonpanel"));
-}
-
-// The card library the process has loaded, by its path.
-QString LoadedCardLibrary(pid_t pid)
-{
-    const QString maps =
-        QString::fromUtf8(testsupport::ReadFile(QStringLiteral("/proc/%1/maps").arg(pid)));
-    for (const QString& line : maps.split('\n')) {
-        const qsizetype path = line.indexOf('/');
-        if (path >= 0 && line.endsWith("/libQuillonCtl.so"))
-            return line.mid(path);
-    }
-    return QString();
-}
-
-bool PanelAnswers()
-{
-    platform::LocalClient client;
-    return client.Connect("Qlnpan", 200);
 }
 
 // The value of a key of a desktop entry's main group.
@@ -164,7 +130,7 @@ private slots:
     {
         testsupport::ClearProfile();
         QFile::remove(LastSettingFile());
-        QFile::remove(LogFile());
+        QFile::remove(installtest::SimLog());
     }
 
     // Running the installed programs writes only into the user's folders.
@@ -178,13 +144,21 @@ private slots:
     void theLayoutIsComplete_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* path :
-             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/libQuillonCtl.so",
-              "share/quillon/Help/Manuale.htm", "share/quillon/Help/Manualh.htm",
-              "share/applications/quillonpanel.desktop",
-              "share/applications/quillon-wirefield.desktop", "share/doc/quillon/README.md",
-              "share/doc/quillon/simulated-card.md", "share/doc/quillon/machine.reg"})
-            QTest::newRow(path) << QString::fromLatin1(path);
+        for (const QString& path :
+             {QStringLiteral("bin/quillonpanel"), QStringLiteral("bin/WF"),
+              QStringLiteral("bin/qlnmsg"), QStringLiteral("lib/quillon-panel/libQuillonCtl.so"),
+              QStringLiteral("share/quillon/Help/Manuale.htm"),
+              QStringLiteral("share/quillon/Help/Manualh.htm"),
+              "share/applications/" + kAppId + ".desktop",
+              "share/applications/" + kAppId + ".Wirefield.desktop",
+              "share/metainfo/" + kAppId + ".metainfo.xml",
+              "etc/xdg/autostart/" + kAppId + ".desktop",
+              QStringLiteral("share/man/man1/quillonpanel.1"),
+              QStringLiteral("share/man/man1/WF.1"), QStringLiteral("share/man/man1/qlnmsg.1"),
+              QStringLiteral("share/doc/quillon-panel/README.md"),
+              QStringLiteral("share/doc/quillon-panel/simulated-card.md"),
+              QStringLiteral("share/doc/quillon-panel/machine.reg")})
+            QTest::newRow(qPrintable(path)) << path;
     }
     void theLayoutIsComplete()
     {
@@ -196,13 +170,22 @@ private slots:
             QVERIFY(file.isExecutable());
     }
 
+    // The card library is the panel's plug-in, in a folder of its own: none
+    // lies where the dynamic linker and ldconfig look for the system's.
+    void theCardLibraryIsPrivate()
+    {
+        QVERIFY(QFileInfo(Installed("lib/quillon-panel/libQuillonCtl.so")).isFile());
+        QCOMPARE(QDir(Installed("lib")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList());
+    }
+
     // Installed without their symbols and debugging information, which the
     // build tree keeps; the library keeps the operations the panel looks up.
     void theProgramsAreStripped_data()
     {
         QTest::addColumn<QString>("path");
         for (const char* path :
-             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/libQuillonCtl.so"})
+             {"bin/quillonpanel", "bin/WF", "bin/qlnmsg", "lib/quillon-panel/libQuillonCtl.so"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void theProgramsAreStripped()
@@ -227,7 +210,7 @@ private slots:
     {
         QFETCH(QString, program);
         QProcess run;
-        run.setProcessEnvironment(InstalledEnvironment());
+        run.setProcessEnvironment(installtest::InstalledEnvironment());
         run.start(Installed("bin/" + program), {"--version"});
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
@@ -258,16 +241,18 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("program");
-        QTest::newRow("panel") << "quillonpanel"
+        QTest::newRow("panel") << "share/applications/" + kAppId + ".desktop"
                                << "quillonpanel";
-        QTest::newRow("Wirefield") << "quillon-wirefield"
+        QTest::newRow("Wirefield") << "share/applications/" + kAppId + ".Wirefield.desktop"
                                    << "WF";
+        QTest::newRow("start at login") << "etc/xdg/autostart/" + kAppId + ".desktop"
+                                        << "quillonpanel";
     }
     void theDesktopEntriesStartTheInstalledPrograms()
     {
         QFETCH(QString, entry);
         QFETCH(QString, program);
-        const QString file = Installed("share/applications/" + entry + ".desktop");
+        const QString file = Installed(entry);
         QCOMPARE(QString::fromUtf8(testsupport::ReadFile(file)).section('\n', 0, 0),
                  "[Desktop Entry]");
         QCOMPARE(DesktopValue(file, "Type"), "Application");
@@ -276,6 +261,111 @@ private slots:
         const QString icon = DesktopValue(file, "Icon");
         QVERIFY(QFileInfo::exists(Installed("share/icons/hicolor/48x48/apps/" + icon + ".png")));
         QVERIFY(!DesktopValue(file, "Name").isEmpty());
+    }
+
+    // desktop-file-validate has nothing to say about any installed entry.
+    void everyDesktopEntryValidates_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString& file : installed_.keys())
+            if (file.endsWith(".desktop"))
+                QTest::newRow(qPrintable(file.mid(Prefix().size() + 1))) << file;
+    }
+    void everyDesktopEntryValidates()
+    {
+        QFETCH(QString, file);
+        const testsupport::Finished validate =
+            testsupport::RunProgram("desktop-file-validate", {file});
+        QCOMPARE(validate.status, 0);
+        QCOMPARE(validate.out + validate.err, QByteArray());
+    }
+
+    // appstreamcli finds no error and no warning in the AppStream entry,
+    // alone and beside the desktop entry it launches.
+    void theAppStreamEntryValidates_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("entry") << QStringList{
+            "validate", "--no-net", "--no-color",
+            Installed("share/metainfo/" + kAppId + ".metainfo.xml")};
+        QTest::newRow("tree") << QStringList{"validate-tree", "--no-net", "--no-color", Prefix()};
+    }
+    void theAppStreamEntryValidates()
+    {
+        QFETCH(QStringList, arguments);
+        const testsupport::Finished validate = testsupport::RunProgram("appstreamcli", arguments);
+        const QString report = QString::fromUtf8(validate.out + validate.err);
+        QVERIFY2(validate.status == 0, qPrintable(report));
+        QVERIFY2(report.contains("Validation was successful"), qPrintable(report));
+        const QRegularExpression complaint(QStringLiteral("^\\s*[EW]: "),
+                                           QRegularExpression::MultilineOption);
+        QVERIFY2(!report.contains(complaint), qPrintable(report));
+        QCOMPARE(validate.err, QByteArray());
+    }
+
+    // The AppStream entry speaks of this install: its id and launchable, its
+    // release, its screenshots (the pictures the help pages carry) and the
+    // programs of bin/.
+    void theAppStreamEntryDescribesTheInstall()
+    {
+        QFile file(Installed("share/metainfo/" + kAppId + ".metainfo.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QStringList> texts;
+        QStringList releases;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"release") {
+                releases.append(xml.attributes().value("version").toString());
+                continue;
+            }
+            if (xml.name() == u"id" || xml.name() == u"launchable" || xml.name() == u"image" ||
+                xml.name() == u"binary")
+                texts[xml.name().toString()].append(xml.readElementText());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(texts.value("id"), QStringList{kAppId});
+        QCOMPARE(texts.value("launchable"), QStringList{kAppId + ".desktop"});
+        QVERIFY(QFileInfo(Installed("share/applications/" + kAppId + ".desktop")).isFile());
+        QCOMPARE(releases.value(0), kVersion);
+
+        const QString site =
+            QStringLiteral("https://www.korvane.example/quillon-panel/screenshots/");
+        QVERIFY(!texts.value("image").isEmpty());
+        for (const QString& image : texts.value("image")) {
+            QVERIFY2(image.startsWith(site), qPrintable(image));
+            QVERIFY2(QFileInfo(Installed("share/quillon/Help/images/" + image.mid(site.size())))
+                         .isFile(),
+                     qPrintable(image));
+        }
+        QStringList binaries = texts.value("binary");
+        binaries.sort();
+        QCOMPARE(binaries, QDir(Installed("bin")).entryList(QDir::Files, QDir::Name));
+    }
+
+    // With the prefix /usr the start at login lies in /etc/xdg/autostart,
+    // where the session looks for it, and starts /usr/bin/quillonpanel.
+    void theUsrPrefixStartsThePanelFromEtc()
+    {
+        const QString destination = testsupport::SandboxRoot() + "/destdir";
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DESTDIR", destination);
+        install.setProcessEnvironment(environment);
+        install.start(QStringLiteral(QUILLON_CMAKE), {"--install", kBuildDir, "--prefix", "/usr"});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+                 install.readAll().constData());
+
+        const QString autostart = destination + "/etc/xdg/autostart/" + kAppId + ".desktop";
+        QCOMPARE(DesktopValue(autostart, "Exec"), "/usr/bin/quillonpanel");
+        QCOMPARE(
+            DesktopValue(destination + "/usr/share/applications/" + kAppId + ".desktop", "Exec"),
+            "/usr/bin/quillonpanel");
+        QVERIFY(QFileInfo(destination + "/usr/bin/quillonpanel").isExecutable());
+        QVERIFY(!QFileInfo::exists(destination + "/usr/etc"));
     }
 
     // Each help page shows only what lies beside it: no script, no address
@@ -316,7 +406,7 @@ private slots:
     void theExampleMachineKeyReads()
     {
         const platform::MachineKey key =
-            platform::MachineKey::Load(Installed("share/doc/quillon/machine.reg"));
+            platform::MachineKey::Load(Installed("share/doc/quillon-panel/machine.reg"));
         const auto kind = key.Value(card::kMachineKeyPath, "KindOfCard");
         QVERIFY(kind.has_value());
         QCOMPARE(kind->type, platform::RegistryValue::Type::Dword);
@@ -328,30 +418,14 @@ private slots:
     }
 
     // With QUILLONCTL_LIBRARY unset the panel finds the installed library
-    // through its own folder, and SIGTERM saves into the user's data folder.
+    // through its RUNPATH, and SIGTERM saves into the user's data folder.
     void theInstalledPanelRunsOnTheInstalledLibrary()
     {
         testsupport::SetProfileValue("Setup/OpenState", 1);
-        QProcess panel;
-        panel.setProcessEnvironment(InstalledEnvironment());
-        panel.setProcessChannelMode(QProcess::ForwardedChannels);
-        panel.start(Installed("bin/quillonpanel"));
-        QVERIFY(panel.waitForStarted(10000));
-        // A panel that finds no card library ends at once with status 1.
-        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers() || panel.state() != QProcess::Running, 20000);
-        QCOMPARE(panel.state(), QProcess::Running);
-        // Start-up has reached the card once the routing is sent.
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFRouter"), 20000);
-        const auto pid = static_cast<pid_t>(panel.processId());
-        QCOMPARE(LoadedCardLibrary(pid),
-                 QFileInfo(Installed("lib/libQuillonCtl.so")).canonicalFilePath());
-        QCOMPARE(testsupport::ReadFile(LogFile()).split('\n').first(),
-                 QByteArray("DLLGetVer -> 2049"));
-
-        ::kill(pid, SIGTERM);
-        QVERIFY(panel.waitForFinished(20000));
-        QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(panel.exitCode(), 0);
+        installtest::RunOnItsLibraryUntilTerminated(
+            Installed("bin/quillonpanel"), Installed("lib/quillon-panel/libQuillonCtl.so"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QFileInfo(LastSettingFile()).isFile());
         QCOMPARE(platform::IniFile(LastSettingFile()).ReadInt("Inner", "SpdifOut_Card0", -1), 33);
     }
@@ -361,7 +435,7 @@ private slots:
     void theInstalledLauncherStartsTheInstalledPanel()
     {
         QProcess launcher;
-        launcher.setProcessEnvironment(InstalledEnvironment());
+        launcher.setProcessEnvironment(installtest::InstalledEnvironment());
         launcher.setProcessChannelMode(QProcess::ForwardedChannels);
         launcher.start(Installed("bin/WF"));
         QVERIFY(launcher.waitForFinished(10000));
@@ -372,12 +446,12 @@ private slots:
         const testsupport::SandboxProcess panel = InstalledPanel();
         QCOMPARE(panel.commandLine.mid(1), QStringList{"/WF.EXE"});
         const pid_t pid = panel.pid;
-        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(installtest::PanelAnswers(), 20000);
         // Only the Wirefield page reads the card's sources back on every tick.
-        QTRY_VERIFY_WITH_TIMEOUT(testsupport::ReadFile(LogFile()).contains("_WFGetOutPort12Src"),
-                                 20000);
-        QCOMPARE(LoadedCardLibrary(pid),
-                 QFileInfo(Installed("lib/libQuillonCtl.so")).canonicalFilePath());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            testsupport::ReadFile(installtest::SimLog()).contains("_WFGetOutPort12Src"), 20000);
+        QCOMPARE(installtest::LoadedCardLibrary(pid),
+                 QFileInfo(Installed("lib/quillon-panel/libQuillonCtl.so")).canonicalFilePath());
 
         ::kill(pid, SIGTERM);
         QTRY_COMPARE_WITH_TIMEOUT(InstalledPanel().pid, pid_t(0), 20000);

@@ -54,6 +54,8 @@ class TestFolders : public QObject
 private slots:
     void systemDir_data();
     void systemDir();
+    void machineLockPath_data();
+    void machineLockPath();
     void programDataDirFollowsXdg();
     void executableDirHoldsThisProgram();
     void privateRuntimeDirIsMadePrivate();
@@ -84,6 +86,27 @@ void TestFolders::systemDir()
 
     const EnvironmentOverride env("QUILLON_SYSTEM_DIR", value, !set);
     QCOMPARE(folders::SystemDir(), dir);
+}
+
+void TestFolders::machineLockPath_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("unset") << false << QByteArray() << "/run/lock/quillon-panel.lock";
+    QTest::newRow("empty") << true << QByteArray() << "/run/lock/quillon-panel.lock";
+    QTest::newRow("set") << true << QByteArray("/tmp/panel.lock") << "/tmp/panel.lock";
+}
+
+void TestFolders::machineLockPath()
+{
+    QFETCH(bool, set);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, path);
+
+    const EnvironmentOverride env("QUILLON_MACHINE_LOCK", value, !set);
+    QCOMPARE(folders::MachineLockPath(), path);
 }
 
 void TestFolders::programDataDirFollowsXdg()

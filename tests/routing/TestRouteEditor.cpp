@@ -1,5 +1,6 @@
 #include "routing/RouteEditor.h"
 #include "routing/RoutingModel.h"
+#include "tests/routing/RowsFrom.h"
 #include "tests/support/FakeShell.h"
 #include "tests/support/RecordingCard.h"
 #include "tests/support/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <memory>
 
 using namespace routing;
+using testsupport::RowsFrom;
 
 namespace {
 
@@ -18,19 +20,6 @@ constexpr int kVeyra = 145;
 constexpr int kMaster = 146;
 constexpr int kSynth = 147;
 constexpr int kOrmand = 148;
-
-// "Inpu1=146 Outpu2B=146" -> rows changed from the initial table.
-RouteRows RowsFrom(const QString& changes)
-{
-    RouteRows rows = kInitialRows;
-    for (const QString& change : changes.split(' ', Qt::SkipEmptyParts)) {
-        const QString name = change.section('=', 0, 0);
-        for (int row = 0; row < kRowCount; ++row)
-            if (name == QLatin1String(kRowNames[static_cast<std::size_t>(row)]))
-                rows[static_cast<std::size_t>(row)] = change.section('=', 1).toInt();
-    }
-    return rows;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 
 namespace testsupport {
@@ -85,6 +86,22 @@ SandboxProcess FindSandboxProcess(const QString& program)
             return {static_cast<pid_t>(pid), commandLine};
     }
     return {};
+}
+
+Finished RunProgram(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& environment, int patience)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Finished result;
+    // The QProcess going out of scope kills a program still running.
+    if (!process.waitForFinished(patience) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <sys/types.h>
@@ -33,5 +34,19 @@ struct SandboxProcess
     QStringList commandLine;
 };
 SandboxProcess FindSandboxProcess(const QString& program);
+
+// A program run to its end: its exit status and what it printed. One that
+// does not end within `patience` milliseconds is killed and counts as
+// failed, status -1, as does one that crashes.
+struct Finished
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+Finished
+RunProgram(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+           int patience = 30000);
 
 } // namespace testsupport
