@@ -28,9 +28,9 @@ QStringList RoutingNames(const routing::RouteNames& names)
 {
     QStringList lines;
     const std::pair<const char*, const QStringList&> kinds[] = {{"port", names.ports},
-                                                                 {"boxjack", names.boxJacks},
-                                                                 {"output", names.outputs},
-                                                                 {"source", names.sources}};
+                                                                {"boxjack", names.boxJacks},
+                                                                {"output", names.outputs},
+                                                                {"source", names.sources}};
     for (const auto& [kind, list] : kinds)
         for (const QString& name : list)
             lines << QLatin1String(kind) + u'\t' + name;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mixer/MixerRequests.h"
-#include "routing/RouteRequests.h"
 #include "platform/LocalChannel.h"
+#include "routing/RouteRequests.h"
 
 #include <QJsonObject>
 #include <QString>

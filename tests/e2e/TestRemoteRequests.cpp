@@ -197,7 +197,8 @@ QJsonObject StripSide(const QJsonObject& card, int strip, const char* side)
 const QList<Comparison>& Comparisons()
 {
     static const QList<Comparison> comparisons{
-        {"Wave 1 both to -12 dB", "/m",
+        {"Wave 1 both to -12 dB",
+         "/m",
          // From -8 dB one Page Down (four steps) reaches -12 dB; Uniform
          // Volume Control is on in a fresh profile, so the right side follows.
          {{"volume", "1", "Wave 1", "both", "-8"}},
@@ -211,7 +212,8 @@ const QList<Comparison>& Comparisons()
              return QList<int>{ThumbTop(page, Wave1LeftFader()).value_or(-1),
                                ThumbTop(page, Wave1RightFader()).value_or(-1)};
          }},
-        {"Input 1/2 onto the Veyra A's In 1,2", "/n",
+        {"Input 1/2 onto the Veyra A's In 1,2",
+         "/n",
          // A Veyra A from Add Inputs, in row 1.
          {{"raw", "0x111", QString::number(cmd::AddVeyraA), "0"}},
          [](Session& session) {
@@ -228,8 +230,8 @@ const QList<Comparison>& Comparisons()
          [](const QImage& page) {
              if (!veyralink::ShowsBox(page))
                  return QList<int>{-1};
-             return QList<int>{ShareInColour(page, veyralink::LinkPixels(),
-                                             veyralink::LinkColour()) >= 0.95};
+             return QList<int>{
+                 ShareInColour(page, veyralink::LinkPixels(), veyralink::LinkColour()) >= 0.95};
          }},
     };
     return comparisons;
