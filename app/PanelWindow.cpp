@@ -14,6 +14,7 @@
 #include "app/PageInput.h"
 #include "app/PagePainter.h"
 #include "app/RefreshTick.h"
+#include "app/RemoteRequests.h"
 #include "app/WindowPlacement.h"
 #include "card/CardAnswers.h"
 #include "card/VersionText.h"
@@ -87,6 +88,9 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
         CommandRouter::Context{*this, *this, *this, cards_, routing_, mixer_, meters_, profile_,
                                companion_, pages_, fileCommands_, currentPage_, modalBusy_,
                                openState_, alwaysOnTop_, showLevelMeter_, lineColors_});
+    remoteRequests_ = std::make_unique<RemoteRequests>(
+        RemoteRequests::Context{ctl_, cards_, mixer_, routing_, *this, *this,
+                                [this](int n) { SelectCard(n); }, modalBusy_});
     // F1, the desktop's help key, sends the help command that no menu carries.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             [this] { OnCommand(platform::Command::Make(cmd::Help)); });
@@ -373,6 +377,8 @@ QMenu* PanelWindow::TrayMenu() const
 platform::ChannelReply PanelWindow::OnChannelMessage(const platform::ChannelMessage& message,
                                                      const platform::Companion& sender)
 {
+    if (message.msg == platform::message::Request)
+        return remoteRequests_->Handle(message);
     return router_->OnChannelMessage(message, sender);
 }
 

@@ -45,6 +45,7 @@ class PageArea;
 class PageInput;
 class PagePainter;
 class RefreshTick;
+class RemoteRequests;
 class WindowPlacement;
 
 // The one main window of the panel. It owns the per-card models and the
@@ -71,7 +72,8 @@ public:
     void OnCommand(platform::Command command) override;
     // The notification-icon callback (0x405) with the mouse event.
     void OnNotifyIcon(intptr_t mouseEvent) override;
-    // A message that another process sent to the panel (CommandRouter).
+    // A message that another process sent to the panel: a request to
+    // RemoteRequests, everything else to CommandRouter.
     platform::ChannelReply OnChannelMessage(const platform::ChannelMessage& message,
                                             const platform::Companion& sender);
 
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<NotifyIconMenu> trayMenu_;
     std::unique_ptr<RefreshTick> refreshTick_;
     std::unique_ptr<CommandRouter> router_;
+    std::unique_ptr<RemoteRequests> remoteRequests_;
     std::unique_ptr<HeaderBar> header_;
     std::unique_ptr<WindowPlacement> placement_;
     std::unique_ptr<CaptionDrag> captionDrag_;

@@ -12,6 +12,7 @@
 #   share/doc/quillon-panel/   README.md, the simulated card's notes, an example machine key
 #   etc/xdg/autostart/         the entry that starts the panel at login; /etc/xdg/autostart
 #                              for the prefix /usr (below)
+#   share/bash-completion/completions/qlnmsg   qlnmsg's bash completion
 #
 # The layout is fixed rather than taken from GNUInstallDirs: the panel finds its
 # help pages (<its folder>/../share/quillon/Help/) and its card library
@@ -72,6 +73,8 @@ add_dependencies(quillon_installable quillon_runtime quillon_icons)
 set_target_properties(quillonpanel PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/quillon-panel")
 install(TARGETS quillonpanel WF qlnmsg RUNTIME DESTINATION bin)
 install(TARGETS QuillonCtl LIBRARY DESTINATION lib/quillon-panel)
+install(FILES ${PROJECT_SOURCE_DIR}/card/qlnmsg/qlnmsg.bash-completion
+  DESTINATION share/bash-completion/completions RENAME qlnmsg)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION share/quillon/Help
   FILES_MATCHING PATTERN "*.htm" PATTERN "*.png")
 install(DIRECTORY ${QUILLON_SHARE_DIR}/icons DESTINATION share)

@@ -97,13 +97,18 @@ int MixerModel::FindPartnerButton(int entry, bool mute) const
 
 void MixerModel::OnVolumeMoved(int id, int magnitude)
 {
+    OnVolumeMoved(id, magnitude, volBoth != 0);
+}
+
+void MixerModel::OnVolumeMoved(int id, int magnitude, bool ganged)
+{
     const int moved = FindFader(id);
     if (moved < 0)
         return;
     const auto& table = Faders();
     const MixerFaderEntry& entry = table[static_cast<std::size_t>(moved)];
     ctl_.SetVolume(entry.channelCode, 2 * magnitude);
-    if (!volBoth)
+    if (!ganged)
         return;
     // The other side's volume of the same strip.
     for (int i = 0; i < ActiveFaders(); ++i) {
@@ -124,17 +129,38 @@ void MixerModel::OnPanMoved(int id, int position)
     ctl_.SetPan(Faders()[static_cast<std::size_t>(moved)].channelCode, position - kPanCentre);
 }
 
+bool MixerModel::MuteLocked(int entry) const
+{
+    return m_nSolo != 0 &&
+           MixerButtonTable()[static_cast<std::size_t>(entry)].strip != geometry::kMasterStrip;
+}
+
+int MixerModel::FaderPositions(int entry) const
+{
+    const MixerFaderEntry& fader = Faders()[static_cast<std::size_t>(entry)];
+    if (!fader.IsVolume())
+        return fader.positions;
+    if (rangeChosen || fader.strip != geometry::kMasterStrip)
+        return selectRange == 1 ? kWideRangePositions : kNarrowRangePositions;
+    return fader.positions;
+}
+
 void MixerModel::OnMutePressed(int id, int state)
+{
+    OnMutePressed(id, state, volBoth != 0);
+}
+
+void MixerModel::OnMutePressed(int id, int state, bool ganged)
 {
     const int pressed = FindButton(id);
     if (pressed >= 0) {
         const MixerButtonEntry& entry = MixerButtonTable()[static_cast<std::size_t>(pressed)];
-        if (m_nSolo != 0 && entry.strip != geometry::kMasterStrip) {
+        if (MuteLocked(pressed)) {
             // A solo in force locks the channel mutes.
             ShowButtonState(pressed, state ? 0 : 1);
         } else {
             ctl_.SetMute(entry.channelCode, state);
-            const int partner = volBoth ? FindPartnerButton(pressed, true) : -1;
+            const int partner = ganged ? FindPartnerButton(pressed, true) : -1;
             if (partner >= 0) {
                 ctl_.SetMute(MixerButtonTable()[static_cast<std::size_t>(partner)].channelCode,
                              state);
@@ -147,6 +173,11 @@ void MixerModel::OnMutePressed(int id, int state)
 
 void MixerModel::OnSoloPressed(int id, int state)
 {
+    OnSoloPressed(id, state, volBoth != 0);
+}
+
+void MixerModel::OnSoloPressed(int id, int state, bool ganged)
+{
     const int pressed = FindButton(id);
     if (pressed >= 0) {
         if (m_nSolo == 0)
@@ -155,7 +186,7 @@ void MixerModel::OnSoloPressed(int id, int state)
         const MixerButtonEntry& entry = MixerButtonTable()[static_cast<std::size_t>(pressed)];
         ctl_.SetSoloState(entry.channelCode, state);
         // The ganged pair counts as one press.
-        const int partner = volBoth ? FindPartnerButton(pressed, false) : -1;
+        const int partner = ganged ? FindPartnerButton(pressed, false) : -1;
         if (partner >= 0) {
             ctl_.SetSoloState(MixerButtonTable()[static_cast<std::size_t>(partner)].channelCode,
                               state);
@@ -252,6 +283,7 @@ void MixerModel::SelectRange(int range)
                 controls_->SetFaderPositions(i, positions);
     RefreshFaders();
     selectRange = range;
+    rangeChosen = true;
     if (storeSelectRange)
         storeSelectRange(range);
 }

@@ -45,6 +45,8 @@ public:
     std::array<Snapshot, kCards> muteSnapshot{};
     int volBoth = 0;
     int selectRange = 0;
+    // Set once SelectRange has run (a menu choice of the range).
+    bool rangeChosen = false;
 
     // The page's controls; null until the mixer page is built.
     void SetControls(MixerControls* controls) { controls_ = controls; }
@@ -57,10 +59,21 @@ public:
     const std::array<MixerFaderEntry, kFaderTableEntries>& Faders() const;
 
     // A fader reports the magnitude m of its position (the attenuation in dB).
+    // The other side of the strip follows while volBoth is set; the three-
+    // argument forms say whether it follows, leaving volBoth as it is.
     void OnVolumeMoved(int id, int magnitude);
+    void OnVolumeMoved(int id, int magnitude, bool ganged);
     void OnPanMoved(int id, int position);
     void OnMutePressed(int id, int state);
+    void OnMutePressed(int id, int state, bool ganged);
     void OnSoloPressed(int id, int state);
+    void OnSoloPressed(int id, int state, bool ganged);
+    // Whether a press on this mute entry is refused: a solo in force locks
+    // every mute but the master's.
+    bool MuteLocked(int entry) const;
+    // The positions a volume fader of this entry has: 73 or 145 by the
+    // range; until a range is chosen the master keeps its table's 73.
+    int FaderPositions(int entry) const;
     void RefreshFaders();
     void RefreshButtons();
     // Whether every button already shows the card's state, so that

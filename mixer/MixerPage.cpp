@@ -7,6 +7,7 @@
 #include "controls/CToggleButton.h"
 #include "controls/ControlSupport.h"
 #include "controls/ControlToolTip.h"
+#include "mixer/OutputSources.h"
 #include "platform/Folders.h"
 #include "platform/PanelShell.h"
 #include "resources/CommandIds.h"
@@ -26,37 +27,11 @@ namespace {
 constexpr int kSpdifSelectorId = 10000;
 constexpr int kOutputSelectorId = 10001;
 
-// The source code the card takes for each selector item.
-constexpr std::array<int32_t, 4> kSourceCodes{1, 2, 0, 4};
-
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QString kFaderFace = QStringLiteral("Arial");
 // The bar under a volume fader's thumb.
 const QColor kChannelFillColour(0x67, 0x5E, 0xB0);
 const QColor kMasterFillColour(0x96, 0x1F, 0x1F);
-
-// The item a source code read back from the card shows; -1 for none.
-int ItemOfSourceCode(int32_t code)
-{
-    switch (code) {
-    case 0:
-        return 2;
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 3:
-    case 4:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
-bool IsItem(int item)
-{
-    return item >= 0 && item < static_cast<int>(kSourceCodes.size());
-}
 
 std::array<int8_t, kButtonEntries> MakeUnknownStates()
 {
@@ -125,9 +100,8 @@ void MixerPage::BuildMixerStrip(int strip)
         slider->SetDefaultValue(entry.defaultPosition);
         if (entry.IsVolume()) {
             slider->SetOffsetMode(true);
-            // The master keeps its 73 positions until a range is chosen.
-            if (ctx_.model.selectRange == 0 && !master)
-                slider->SetPositionCount(MixerModel::kNarrowRangePositions);
+            if (ctx_.model.FaderPositions(i) != entry.positions)
+                slider->SetPositionCount(ctx_.model.FaderPositions(i));
         }
         slider->hide();
     }
@@ -153,7 +127,7 @@ void MixerPage::BuildMixerStrip(int strip)
                 res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
                 QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
             selector->Create(&pageArea_, ctx_.target, id);
-            if (IsItem(stored))
+            if (IsSourceItem(stored))
                 selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
             selector->hide();
             return selector;
@@ -185,7 +159,8 @@ void MixerPage::CreatePresetButtons()
     save->hide();
     controls_->save = save;
 
-    if (IsItem(ctx_.selectedPreset))
+    if (ctx_.selectedPreset >= 0 &&
+        ctx_.selectedPreset < static_cast<int>(controlid::kPresets.size()))
         if (controls::CBitmapButton* selected =
                 controls_->presets[static_cast<std::size_t>(ctx_.selectedPreset)])
             selected->LoadBitmaps(
@@ -341,9 +316,9 @@ void MixerPage::OnSourceTimer()
     ctx_.ctl.WFUpdate();
     const int outputItem = ItemOfSourceCode(ctx_.ctl.WFGetOutPort12Src());
     const int spdifItem = ItemOfSourceCode(ctx_.ctl.WFGetSpdifOutSrc());
-    if (IsItem(outputItem))
+    if (IsSourceItem(outputItem))
         ShowSource(false, outputItem);
-    if (IsItem(spdifItem))
+    if (IsSourceItem(spdifItem))
         ShowSource(true, spdifItem);
 }
 

@@ -53,6 +53,9 @@ constexpr uint32_t CompanionHello = 0x03D1;
 constexpr uint32_t ForwardMeters = 0x03D2;
 constexpr uint32_t MeterValue = 0x03D3; // posted to the companion
 constexpr uint32_t StopForwarding = 0x03D4;
+// A verb of qlnmsg and its words (card/RequestVerbs.h), sent; the reply's
+// result is the exit status, its data the text to print.
+constexpr uint32_t Request = 0x0410;
 } // namespace message
 
 // The companion sub-commands a User message carries in its first parameter.

@@ -222,6 +222,13 @@ Point StripOrigin(int strip);
 constexpr Point kStripCaptionOffset{0, 1};
 // Card kind 6 shows one more panel, captioned MIDI, at this x (strip 7's place).
 constexpr int kKind6MidiStripX = 461;
+// The captions the strips show: strips 0..9, the master's name plate (in
+// capitals on the page) and card kind 6's MIDI panel.
+constexpr std::array<const char*, 10> kStripCaptions{
+    "Wave 1",    "Wave 2",  "Wave 3",  "Wave 4",  "S/PDIF Out",
+    "S/PDIF In", "Input 1", "Input 2", "Input 3", "Input 4"};
+constexpr const char* kMasterStripCaption = "Master";
+constexpr const char* kMidiStripCaption = "MIDI";
 
 // Where a fader control sits in its strip and how it moves.
 struct FaderPlacement
@@ -289,6 +296,13 @@ constexpr Rect kSpdifSourceSelector{4, 91, 96, 102};
 constexpr Rect kOutputSourceSelector{154, 91, 246, 102};
 constexpr Point kSpdifSelectorCaption{97, 91};
 constexpr Point kOutputSelectorCaption{247, 91};
+// The selectors' captions and the items their lists show, in list order.
+constexpr const char* kSpdifSelectorText = "S/PDIF Out";
+constexpr const char* kOutputSelectorText = "Output 1/2";
+constexpr std::array<const char*, 4> kSpdifSourceTexts{"Output Mixer", "S/PDIF In",
+                                                       "Wave S/PDIF Out", "Input 1/2 In"};
+constexpr std::array<const char*, 4> kOutputSourceTexts{"Output Mixer", "S/PDIF In", "Wave Out",
+                                                        "Input 1/2 In"};
 
 // ---------------------------------------------------------------------------
 // DVD Output page, Hardware Settings page, boxes.

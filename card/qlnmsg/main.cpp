@@ -1,6 +1,7 @@
 // qlnmsg: a companion program on the command line, so users and scripts
 // reach the running panel through its companion messages.
 
+#include "card/RequestVerbs.h"
 #include "platform/Command.h"
 #include "platform/LocalChannel.h"
 
@@ -34,9 +35,9 @@ enum Exit
     Usage = 2,
 };
 
-constexpr const char* kUsage =
+constexpr const char* kUsageHead =
     "Usage: qlnmsg COMMAND [ARGUMENTS]\n"
-    "Sends companion messages to the running Quillon panel.\n"
+    "Sends companion messages and requests to the running Quillon panel.\n"
     "\n"
     "  presence               check that the panel runs: prints \"present\"\n"
     "  kernel                 ask the card's kernel driver: the four reply bytes in hex\n"
@@ -44,11 +45,22 @@ constexpr const char* kUsage =
     "  mute INDEX STATE       set the mute of channel INDEX (0-19, 20 the master) to\n"
     "                         STATE (1 on, 0 off)\n"
     "  layout N               set the output sources to layout N (4-7)\n"
-    "  meters [--range2]      print the panel's level meters, one line per card,\n"
-    "                         until interrupted\n"
+    "  meters [--range2]      print the panel's level meters, one line per card\n"
+    "                         (counting cards from 0), until interrupted\n"
     "  register CLASS TITLE   stand as a companion of that class and title until\n"
     "                         interrupted\n"
     "  raw MSG WPARAM LPARAM  send any message; print the result and the reply data\n"
+    "\n"
+    "What a user sets on the pages, as the pages do it:\n"
+    "\n";
+
+constexpr const char* kUsageTail =
+    "\n"
+    "CARD counts from 1, as the window's card buttons do; a card other than the\n"
+    "current one is selected first. STRIP is a strip's caption on the Mixer page\n"
+    "(Master, Wave 1 .. Input 4, MIDI on the 7.1 edition) or its number counted\n"
+    "from the left, the master 0; SIDE is left, right or both. Names are taken\n"
+    "without regard to case; \"names CARD\" lists them.\n"
     "\n"
     "  --help                 print this text\n"
     "  --version              print the version\n"
@@ -56,11 +68,33 @@ constexpr const char* kUsage =
     "Numbers are decimal or hex with 0x. Exit status: 0 on success, 1 when no\n"
     "panel runs, or it does not answer in time (the request may still be\n"
     "carried out), or takes no connection (the request was not sent), 2 for a\n"
-    "usage error.\n";
+    "usage error or a request the panel rejects (one line on standard error\n"
+    "says why).\n";
+
+// The usage: the companion messages, then a line for each verb of the
+// request table, its description's further lines below it.
+QByteArray UsageText()
+{
+    constexpr qsizetype kColumn = 25;
+    QString text = QString::fromLatin1(kUsageHead);
+    for (const card::request::Verb& verb : card::request::Verbs()) {
+        QString head =
+            QStringLiteral("  %1 %2").arg(QLatin1String(verb.name), QLatin1String(verb.synopsis));
+        const QStringList lines = QString::fromLatin1(verb.help).split(u'\n');
+        if (head.size() < kColumn)
+            head = head.leftJustified(kColumn);
+        else
+            head += u'\n' + QString(kColumn, u' ');
+        text += head + lines.first() + u'\n';
+        for (const QString& line : lines.mid(1))
+            text += QString(kColumn, u' ') + line + u'\n';
+    }
+    return (text + QLatin1String(kUsageTail)).toUtf8();
+}
 
 int UsageError(const char* why)
 {
-    std::fprintf(stderr, "qlnmsg: %s\n%s", why, kUsage);
+    std::fprintf(stderr, "qlnmsg: %s\n%s", why, UsageText().constData());
     return Usage;
 }
 
@@ -174,7 +208,7 @@ int main(int argc, char** argv)
         (argument.startsWith(QLatin1String("--")) ? options : words) << argument;
 
     if (options.contains(QLatin1String("--help"))) {
-        std::fputs(kUsage, stdout);
+        std::fputs(UsageText().constData(), stdout);
         return Success;
     }
     if (options.contains(QLatin1String("--version"))) {
@@ -182,6 +216,8 @@ int main(int argc, char** argv)
         return Success;
     }
     const bool range2 = options.removeAll(QLatin1String("--range2")) > 0;
+    // --json is a word of the state request.
+    const bool json = options.removeAll(QLatin1String("--json")) > 0;
     if (!options.isEmpty())
         return UsageError(qPrintable(QStringLiteral("unknown option %1").arg(options.first())));
     if (words.isEmpty())
@@ -189,6 +225,10 @@ int main(int argc, char** argv)
     const QString command = words.takeFirst();
     if (range2 && command != QLatin1String("meters"))
         return UsageError("--range2 belongs to meters only");
+    if (json && command != QLatin1String("state"))
+        return UsageError("--json belongs to state only");
+    if (json)
+        words << QStringLiteral("--json");
 
     const std::array<std::pair<const char*, qsizetype>, 7> arity = {{
         {"presence", 0},
@@ -200,15 +240,25 @@ int main(int argc, char** argv)
         {"raw", 3},
     }};
     const auto known = std::find_if(arity.begin(), arity.end(), [&](const auto& entry) {
-        return command == QLatin1String(entry.first);
+        return command == QLatin1String(entry.first) && words.size() == entry.second;
     });
-    if (known == arity.end())
-        return UsageError("unknown command");
-    if (words.size() != known->second)
+    // A request verb when no companion message of that name takes these words
+    // ("mute INDEX STATE" is one, "mute CARD STRIP SIDE STATE" the other).
+    const bool request = known == arity.end() && card::request::FindVerb(command) != nullptr;
+    if (known == arity.end() && !request) {
+        const bool named = std::any_of(arity.begin(), arity.end(), [&](const auto& entry) {
+            return command == QLatin1String(entry.first);
+        });
+        return UsageError(named ? "wrong number of arguments" : "unknown command");
+    }
+    if (request && card::request::FindVerb(command, words.size()) == nullptr)
         return UsageError("wrong number of arguments");
 
     platform::ChannelMessage message;
-    if (command == QLatin1String("mute")) {
+    if (request) {
+        message = {platform::message::Request, 0, 0,
+                   card::request::EncodeWords(QStringList{command} + words)};
+    } else if (command == QLatin1String("mute")) {
         const auto index = ParseNumber(words[0], 0, 0xFFFF);
         const auto state = ParseNumber(words[1], 0, 0xFFFF);
         if (!index || !state)
@@ -263,7 +313,15 @@ int main(int argc, char** argv)
             qPrintable(QStringLiteral("no answer within %1 s; the request may still be carried out")
                            .arg(kAnswerSeconds)));
     }
-    if (command == QLatin1String("presence")) {
+    if (request) {
+        // The panel's text: the output, or the one line that says why it refused.
+        const QByteArray text = reply->data;
+        if (reply->result != card::request::kDone) {
+            std::fprintf(stderr, "qlnmsg: %s\n", text.constData());
+            return Usage;
+        }
+        std::fputs(text.constData(), stdout);
+    } else if (command == QLatin1String("presence")) {
         if (!reply->data.startsWith("\x99\x99"))
             return PanelError("the panel did not answer the presence check");
         std::puts("present");

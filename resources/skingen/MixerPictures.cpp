@@ -243,7 +243,8 @@ QImage DrawMixerBackground(int scale)
     style::DrawWell(p, plate, 2, QColor(14, 15, 17));
     QFont name = style::Condensed(9, true);
     name.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    style::DrawText(p, plate, Qt::AlignCenter, QStringLiteral("MASTER"), name,
+    style::DrawText(p, plate, Qt::AlignCenter,
+                    QString::fromLatin1(geometry::kMasterStripCaption).toUpper(), name,
                     QColor(240, 120, 104), 0);
     // L and R over the master faders and the meters beside them, at rest.
     const QFont small = style::Condensed(7, true);
@@ -445,26 +446,25 @@ void AddMixerPictures(Skin& skin)
     skin.Bitmap(res::kMixerBackground, [](int scale) { return MixerBackgroundImage(scale); });
     skin.Bitmap(res::kStripPanel, [](int scale) { return StripPanelImage(scale); });
 
-    static constexpr std::array<const char*, 10> kCaptions{
-        "Wave 1",    "Wave 2",  "Wave 3",  "Wave 4",  "S/PDIF Out",
-        "S/PDIF In", "Input 1", "Input 2", "Input 3", "Input 4"};
     for (int k = 0; k < 10; ++k) {
         const QColor ink = k < 5 ? style::colour::kInk : QColor(150, 210, 255);
         skin.Bitmap(res::kFirstStripCaption + k, [k, ink](int scale) {
-            return DrawCaption(QString::fromLatin1(kCaptions[static_cast<std::size_t>(k)]), ink,
-                               scale);
+            return DrawCaption(
+                QString::fromLatin1(geometry::kStripCaptions[static_cast<std::size_t>(k)]), ink,
+                scale);
         });
     }
     skin.Bitmap(res::kMidiStripCaption, [](int scale) {
-        return DrawCaption(QStringLiteral("MIDI"), style::colour::kAmber, scale);
+        return DrawCaption(QString::fromLatin1(geometry::kMidiStripCaption), style::colour::kAmber,
+                           scale);
     });
     skin.Bitmap(res::kSpdifSelectorCaption, [](int scale) {
-        return DrawSelectorCaption(geometry::kSpdifSelectorCaption, QStringLiteral("S/PDIF Out"),
-                                   scale);
+        return DrawSelectorCaption(geometry::kSpdifSelectorCaption,
+                                   QString::fromLatin1(geometry::kSpdifSelectorText), scale);
     });
     skin.Bitmap(res::kOutputSelectorCaption, [](int scale) {
-        return DrawSelectorCaption(geometry::kOutputSelectorCaption, QStringLiteral("Output 1/2"),
-                                   scale);
+        return DrawSelectorCaption(geometry::kOutputSelectorCaption,
+                                   QString::fromLatin1(geometry::kOutputSelectorText), scale);
     });
 
     skin.Bitmap(res::kChannelFaderTrack, [](int scale) {
@@ -526,17 +526,13 @@ void AddMixerPictures(Skin& skin)
     skin.Bitmap(res::kSelectorDropPressed, [](int scale) { return DrawDropButton(true, scale); });
     const std::array<QColor, 4> dots{style::colour::kAccent, style::colour::kAmber,
                                      style::colour::kLedGreen, QColor(120, 170, 255)};
-    static constexpr std::array<const char*, 4> kSpdif{"Output Mixer", "S/PDIF In",
-                                                       "Wave S/PDIF Out", "Input 1/2 In"};
-    static constexpr std::array<const char*, 4> kOutput{"Output Mixer", "S/PDIF In", "Wave Out",
-                                                        "Input 1/2 In"};
     for (std::size_t i = 0; i < 4; ++i) {
         const QColor dot = dots[i];
         skin.Bitmap(res::kSpdifSourceItems[i], [i, dot](int scale) {
-            return DrawItem(QString::fromLatin1(kSpdif[i]), dot, scale);
+            return DrawItem(QString::fromLatin1(geometry::kSpdifSourceTexts[i]), dot, scale);
         });
         skin.Bitmap(res::kOutputSourceItems[i], [i, dot](int scale) {
-            return DrawItem(QString::fromLatin1(kOutput[i]), dot, scale);
+            return DrawItem(QString::fromLatin1(geometry::kOutputSourceTexts[i]), dot, scale);
         });
     }
 }

@@ -1,7 +1,9 @@
 #include "platform/LocalChannel.h"
+#include "tests/e2e/QlnmsgRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -11,6 +13,7 @@ namespace {
 
 const QString kPanel = QStringLiteral(QUILLON_PANEL_PATH);
 const QString kQlnmsg = QStringLiteral(QUILLON_QLNMSG_PATH);
+const QString kCompletion = QStringLiteral(QUILLON_COMPLETION_PATH);
 constexpr int kWaitMs = 20000;
 
 QString LogFile()
@@ -26,22 +29,11 @@ void End(QProcess& process)
     }
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
+using Run = e2e::QlnmsgRun;
 
 Run Qlnmsg(const QStringList& arguments)
 {
-    QProcess qlnmsg;
-    qlnmsg.start(kQlnmsg, arguments);
-    if (!qlnmsg.waitForFinished(kWaitMs) || qlnmsg.exitStatus() != QProcess::NormalExit) {
-        End(qlnmsg);
-        return {};
-    }
-    return {qlnmsg.exitCode(), qlnmsg.readAllStandardOutput(), qlnmsg.readAllStandardError()};
+    return e2e::RunQlnmsg(kQlnmsg, arguments, kWaitMs);
 }
 
 bool PanelAnswers()
@@ -155,6 +147,45 @@ private slots:
         QCOMPARE(panel.exitCode(), 0);
         QVERIFY(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") +
                               "/Quillon/Panel/$LastSetting$.ns$"));
+    }
+
+    // The bash completion, sourced into bash as a shell would: the verbs,
+    // the sides and the running panel's strip names, each as one word
+    // with its spaces escaped.
+    void completionOffersTheRunningPanelsNames_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("replies");
+        QTest::newRow("a verb") << QStringList{"qlnmsg", "vo"} << "volume";
+        QTest::newRow("a strip") << QStringList{"qlnmsg", "mute", "1", "s/p"}
+                                 << "S/PDIF\\ Out S/PDIF\\ In";
+        QTest::newRow("a side") << QStringList{"qlnmsg", "volume", "1", "Wave\\ 1", "b"} << "both";
+        QTest::newRow("a card") << QStringList{"qlnmsg", "solo", ""} << "1";
+    }
+    void completionOffersTheRunningPanelsNames()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, replies);
+        QProcess panel;
+        StartPanel(panel);
+        const auto endPanel = qScopeGuard([&] { End(panel); });
+        QVERIFY(panel.waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(PanelAnswers(), kWaitMs);
+
+        QProcess bash;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH",
+                           QFileInfo(kQlnmsg).absolutePath() + ':' + environment.value("PATH"));
+        bash.setProcessEnvironment(environment);
+        QString script = ". '" + kCompletion + "'; COMP_WORDS=(";
+        for (const QString& word : words)
+            script += '"' + word + "\" ";
+        script += QStringLiteral("); COMP_CWORD=%1; _qlnmsg; echo \"${COMPREPLY[*]}\"")
+                      .arg(words.size() - 1);
+        bash.start("bash", {"--norc", "-c", script});
+        QVERIFY(bash.waitForFinished(kWaitMs));
+        QCOMPARE(bash.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()).trimmed(), replies);
     }
 
     // A stopped panel takes the request into its socket and carries it out

@@ -5,6 +5,7 @@
 #include "routing/RouteTable.h"
 #include "settings/ProfileKeys.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/VeyraLink.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 // hidden brings it back on its Hardware Settings page.
 
 using namespace e2e;
+using namespace e2e::veyralink;
 
 namespace {
 
@@ -37,10 +39,7 @@ constexpr int kWave1Strip = 0;
 // How far the user pulls the Wave1 fader down, in pixels.
 constexpr int kFaderPull = 40;
 // The Veyra A is the third item of "Add Inputs".
-constexpr int kVeyraA = 1;
 constexpr int kVeyraAItem = 2;
-// The box link of the first slot on the Input 1/2 pair: box 1, pair 1, on.
-const QString kBoxLinkCall = QStringLiteral("_WFSetBoxCh 1 1 1 -> 1");
 
 Point Offset(Point origin, Point by)
 {
@@ -200,28 +199,6 @@ class TestUserSession : public QObject
         if (shown)
             panel = *shown;
         return shown.has_value();
-    }
-
-    // The link's ends: the card's Input 1/2 port and the first jack of the box in row 1.
-    static Point LinkPort()
-    {
-        return geometry::CardJackCentre(geometry::JackLayout::General, routing::jack::Input12Port);
-    }
-    static Point LinkJack() { return geometry::BoxJackRects(kVeyraA, 1).audio[0].Centre(); }
-    static QList<QPoint> LinkPixels() { return CurvePixels(ToQt(LinkPort()), ToQt(LinkJack())); }
-
-    static QColor LinkColour()
-    {
-        // The Input 1/2 line's colour in a fresh profile.
-        return routing::ColourFromProfile(
-            static_cast<uint32_t>(settings::profile::kLineColors[1].defaultValue));
-    }
-
-    static bool ShowsBox(const QImage& page)
-    {
-        return ShareShown(page,
-                          controls::LoadBitmapResource(geometry::FindBoxKind(kVeyraA)->picture),
-                          ToQt(geometry::BoxOrigin(1))) >= 0.9;
     }
 
     static bool ShowsMutesOn(const QImage& page)
