@@ -105,6 +105,7 @@ RemoteRequests::Answer RemoteRequests::Dispatch(const QStringList& words)
     if (handler->changes && ctx_.modalBusy)
         return Rejected(QStringLiteral("a dialog of the panel is open; close it and ask again"));
     int card = -1;
+    const int current = ctx_.cards.currentCard;
     if (handler->onCard) {
         const QString word = rest.takeFirst();
         bool isNumber = false;
@@ -114,10 +115,15 @@ RemoteRequests::Answer RemoteRequests::Dispatch(const QStringList& words)
                                 .arg(word)
                                 .arg(ctx_.cards.cardCount));
         card = number - 1;
-        if (handler->changes && card != ctx_.cards.currentCard)
+        if (handler->changes && card != current)
             ctx_.selectCard(card);
     }
-    return handler->run(card, rest);
+    const Answer answer = handler->run(card, rest);
+    // A refused request leaves the panel as it found it: the card it
+    // selected first is given back.
+    if (!answer.done && ctx_.cards.currentCard != current)
+        ctx_.selectCard(current);
+    return answer;
 }
 
 RemoteRequests::Answer RemoteRequests::State(const QStringList& words)

@@ -101,6 +101,25 @@ private slots:
         QCOMPARE(window->Cards().currentCard, 0);
     }
 
+    // A request refused on another card gives the current card back, as its
+    // card button would: the panel ends as it was.
+    void aRefusalOnAnotherCardSelectsTheCurrentOneAgain()
+    {
+        auto window = Start(0, {}, 2);
+        QVERIFY(window);
+        card->Clear();
+        const platform::ChannelReply reply =
+            Send(*window, {"volume", "2", "Wave 9", "both", "-12"});
+        QCOMPARE(reply.result, card::request::kRejected);
+        QVERIFY(reply.data.startsWith("no strip \"Wave 9\" on card 2"));
+        QCOMPARE(window->Cards().currentCard, 0);
+        const QStringList setters = Setters(*card);
+        QVERIFY(!setters.isEmpty());
+        QCOMPARE(setters.first(), QStringLiteral("_WFSetCardNumber 1 -> 1"));
+        QVERIFY(setters.lastIndexOf(QStringLiteral("_WFSetCardNumber 0 -> 1")) > 0);
+        QVERIFY(!setters.join('\n').contains("_SetVolume"));
+    }
+
     // The other card is addressed for its reads only; nothing is set and
     // the current card stays selected and addressed.
     void stateReadsEveryCardAndKeepsTheCurrentOne()
