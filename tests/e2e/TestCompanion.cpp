@@ -150,8 +150,8 @@ private slots:
     }
 
     // The bash completion, sourced into bash as a shell would: the verbs,
-    // the sides and the running panel's strip names, each as one word
-    // with its spaces escaped.
+    // the sides and the running panel's strip, port and source names, each
+    // as one word with its spaces escaped.
     void completionOffersTheRunningPanelsNames_data()
     {
         QTest::addColumn<QStringList>("words");
@@ -161,6 +161,11 @@ private slots:
                                  << "S/PDIF\\ Out S/PDIF\\ In";
         QTest::newRow("a side") << QStringList{"qlnmsg", "volume", "1", "Wave\\ 1", "b"} << "both";
         QTest::newRow("a card") << QStringList{"qlnmsg", "solo", ""} << "1";
+        QTest::newRow("an input port")
+            << QStringList{"qlnmsg", "link", "1", "input\\ 5"} << "Input\\ 5/6";
+        QTest::newRow("a source") << QStringList{"qlnmsg", "source", "1", "Output\\ 1/2",
+                                                 "wave\\ out\\ 1"}
+                                  << "Wave\\ Out\\ 1/2";
     }
     void completionOffersTheRunningPanelsNames()
     {
