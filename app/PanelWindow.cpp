@@ -92,15 +92,15 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     remoteRequests_ = std::make_unique<RemoteRequests>(
         RemoteRequests::Context{ctl_, cards_, mixer_, routing_, *this, *this,
                                 [this](int n) { SelectCard(n); }, modalBusy_});
-    undoHistory_ = std::make_unique<UndoHistory>(UndoHistory::Context{
-        cards_, routing_, routeEditor_, mixer_, options_.selectedPreset,
-        [this](int n) { SelectCard(n); },
-        [this] {
-            menuStates_->ApplyCardStates();
-            if (pages_.mixer)
-                pages_.mixer->ShowSelectedPreset();
-            Redraw();
-        }});
+    undoHistory_ = std::make_unique<UndoHistory>(
+        UndoHistory::Context{cards_, routing_, routeEditor_, mixer_, options_.selectedPreset,
+                             [this](int n) { SelectCard(n); },
+                             [this] {
+                                 menuStates_->ApplyCardStates();
+                                 if (pages_.mixer)
+                                     pages_.mixer->ShowSelectedPreset();
+                                 Redraw();
+                             }});
     // Undo and redo are keys of the whole window, as F1 is: no menu carries
     // them, and a page's or a fader's keys never see them.
     const auto addShortcut = [this](QKeySequence keys, auto run) {

@@ -306,8 +306,8 @@ void MixerModel::OnCardSelected()
 MixerSnapshot MixerModel::Take() const
 {
     const auto card = static_cast<std::size_t>(cards_.currentCard);
-    MixerSnapshot snapshot{cards_.currentCard, {},           {}, m_nSolo, soloCount[card],
-                           soloSnapshot[card], muteSnapshot[card]};
+    MixerSnapshot snapshot{cards_.currentCard, {}, {}, m_nSolo, soloCount[card], soloSnapshot[card],
+                           muteSnapshot[card]};
     const auto& faders = Faders();
     for (int i = 0; i < ActiveFaders(); ++i) {
         const MixerFaderEntry& entry = faders[static_cast<std::size_t>(i)];

@@ -284,8 +284,8 @@ void RoutingModel::MarkNewBox(int slot, int newBox)
 RoutingSnapshot RoutingModel::Take(int card) const
 {
     const auto c = static_cast<std::size_t>(card);
-    RoutingSnapshot snapshot{card, routeTable[c], {}, boxCount[c],
-                             adatInternal, adatSelected, adatSpdif};
+    RoutingSnapshot snapshot{card,         routeTable[c], {},       boxCount[c],
+                             adatInternal, adatSelected,  adatSpdif};
     for (std::size_t s = 0; s < snapshot.slotContents.size(); ++s) {
         const BoxView& box = boxSlots[c][s];
         snapshot.slotContents[s] = {box.kind, box.boxNumber, box.boxRow, box.newBox};
@@ -320,8 +320,7 @@ void RoutingModel::Restore(const RoutingSnapshot& snapshot)
         // The ADAT edition's inputs and clock follow its buttons.
         SendAdatInputs(snapshot.rows[Inpu1] == LinkCode(1) ? 1 : 0);
         if (adatChanged)
-            shell_.PostCommand(adatSelected || adatSpdif ? cmd::SpdifMClock
-                                                         : cmd::InternalMClock);
+            shell_.PostCommand(adatSelected || adatSpdif ? cmd::SpdifMClock : cmd::InternalMClock);
     }
 }
 

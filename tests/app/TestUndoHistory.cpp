@@ -25,9 +25,9 @@ namespace {
 // The routing calls whose last value per card and leading arguments is what
 // the card holds. The GPIO the ADAT button writes is left out: the card
 // answers no read of it, so an undo cannot know what to give back.
-const QStringList kRoutingSetters{"_WFSetBoxCh",       "_WFSetBoxMidiCh",   "_WFSetOutPort12Src",
+const QStringList kRoutingSetters{"_WFSetBoxCh",        "_WFSetBoxMidiCh",    "_WFSetOutPort12Src",
                                   "_WFSetOutPort34Src", "_WFSetOutPort56Src", "_WFSetOutPort78Src",
-                                  "_WFSetSpdifOutSrc",  "_SetSysClock",      "_WFSetDARear",
+                                  "_WFSetSpdifOutSrc",  "_SetSysClock",       "_WFSetDARear",
                                   "_WFSetSPDIF"};
 // The card keeps the links of boxes 1 to 5 and takes any other number as no box.
 constexpr int kCardBoxes = 5;
@@ -81,8 +81,9 @@ class TestUndoHistory : public shelltest::PanelFixture
     }
     QPoint BoxJack(int slot, int index)
     {
-        const BoxView& box = window->Routing().boxSlots[static_cast<std::size_t>(
-            window->Cards().currentCard)][static_cast<std::size_t>(slot - 1)];
+        const BoxView& box =
+            window->Routing().boxSlots[static_cast<std::size_t>(window->Cards().currentCard)]
+                                      [static_cast<std::size_t>(slot - 1)];
         return shelltest::Centre(box.jacks.audio[static_cast<std::size_t>(index)]);
     }
     void Drag(QPoint from, QPoint to)
@@ -216,66 +217,74 @@ class TestUndoHistory : public shelltest::PanelFixture
             t.Click(2);
         };
         static const QMap<QString, StepKind> kinds{
-            {"source", {0, page::Wirefield, none, [](T& t) {
-                            t.Drag(t.Jack(jack::Output12), t.Jack(jack::Input34Source));
-                        }}},
-            {"link", {0, page::Wirefield, veyra, [](T& t) {
-                          t.Drag(t.Jack(jack::Input12Port), t.BoxJack(1, 0));
-                      }}},
-            {"unlink", {0, page::Wirefield, veyraLinked, [](T& t) {
-                            QTest::mouseClick(t.Page(), Qt::LeftButton, {},
-                                              t.Jack(jack::Input12Port));
-                        }}},
+            {"source",
+             {0, page::Wirefield, none,
+              [](T& t) { t.Drag(t.Jack(jack::Output12), t.Jack(jack::Input34Source)); }}},
+            {"link",
+             {0, page::Wirefield, veyra,
+              [](T& t) { t.Drag(t.Jack(jack::Input12Port), t.BoxJack(1, 0)); }}},
+            {"unlink",
+             {0, page::Wirefield, veyraLinked,
+              [](T& t) {
+                  QTest::mouseClick(t.Page(), Qt::LeftButton, {}, t.Jack(jack::Input12Port));
+              }}},
             {"add box", {0, page::Wirefield, none, [](T& t) { t.Command(cmd::AddVeyraA); }}},
-            {"remove linked box", {0, page::Wirefield, veyraLinked, [](T& t) {
-                                       t.Command(cmd::FirstRemoveInputs + 1);
-                                   }}},
-            {"number box", {0, page::Wirefield, veyraLinked, [](T& t) {
-                                BoxWindow* box = t.window->WirefieldPage()->Window(0, 1);
-                                t.window->WirefieldPage()->BoxMenu(*box, box->mapToGlobal(
-                                                                             QPoint(2, 2)));
-                                auto* menu = qobject_cast<QMenu*>(
-                                    QApplication::activePopupWidget());
-                                QVERIFY(menu);
-                                for (QAction* item : menu->actions())
-                                    if (item->menu())
-                                        for (QAction* number : item->menu()->actions())
-                                            if (number->text() == "3")
-                                                number->trigger();
-                                menu->close();
-                                t.window->activateWindow();
-                                QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
-                            }}},
-            {"default", {6, page::Wirefield, [](T& t) {
-                             t.Drag(t.Jack(jack::Output12), t.Jack(jack::Input34Source));
-                         }, [](T& t) {
-                             QTest::mouseClick(t.Page(), Qt::LeftButton, {},
-                                               shelltest::Centre(geometry::kDefaultButton));
-                         }}},
-            {"adat", {3, page::Wirefield, none, [](T& t) {
-                          QTest::mouseClick(
-                              t.Page(), Qt::LeftButton, {},
-                              shelltest::Centre(t.window->AdatButtonRect()[static_cast<std::size_t>(
-                                  geometry::AdatButton::Adat)]));
-                      }}},
+            {"remove linked box",
+             {0, page::Wirefield, veyraLinked,
+              [](T& t) { t.Command(cmd::FirstRemoveInputs + 1); }}},
+            {"number box",
+             {0, page::Wirefield, veyraLinked,
+              [](T& t) {
+                  BoxWindow* box = t.window->WirefieldPage()->Window(0, 1);
+                  t.window->WirefieldPage()->BoxMenu(*box, box->mapToGlobal(QPoint(2, 2)));
+                  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                  QVERIFY(menu);
+                  for (QAction* item : menu->actions())
+                      if (item->menu())
+                          for (QAction* number : item->menu()->actions())
+                              if (number->text() == "3")
+                                  number->trigger();
+                  menu->close();
+                  t.window->activateWindow();
+                  QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+              }}},
+            {"default",
+             {6, page::Wirefield,
+              [](T& t) { t.Drag(t.Jack(jack::Output12), t.Jack(jack::Input34Source)); },
+              [](T& t) {
+                  QTest::mouseClick(t.Page(), Qt::LeftButton, {},
+                                    shelltest::Centre(geometry::kDefaultButton));
+              }}},
+            {"adat",
+             {3, page::Wirefield, none,
+              [](T& t) {
+                  QTest::mouseClick(
+                      t.Page(), Qt::LeftButton, {},
+                      shelltest::Centre(t.window->AdatButtonRect()[static_cast<std::size_t>(
+                          geometry::AdatButton::Adat)]));
+              }}},
             {"fader keys", {0, page::Mixer, none, [](T& t) { t.Keys(1, Qt::Key_Down, 4); }}},
             {"fader drag", {0, page::Mixer, none, [](T& t) { t.DragFader(1, 30); }}},
-            {"pan keys", {0, page::Mixer, none, [](T& t) {
-                              t.Keys(FirstPanEntry(), Qt::Key_Right, 3);
-                          }}},
+            {"pan keys",
+             {0, page::Mixer, none, [](T& t) { t.Keys(FirstPanEntry(), Qt::Key_Right, 3); }}},
             {"mute", {0, page::Mixer, none, [](T& t) { t.Click(1); }}},
             {"solo", {0, page::Mixer, mixed, [](T& t) { t.Click(SoloEntryOfStrip(0)); }}},
-            {"preset", {0, page::Mixer, mixed, [](T& t) {
-                            QTest::mouseClick(t.window->MixerControlsPage()->Control(
-                                                  controlid::kPresets[1]),
-                                              Qt::LeftButton);
-                        }}},
-            {"volume request", {0, page::Mixer, none, [](T& t) {
-                                    t.Send({"volume", "1", "Wave 1", "both", "-12"});
-                                }}},
-            {"link request", {0, page::Wirefield, veyra, [](T& t) {
-                                  t.Send({"link", "1", "Input 1/2", "Veyra A In 1,2"});
-                              }}},
+            {"preset",
+             {0, page::Mixer, mixed,
+              [](T& t) {
+                  QTest::mouseClick(t.window->MixerControlsPage()->Control(controlid::kPresets[1]),
+                                    Qt::LeftButton);
+              }}},
+            {"volume request",
+             {0, page::Mixer, none,
+              [](T& t) {
+                  t.Send({"volume", "1", "Wave 1", "both", "-12"});
+              }}},
+            {"link request",
+             {0, page::Wirefield, veyra,
+              [](T& t) {
+                  t.Send({"link", "1", "Input 1/2", "Veyra A In 1,2"});
+              }}},
         };
         return kinds;
     }
@@ -453,8 +462,8 @@ private slots:
         Undo();
         QCOMPARE(CardState(), mix);
         QCOMPARE(Fader(1)->ReportedValue(), fader);
-        auto* mute = qobject_cast<controls::CToggleButton*>(
-            window->MixerControlsPage()->ButtonWindow(2));
+        auto* mute =
+            qobject_cast<controls::CToggleButton*>(window->MixerControlsPage()->ButtonWindow(2));
         QCOMPARE(mute->State(), card->Api().GetMuteState(mixer::MixerButtonTable()[2].channelCode));
     }
 
