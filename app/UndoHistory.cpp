@@ -121,7 +121,8 @@ void UndoHistory::EndStep(bool refused)
     open_.endCard = ctx_.cards.currentCard;
     // A card the change left as it was is not brought back; a refused
     // change, or one that left everything as it was, is no step.
-    std::erase_if(open_.cards, [](const CardStates& states) { return states.after == states.before; });
+    std::erase_if(open_.cards,
+                  [](const CardStates& states) { return states.after == states.before; });
     if (refused_ || (open_.cards.empty() && open_.endCard == open_.card))
         return;
     const auto oneCard = [](const Step& step, int card) {
@@ -170,7 +171,8 @@ bool UndoHistory::Bring(const Step& step, bool toAfter)
     std::vector<const CardStates*> order;
     for (const CardStates& states : step.cards)
         order.push_back(&states);
-    std::ranges::stable_partition(order, [end](const CardStates* states) { return states->card != end; });
+    std::ranges::stable_partition(order,
+                                  [end](const CardStates* states) { return states->card != end; });
     for (const CardStates* states : order) {
         if (states->card != ctx_.cards.currentCard)
             ctx_.selectCard(states->card);

@@ -30,9 +30,8 @@ QString CentreButtonPicture(bool down)
 } // namespace
 
 DvdOutputPage::DvdOutputPage(Context context, QWidget& pageArea)
-    : ctx_(context),
-      speakers_(context.ctl, context.profile, context.speakerRear, context.speakerCenter,
-                context.steps),
+    : ctx_(context), speakers_(context.ctl, context.profile, context.speakerRear,
+                               context.speakerCenter, context.steps),
       pageArea_(pageArea)
 {
 }
@@ -124,10 +123,10 @@ void DvdOutputPage::Draw(QPainter& surface, const Look& look)
 {
     surface.fillRect(QRect(QPoint(0, 0), look.size), kPageColour);
     controls::DrawBitmapAt(surface, res::kCompactBanner, 0, 0);
-    controls::DrawBitmapAt(
-        surface,
-        res::kSpeakerPictures[static_cast<std::size_t>(SpeakerOutput::Mode(look.rear, look.centre))],
-        geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
+    controls::DrawBitmapAt(surface,
+                           res::kSpeakerPictures[static_cast<std::size_t>(
+                               SpeakerOutput::Mode(look.rear, look.centre))],
+                           geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
 }
 
 QWidget* DvdOutputPage::Control(int id) const

@@ -4,13 +4,13 @@ namespace platform {
 
 // What a user's change may alter, so the undo history snapshots just that.
 namespace steppart {
-constexpr int Routing = 1;     // the routing rows, box slots and ADAT buttons of the card
-constexpr int Mixer = 2;       // the card's volumes, pans, mutes and solos, the solo bookkeeping
-constexpr int Sources = 4;     // the output-mixer editions' two source selections
-constexpr int Speakers = 8;    // the DVD edition's speaker flags and the mode the card takes
-constexpr int Hardware = 16;   // the card's clock, rate, Auto Rate, buffer size, wave driver gang
+constexpr int Routing = 1;      // the routing rows, box slots and ADAT buttons of the card
+constexpr int Mixer = 2;        // the card's volumes, pans, mutes and solos, the solo bookkeeping
+constexpr int Sources = 4;      // the output-mixer editions' two source selections
+constexpr int Speakers = 8;     // the DVD edition's speaker flags and the mode the card takes
+constexpr int Hardware = 16;    // the card's clock, rate, Auto Rate, buffer size, wave driver gang
 constexpr int LineColours = 32; // the twelve connection-line colours of the profile
-constexpr int Solos = 64;      // the solo bookkeeping a settings file holds of the card
+constexpr int Solos = 64;       // the solo bookkeeping a settings file holds of the card
 constexpr int MapperPort = 128; // the mapper port a settings file holds
 } // namespace steppart
 

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 using app::PanelWindow;
 using namespace routing;
@@ -222,9 +223,12 @@ class TestUndoHistory : public shelltest::PanelFixture
         for (const int colour : key::ReadLineColors(window->Profile()))
             options << QString::number(colour);
         for (const key::IntKey& option : {key::kDvd, key::kOutputMode, key::kSpdifMode})
-            options << QStringLiteral("%1 %2").arg(option.key).arg(key::Read(window->Profile(), option));
+            options << QStringLiteral("%1 %2")
+                           .arg(option.key)
+                           .arg(key::Read(window->Profile(), option));
         const mixer::SpeakerSnapshot speakers = window->MixerControlsPage()->Speakers().Take();
-        options << QStringLiteral("speakers rear %1 centre %2").arg(speakers.rear).arg(speakers.centre);
+        options
+            << QStringLiteral("speakers rear %1 centre %2").arg(speakers.rear).arg(speakers.centre);
         return options;
     }
 
@@ -239,14 +243,17 @@ class TestUndoHistory : public shelltest::PanelFixture
     {
         window->OnCommand(platform::Command::Make(static_cast<uint16_t>(id), code));
     }
-    // What the page area shows now, painted afresh.
+    // What the page area shows now, painted afresh; without the meters,
+    // which follow a moving signal.
     QStringList PageGrab()
     {
+        const int meters = std::exchange(window->ShowLevelMeter(), 0);
         const QImage image = Page()->grab().toImage();
+        window->ShowLevelMeter() = meters;
         return {QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(image.constBits()),
-                                                image.sizeInBytes()),
-                                     QCryptographicHash::Sha1)
+            QCryptographicHash::hash(
+                QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()),
+                QCryptographicHash::Sha1)
                 .toHex())};
     }
     QStringList Selectors()
@@ -265,10 +272,24 @@ class TestUndoHistory : public shelltest::PanelFixture
         for (int id = hwsettings::id::kInternalClock; id <= hwsettings::id::kAutoRate; ++id)
             if (auto* button = qobject_cast<QAbstractButton*>(page->Control(id)))
                 shown << QStringLiteral("%1 %2").arg(id).arg(button->isChecked());
-        shown << qobject_cast<QComboBox*>(page->Control(hwsettings::id::kBufferList))->currentText();
+        shown
+            << qobject_cast<QComboBox*>(page->Control(hwsettings::id::kBufferList))->currentText();
         return shown;
     }
     void RefreshHardwarePage() { window->HardwarePage()->Refresh(); }
+    // A click, and the page's next tick showing what the card holds.
+    void ClickHardwareControl(int id)
+    {
+        QTest::mouseClick(window->HardwarePage()->Control(id), Qt::LeftButton);
+        RefreshHardwarePage();
+    }
+    void ChooseNextBufferSize()
+    {
+        auto* list =
+            qobject_cast<QComboBox*>(window->HardwarePage()->Control(hwsettings::id::kBufferList));
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+        CommandCode(hwsettings::id::kBufferList, hwsettings::kListSelChange);
+    }
     QString FilePath(const QString& name) { return testsupport::SandboxRoot() + "/" + name; }
     // In the presets' folder: an open makes the folder of its file the one
     // the preset buttons use.
@@ -399,11 +420,7 @@ class TestUndoHistory : public shelltest::PanelFixture
              {4, page::Dvd, none, [](T& t) { t.Command(cmd::FrontCentre); }, &T::PageGrab}},
             {"master clock",
              {4, page::Hardware, &T::RefreshHardwarePage,
-              [](T& t) {
-                  QTest::mouseClick(t.window->HardwarePage()->Control(hwsettings::id::kExternalClock),
-                                    Qt::LeftButton);
-                  t.RefreshHardwarePage();
-              },
+              [](T& t) { t.ClickHardwareControl(hwsettings::id::kExternalClock); },
               &T::HardwareControls}},
             {"sample rate",
              {0, page::Hardware, &T::RefreshHardwarePage,
@@ -414,19 +431,12 @@ class TestUndoHistory : public shelltest::PanelFixture
               &T::HardwareControls}},
             {"auto rate",
              {0, page::Hardware, &T::RefreshHardwarePage,
-              [](T& t) {
-                  QTest::mouseClick(t.window->HardwarePage()->Control(hwsettings::id::kAutoRate),
-                                    Qt::LeftButton);
-                  t.RefreshHardwarePage();
-              },
+              [](T& t) { t.ClickHardwareControl(hwsettings::id::kAutoRate); },
               &T::HardwareControls}},
             {"buffer size",
              {0, page::Hardware, &T::RefreshHardwarePage,
               [](T& t) {
-                  auto* list = qobject_cast<QComboBox*>(
-                      t.window->HardwarePage()->Control(hwsettings::id::kBufferList));
-                  list->setCurrentIndex((list->currentIndex() + 1) % list->count());
-                  t.CommandCode(hwsettings::id::kBufferList, hwsettings::kListSelChange);
+                  t.ChooseNextBufferSize();
                   t.RefreshHardwarePage();
               },
               &T::HardwareControls}},
@@ -434,9 +444,11 @@ class TestUndoHistory : public shelltest::PanelFixture
              {0, page::Wirefield, veyraLinked,
               [](T& t) {
                   routing::SetLineColourAnswerForTests([](CLineColourDialog& dialog) {
-                      for (const CLineColourDialog::LineButton& line : CLineColourDialog::kLineButtons)
+                      for (const CLineColourDialog::LineButton& line :
+                           CLineColourDialog::kLineButtons)
                           dialog.Picker(line.id)->SetColour(QColor(0xC0, 0x10, 0x20));
-                      QTest::mouseClick(dialog.DialogItem(CLineColourDialog::kOkId), Qt::LeftButton);
+                      QTest::mouseClick(dialog.DialogItem(CLineColourDialog::kOkId),
+                                        Qt::LeftButton);
                       return dialog.result();
                   });
                   t.Command(cmd::LineColour);
@@ -655,10 +667,7 @@ private slots:
         window->SelectCard(1);
         Drag(Jack(jack::Output12), Jack(jack::Input34Source));
         Command(cmd::HardwarePage);
-        auto* list =
-            qobject_cast<QComboBox*>(window->HardwarePage()->Control(hwsettings::id::kBufferList));
-        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
-        CommandCode(hwsettings::id::kBufferList, hwsettings::kListSelChange);
+        ChooseNextBufferSize();
         Command(cmd::WirefieldPage);
         const QString path = FilePath("two cards.wf");
         QVERIFY(window->SettingsFile().SaveSettings(path));
@@ -673,9 +682,9 @@ private slots:
         QCOMPARE(window->Cards().currentCard, 1);
         const QStringList after = Everything();
         for (int n = 0; n < 2; ++n) {
-            const QString card = QString::number(n) + " ";
-            QVERIFY(before.filter(QRegularExpression("^" + card)) !=
-                    after.filter(QRegularExpression("^" + card)));
+            const QString prefix = "^" + QString::number(n) + " ";
+            QVERIFY(before.filter(QRegularExpression(prefix)) !=
+                    after.filter(QRegularExpression(prefix)));
         }
 
         Undo();
