@@ -75,9 +75,9 @@ CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int tr
       caption_(caption)
 {
     setWindowTitle(QStringLiteral("Slider"));
-    // Focus comes only from the mouse rules below, never from Qt's own
-    // click or tab focus.
-    setFocusPolicy(Qt::NoFocus);
+    // Focus comes from the mouse rules below and from Tab, never from Qt's
+    // own click focus.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     // Every paint covers the whole window; there is no background to erase.
     SetCoversItself(*this, true);
@@ -377,7 +377,12 @@ void CSlider::wheelEvent(QWheelEvent* event)
 void CSlider::keyPressEvent(QKeyEvent* event)
 {
     // A focused slider keeps every key, as a child window does; the page's
-    // own keys act only while the page itself has the focus.
+    // own keys act only while the page or a button has the focus. The
+    // context-menu keys go on to the page, which opens its menu here.
+    if (OpensContextMenu(*event)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (disabled_)
         return;

@@ -97,16 +97,6 @@ int FindJack(const QString& text, JackLayout layout, const std::vector<int>& cod
     return 0;
 }
 
-// The routeTable row of a port link and unlink take.
-int LinkRow(int port)
-{
-    if (port == jack::Output34)
-        return Outpu2B;
-    const auto input =
-        std::ranges::find_if(kInputLinks, [port](const InputLink& in) { return in.port == port; });
-    return input->row;
-}
-
 std::vector<int> LinkPorts()
 {
     return {kLinkPorts.begin(), kLinkPorts.end()};
@@ -123,12 +113,6 @@ bool ShowsNumber(int kind)
 {
     const geometry::BoxKindInfo* info = geometry::FindBoxKind(kind);
     return info && info->fixedNumber < 0;
-}
-
-QString BoxName(const BoxView& box)
-{
-    const QString kind = KindName(box.kind);
-    return ShowsNumber(box.kind) ? kind + QLatin1Char(' ') + QString::number(box.boxNumber) : kind;
 }
 
 // The box's jacks, left to right and MIDI last, by index 0..4.
@@ -271,6 +255,12 @@ QJsonValue NameOrNull(const QString& name)
 
 } // namespace
 
+QString BoxName(const BoxView& box)
+{
+    const QString kind = KindName(box.kind);
+    return ShowsNumber(box.kind) ? kind + QLatin1Char(' ') + QString::number(box.boxNumber) : kind;
+}
+
 RouteRequests::RouteRequests(const card::CardApi& ctl, card::CardContext& cards,
                              RoutingModel& model, platform::PanelShell& shell)
     : cards_(cards), model_(model), editor_(ctl, cards, model, shell, RouteEditor::Refusal::Silent)
@@ -307,7 +297,7 @@ RouteRequests::LinkPort RouteRequests::ChooseLinkPort(const QString& port) const
 int RouteRequests::LinkOf(int port) const
 {
     return model_.routeTable[static_cast<std::size_t>(cards_.currentCard)]
-                            [static_cast<std::size_t>(LinkRow(port))];
+                            [static_cast<std::size_t>(LinkRowOfPort(port))];
 }
 
 std::optional<QString> RouteRequests::Link(const QString& port, const QString& boxJack)

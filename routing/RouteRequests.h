@@ -16,6 +16,7 @@ class PanelShell;
 namespace routing {
 
 class RoutingModel;
+struct BoxView;
 
 // The names each routing request takes on one card, in the order the
 // Wirefield page shows them; a number n given for a name is the n-th of
@@ -35,6 +36,10 @@ struct RouteNames
     QStringList outputs;
     QStringList sources;
 };
+
+// A box as the page names it: its kind, and its number where the kind shows
+// one ("Veyra A 1", "Corral Master").
+QString BoxName(const BoxView& box);
 
 // The routing edits of the command line, each made by the page's own gesture
 // on the current card (the caller selects the card first): RouteEditor's
