@@ -217,6 +217,7 @@ bool PanelWindow::Initialise()
     pages_.mixer->BuildMixerStrip(geometry::kMasterStrip);
     for (int strip = 0; strip < card::kChannelStrips; ++strip)
         pages_.mixer->BuildMixerStrip(strip);
+    pages_.mixer->SetTabOrder();
     mixer_.SetControls(pages_.mixer.get());
     mixerFile_.InitFreshCard(platform::folders::SystemDir());
     if (!TakesAnotherBox(routing_, cards_.currentCard))
