@@ -9,6 +9,8 @@
 #include "routing/RoutingPage.h"
 
 #include <QMenu>
+#include <QPainter>
+#include <QTimer>
 #include <QTest>
 
 using app::PanelWindow;
@@ -155,6 +157,134 @@ private slots:
         if (byKeys != byMouse)
             qInfo() << byKeys << byMouse;
         QCOMPARE(byKeys, byMouse);
+    }
+
+    // The mark shows around a part Tab reached, and not after a mouse press
+    // that focuses the page area on the same part.
+    void theFocusMarkShowsOnlyFromTheKeyboard()
+    {
+        Open(0, cmd::WirefieldPage);
+        const QImage before = Page()->grab().toImage();
+        QVERIFY(TabToPart(jack::Output12));
+        const QRect mark = window->Focus().Mark();
+        QVERIFY(!mark.isEmpty());
+        const QImage marked = Page()->grab().toImage();
+        QVERIFY(marked.copy(mark) != before.copy(mark));
+        // Outside the mark nothing changed.
+        QImage outside = marked;
+        QPainter(&outside).drawImage(mark.topLeft(), before.copy(mark));
+        QCOMPARE(outside, before);
+        // A press beside the jacks (the caption drag's place) shows no mark.
+        QTest::mouseClick(Page(), Qt::LeftButton, {}, QPoint(Page()->width() - 5, 200));
+        QVERIFY(window->Focus().Mark().isEmpty());
+        QCOMPARE(Page()->grab().toImage(), before);
+        // An arrow key brings it back.
+        Key(Qt::Key_Down);
+        QVERIFY(!window->Focus().Mark().isEmpty());
+    }
+
+    // Escape is a release on nothing; Delete on a linked jack is the click on
+    // it, which unlinks it; each sends what the mouse gesture sends.
+    void escapeCancelsAndDeleteUnlinks()
+    {
+        Open(0, cmd::WirefieldPage);
+        window->OnCommand(platform::Command::Make(cmd::AddVeyraA));
+        card->Clear();
+        QVERIFY(TabToPart(jack::Input12Port));
+        Key(Qt::Key_Return);
+        QVERIFY(window->WirefieldPage()->Keys().Connecting());
+        QCOMPARE(window->PressedItem(), jack::Input12Port);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Escape);
+        QVERIFY(!window->WirefieldPage()->Keys().Connecting());
+        QCOMPARE(window->PressedItem(), 0);
+        QCOMPARE(Rows()[Inpu1], 0);
+        QCOMPARE(Setters(*card), QStringList());
+        QCOMPARE(window->WirefieldPage()->RubberBounds(), QRect());
+
+        // Linked by keys, then Delete on the box's jack.
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Return);
+        QCOMPARE(Rows()[Inpu1], LinkCode(1));
+        QVERIFY(TabToPart(jack::Input12Port));
+        card->Clear();
+        Key(Qt::Key_Delete);
+        QCOMPARE(Rows()[Inpu1], 0);
+        const QStringList byKeys = Setters(*card);
+        // Delete on a jack without a link does nothing.
+        card->Clear();
+        Key(Qt::Key_Delete);
+        QCOMPARE(Setters(*card), QStringList());
+
+        // The mouse: linked by a drag, unlinked by the click on the port.
+        QTest::mousePress(Page(), Qt::LeftButton, {}, JackCentre(jack::Input12Port));
+        QTest::mouseMove(Page(), BoxJackCentre(0));
+        QTest::mouseRelease(Page(), Qt::LeftButton, {}, BoxJackCentre(0));
+        card->Clear();
+        QTest::mouseClick(Page(), Qt::LeftButton, {}, JackCentre(jack::Input12Port));
+        QCOMPARE(Rows()[Inpu1], 0);
+        QVERIFY(!byKeys.isEmpty());
+        QCOMPARE(byKeys, Setters(*card));
+    }
+
+    // The Menu key and Shift+F10 open the page's menu at the focused part or
+    // control; on a box's jack the box's pop-up menu.
+    void theMenuKeyOpensThePagesMenu_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("onBoxJack");
+        QTest::addColumn<bool>("shiftF10");
+        QTest::newRow("Wirefield, a card jack") << int(cmd::WirefieldPage) << false << false;
+        QTest::newRow("Wirefield, Shift+F10") << int(cmd::WirefieldPage) << false << true;
+        QTest::newRow("Wirefield, a box jack") << int(cmd::WirefieldPage) << true << false;
+        QTest::newRow("Mixer, a mute") << int(cmd::MixerPage) << false << false;
+    }
+    void theMenuKeyOpensThePagesMenu()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, onBoxJack);
+        QFETCH(bool, shiftF10);
+        Open(0, page);
+        window->OnCommand(platform::Command::Make(cmd::AddVeyraA));
+        QRect at;
+        if (page == cmd::MixerPage) {
+            QWidget* mute = window->MixerControlsPage()->ButtonWindow(1);
+            QVERIFY(TabToControl(mute));
+            at = QRect(mute->mapToGlobal(QPoint(0, 0)), mute->size());
+        } else {
+            int id = jack::Input12Port;
+            if (onBoxJack) {
+                for (const controls::FocusPart& part : window->Focus().Parts())
+                    if (part.rect.contains(BoxJackCentre(0)))
+                        id = part.id;
+            }
+            QVERIFY(TabToPart(id));
+            at = QRect(Page()->mapToGlobal(window->Focus().FocusedRect().topLeft()),
+                       window->Focus().FocusedRect().size());
+        }
+        QRect shownAt;
+        QString shown;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->metaObject()->className();
+                shownAt = popup->geometry();
+                // A box's menu starts with its Remove item; the page's does not.
+                if (auto* menu = qobject_cast<QMenu*>(popup); menu && !menu->actions().isEmpty())
+                    shown += QLatin1Char(' ') + menu->actions().first()->text();
+                popup->close();
+            }
+        });
+        if (shiftF10)
+            Key(Qt::Key_F10, Qt::ShiftModifier);
+        else
+            Key(Qt::Key_Menu);
+        QTRY_VERIFY(!shown.isEmpty());
+        QVERIFY2(shown.startsWith("QMenu"), qPrintable(shown));
+        QCOMPARE(shown.contains("Remove"), onBoxJack);
+        // At the focused part or control: a corner of the menu at its centre
+        // (the screen turns a menu that would not fit below it upward).
+        QVERIFY2(shownAt.adjusted(-2, -2, 2, 2).contains(at.center()), qPrintable(shown));
     }
 
     // Tab's order on each page: the header's buttons, the page's painted
