@@ -96,8 +96,20 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
             // all of it first.
             if (layers.focusMark != shownFocusMark_)
                 Restore(frame, picture, shownFocusMark_ & page);
+            // Meter bars change at every tick and are drawn whole: where one
+            // lies under the mark, the mark is drawn again over it each time.
+            const auto underBars = [&layers] {
+                if (layers.meters == nullptr)
+                    return false;
+                for (int bar = 0; bar < LevelMeters::BarCount(layers.meterPage, layers.cardKind);
+                     ++bar)
+                    if (LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar)
+                            .intersects(layers.focusMark))
+                        return true;
+                return false;
+            };
             if (!layers.focusMark.isEmpty() &&
-                (layers.focusMark != shownFocusMark_ || Dirty(layers.focusMark)))
+                (layers.focusMark != shownFocusMark_ || Dirty(layers.focusMark) || underBars()))
                 Restore(frame, picture, layers.focusMark & page);
         }
 

@@ -283,8 +283,8 @@ void PanelWindow::BuildPageAreaParts()
         *this, *pageArea_, profile_, *placement_, [this] { menuStates_->AfterMenuBarBack(); }});
     menuStates_ = std::make_unique<MenuStates>(
         MenuStates::Context{*menus_, *menuBar(), *hiddenMenu_, cards_, routing_, currentPage_});
-    focus_ = std::make_unique<PageFocus>(
-        PageFocus::Context{*pageArea_, currentPage_, pages_, *header_});
+    focus_ =
+        std::make_unique<PageFocus>(PageFocus::Context{*pageArea_, currentPage_, pages_, *header_});
     painter_ = std::make_unique<PagePainter>(PagePainter::Context{
         cards_, currentPage_, showLevelMeter_, meters_, pages_, *header_, *focus_});
     input_ = std::make_unique<PageInput>(PageInput::Context{

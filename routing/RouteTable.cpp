@@ -88,10 +88,9 @@ int LinkRowOfPort(int port)
 bool BoxJackLinked(const RouteRows& rows, int link, int jackIndex)
 {
     const auto links = [&](int row) { return rows[static_cast<std::size_t>(row)] == link; };
-    return std::ranges::any_of(kInputLinks,
-                               [&](const InputLink& in) {
-                                   return in.jackIndex == jackIndex && links(in.row);
-                               }) ||
+    return std::ranges::any_of(
+               kInputLinks,
+               [&](const InputLink& in) { return in.jackIndex == jackIndex && links(in.row); }) ||
            (jackIndex == kRearJackIndex && links(Outpu2B));
 }
 

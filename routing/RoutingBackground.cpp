@@ -223,8 +223,9 @@ std::vector<LitJack> LitCardJacks(int pressedItem, int dragBoxKind, bool masterO
     // A box jack's press lights the card port it fits.
     switch (pressedItem) {
     case jack::BoxJack1:
-        lit.push_back({res::kLitInputPort,
-                       dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port});
+        lit.push_back({res::kLitInputPort, dragBoxKind == boxkind::PlinthSynth
+                                               ? jack::SpdifInPort
+                                               : jack::Input12Port});
         break;
     case jack::BoxJack1 + 1:
         if (dragBoxKind != boxkind::CorralMaster)
@@ -256,7 +257,8 @@ std::optional<LitBoxJackPicture> LitBoxJack(const BoxView& box, int pressedItem,
     const int fitting = FittingBoxJack(pressedItem, box.kind, masterOnInput12);
     if (fitting < 0)
         return std::nullopt;
-    const Rect& rect = fitting == 4 ? box.jacks.midi : box.jacks.audio[static_cast<std::size_t>(fitting)];
+    const Rect& rect =
+        fitting == 4 ? box.jacks.midi : box.jacks.audio[static_cast<std::size_t>(fitting)];
     // Jacks a kind does not have lie at the box column's left edge or top.
     if (rect.left == geometry::kBoxColumnX || rect.top == geometry::BoxOrigin(box.boxRow).y)
         return std::nullopt;

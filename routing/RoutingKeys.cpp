@@ -123,9 +123,8 @@ std::optional<RoutingKeys::Jack> RoutingKeys::JackOf(int id) const
         BoxWindow* window = page_.Window(ctx.cards.currentCard, slot);
         if (window == nullptr || slot < 1 || slot > geometry::kBoxSlots || index > 4)
             return std::nullopt;
-        const BoxView& box =
-            ctx.model.boxSlots[static_cast<std::size_t>(ctx.cards.currentCard)]
-                              [static_cast<std::size_t>(slot - 1)];
+        const BoxView& box = ctx.model.boxSlots[static_cast<std::size_t>(ctx.cards.currentCard)]
+                                               [static_cast<std::size_t>(slot - 1)];
         const Rect& rect =
             index < 4 ? box.jacks.audio[static_cast<std::size_t>(index)] : box.jacks.midi;
         return Jack{window, rect.Centre()};

@@ -6,8 +6,8 @@
 #include "routing/BoxWindow.h"
 #include "routing/ConnectionLines.h"
 #include "routing/RouteEditor.h"
-#include "routing/RoutingModel.h"
 #include "routing/RoutingKeys.h"
+#include "routing/RoutingModel.h"
 #include "routing/RoutingPicture.h"
 
 #include <QImage>

@@ -10,8 +10,8 @@
 
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using app::PanelWindow;
 using namespace routing;
@@ -296,17 +296,16 @@ private slots:
         QTest::addColumn<QStringList>("first");
         QTest::addColumn<int>("stops");
         QTest::newRow("Wirefield") << 0 << int(cmd::WirefieldPage)
-                                   << QStringList{"Wirefield", "Mixer", "Hardware Settings",
-                                                  "Card 1", "S/PDIF Out", "Output 1/2"}
+                                   << QStringList{"Wirefield", "Mixer",      "Hardware Settings",
+                                                  "Card 1",    "S/PDIF Out", "Output 1/2"}
                                    << 0;
         QTest::newRow("Mixer") << 0 << int(cmd::MixerPage)
                                << QStringList{"Wirefield", "Mixer", "Hardware Settings", "Card 1",
                                               "controls::CSlider"}
                                << 0;
-        QTest::newRow("Hardware Settings") << 0 << int(cmd::HardwarePage)
-                                           << QStringList{"Wirefield", "Mixer",
-                                                          "Hardware Settings", "Card 1"}
-                                           << 0;
+        QTest::newRow("Hardware Settings")
+            << 0 << int(cmd::HardwarePage)
+            << QStringList{"Wirefield", "Mixer", "Hardware Settings", "Card 1"} << 0;
         QTest::newRow("DVD Output") << 4 << int(cmd::DvdPage)
                                     << QStringList{"Wirefield", "Mixer", "Hardware Settings",
                                                    "DVD Output", "controls::CBitmapButton"}
