@@ -7,6 +7,7 @@
 #include "controls/ControlToolTip.h"
 #include "platform/MachineKey.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "settings/ProfileKeys.h"
 
 #include <QAbstractItemView>
@@ -206,6 +207,7 @@ void CHardwarePage::CreateBadges()
                                                       controls::RectFromLtrb(row.rect));
         badge->Create(&mainWindow_, target_, row.id);
         badge->setObjectName(QStringLiteral("badge%1").arg(row.id));
+        badge->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(row.bitmap)));
         controls_.insert(row.id, badge);
         badges_[i++] = badge;
     }

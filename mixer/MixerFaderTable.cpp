@@ -1,5 +1,7 @@
 #include "mixer/MixerFaderTable.h"
 
+#include <cstdlib>
+
 #include "mixer/MixerButtonTable.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
@@ -133,6 +135,15 @@ constexpr std::array<MixerFaderEntry, kFaderTableEntries> kKind6Faders = MakeKin
 const std::array<MixerFaderEntry, kFaderTableEntries>& MixerFaderTable(int cardKind)
 {
     return card::EditionOf(cardKind).pageLayout == card::PageLayout::Kind6 ? kKind6Faders : kFaders;
+}
+
+QString FaderValueText(const MixerFaderEntry& entry, int value)
+{
+    if (entry.IsVolume())
+        return QStringLiteral("%1 dB").arg(value);
+    if (value == 0)
+        return QStringLiteral("centre");
+    return QStringLiteral("%1 %2").arg(value < 0 ? QLatin1Char('L') : QLatin1Char('R')).arg(std::abs(value));
 }
 
 } // namespace mixer

@@ -12,10 +12,12 @@
 #include "platform/PanelShell.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 
 #include <QColor>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <bitset>
@@ -94,6 +96,8 @@ void MixerPage::BuildMixerStrip(int strip)
                                geometry::kFaderThumbX,
                                master ? kMasterFillColour : kChannelFillColour);
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
+        slider->SetPageValueMeaning(entry.IsPan() ? kPanCentre : 0,
+                                    [entry](int value) { return FaderValueText(entry, value); });
         controls_->faders[static_cast<std::size_t>(i)] = slider;
         // Before offset mode, so a right click returns a volume fader to 0 dB
         // and a pan control to its full side.
@@ -122,11 +126,18 @@ void MixerPage::BuildMixerStrip(int strip)
 
     if (master && ctx_.cards.outputMixerEdition) {
         const auto makeSelector = [this](const std::array<int, 4>& items,
-                                         const geometry::Rect& rect, int id, int stored) {
+                                         const std::array<const char*, 4>& texts,
+                                         const char* caption, const geometry::Rect& rect, int id,
+                                         int stored) {
             auto* selector = new controls::CDropDownSelector(
                 res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
                 QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
             selector->Create(&pageArea_, ctx_.target, id);
+            selector->setAccessibleName(QString::fromLatin1(caption));
+            QStringList names;
+            for (const char* text : texts)
+                names << QString::fromLatin1(text);
+            selector->SetItemNames(names);
             if (IsSourceItem(stored))
                 selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
             selector->hide();
@@ -134,10 +145,12 @@ void MixerPage::BuildMixerStrip(int strip)
         };
         // The stored selections are shown, not sent to the card.
         controls_->spdifSelector =
-            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceSelector, kSpdifSelectorId,
-                         ctx_.spdifMode);
+            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceTexts,
+                         geometry::kSpdifSelectorText, geometry::kSpdifSourceSelector,
+                         kSpdifSelectorId, ctx_.spdifMode);
         controls_->outputSelector =
-            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceSelector,
+            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceTexts,
+                         geometry::kOutputSelectorText, geometry::kOutputSourceSelector,
                          kOutputSelectorId, ctx_.outputMode);
     }
 }
@@ -148,6 +161,8 @@ void MixerPage::CreatePresetButtons()
     for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
+        button->setAccessibleName(
+            QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[k].normal)));
         button->Create(&pageArea_, ctx_.target, controlid::kPresets[k],
                        controls::RectFromLtrb(row.presets[k]));
         button->hide();
@@ -155,6 +170,7 @@ void MixerPage::CreatePresetButtons()
     }
     auto* save = new controls::CBitmapButton;
     save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
+    save->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)));
     save->Create(&pageArea_, ctx_.target, controlid::PresetSave, controls::RectFromLtrb(row.save));
     save->hide();
     controls_->save = save;
