@@ -275,10 +275,8 @@ void CSlider::ShowValue()
     if (value_ == announcedValue_)
         return;
     announcedValue_ = value_;
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, PageValue());
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleValueChangeEvent event(this, PageValue());
+    QAccessible::updateAccessibility(&event);
 }
 
 void CSlider::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam)

@@ -55,12 +55,10 @@ void CToggleButton::ShowState(int state)
 {
     state_ = state;
     repaint();
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CToggleButton::SendMessage(uint32_t msg, uint32_t, intptr_t lParam)

@@ -159,6 +159,7 @@ void CHardwarePage::CreateControls()
             controls_.insert(row.id, control);
         groups_[static_cast<std::size_t>(row.group)].append(control);
     }
+    NameUncaptionedGroups();
 
     const auto buttonOf = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
     for (std::size_t i = 0; i < rateRadios_.size(); ++i)
@@ -196,6 +197,22 @@ void CHardwarePage::FillBufferList()
         SamplesOfEntry(bufferList_->currentText()) == cachedLatency_) {
         ctl_.SetAsioBufLatency(cachedLatency_);
         UpdateReadout(cachedClockSource_);
+    }
+}
+
+void CHardwarePage::NameUncaptionedGroups()
+{
+    // A frame without a caption of its own frames a button that carries it;
+    // a screen reader names the frame by that button.
+    for (QGroupBox* group : mainWindow_.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!group->title().trimmed().isEmpty())
+            continue;
+        for (QAbstractButton* button :
+             mainWindow_.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (group->geometry().contains(button->geometry())) {
+                group->setAccessibleName(button->text().remove(QLatin1Char('&')));
+                break;
+            }
     }
 }
 
