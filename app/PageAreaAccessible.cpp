@@ -84,8 +84,7 @@ std::vector<controls::AccessiblePart> PageAreaAccessible::Parts() const
     for (int i = 0; i < 4; ++i) {
         const int page = i + 1;
         const geometry::Rect& rect = header.PageButtonRect()[static_cast<std::size_t>(i)];
-        if (!rect.IsEmpty() &&
-            header::ShowsPageButton(page, cards.cardKind, cards.dvdEdition))
+        if (!rect.IsEmpty() && header::ShowsPageButton(page, cards.cardKind, cards.dvdEdition))
             add(PageCaption(cards, page),
                 window.CurrentPage() == page ? QStringLiteral("the page shown") : QString(), rect);
     }
@@ -103,8 +102,8 @@ std::vector<controls::AccessiblePart> PageAreaAccessible::Parts() const
     if (window.CurrentPage() == page::Wirefield && window.WirefieldPage() != nullptr) {
         const routing::RouteRequests requests(window.Ctl(), window.Cards(), window.Routing(),
                                               window);
-        for (const routing::WirefieldPart& part : routing::WirefieldParts(
-                 requests, window.Routing(), cards, window.AdatButtonRect()))
+        for (const routing::WirefieldPart& part :
+             routing::WirefieldParts(requests, window.Routing(), cards, window.AdatButtonRect()))
             add(part.name, part.description, part.rect);
     }
     return parts;

@@ -26,10 +26,7 @@ public:
 
     bool isValid() const override { return Current().has_value(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return owner_ ? owner_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         return owner_ ? QAccessible::queryAccessibleInterface(owner_.data()) : nullptr;
@@ -291,8 +288,8 @@ void ClickAt(QWidget& area, QPoint p)
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
 

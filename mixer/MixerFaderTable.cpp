@@ -1,11 +1,11 @@
 #include "mixer/MixerFaderTable.h"
 
-#include <cstdlib>
-
 #include "mixer/MixerButtonTable.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
+
+#include <cstdlib>
 
 namespace mixer {
 namespace {
@@ -143,7 +143,9 @@ QString FaderValueText(const MixerFaderEntry& entry, int value)
         return QStringLiteral("%1 dB").arg(value);
     if (value == 0)
         return QStringLiteral("centre");
-    return QStringLiteral("%1 %2").arg(value < 0 ? QLatin1Char('L') : QLatin1Char('R')).arg(std::abs(value));
+    return QStringLiteral("%1 %2")
+        .arg(value < 0 ? QLatin1Char('L') : QLatin1Char('R'))
+        .arg(std::abs(value));
 }
 
 } // namespace mixer

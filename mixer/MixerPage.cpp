@@ -125,33 +125,30 @@ void MixerPage::BuildMixerStrip(int strip)
     }
 
     if (master && ctx_.cards.outputMixerEdition) {
-        const auto makeSelector = [this](const std::array<int, 4>& items,
-                                         const std::array<const char*, 4>& texts,
-                                         const char* caption, const geometry::Rect& rect, int id,
-                                         int stored) {
-            auto* selector = new controls::CDropDownSelector(
-                res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
-                QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
-            selector->Create(&pageArea_, ctx_.target, id);
-            selector->setAccessibleName(QString::fromLatin1(caption));
-            QStringList names;
-            for (const char* text : texts)
-                names << QString::fromLatin1(text);
-            selector->SetItemNames(names);
-            if (IsSourceItem(stored))
-                selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
-            selector->hide();
-            return selector;
-        };
+        const auto makeSelector =
+            [this](const std::array<int, 4>& items, const std::array<const char*, 4>& texts,
+                   const char* caption, const geometry::Rect& rect, int id, int stored) {
+                auto* selector = new controls::CDropDownSelector(
+                    res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
+                    QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
+                selector->Create(&pageArea_, ctx_.target, id);
+                selector->setAccessibleName(QString::fromLatin1(caption));
+                QStringList names;
+                for (const char* text : texts)
+                    names << QString::fromLatin1(text);
+                selector->SetItemNames(names);
+                if (IsSourceItem(stored))
+                    selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
+                selector->hide();
+                return selector;
+            };
         // The stored selections are shown, not sent to the card.
-        controls_->spdifSelector =
-            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceTexts,
-                         geometry::kSpdifSelectorText, geometry::kSpdifSourceSelector,
-                         kSpdifSelectorId, ctx_.spdifMode);
-        controls_->outputSelector =
-            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceTexts,
-                         geometry::kOutputSelectorText, geometry::kOutputSourceSelector,
-                         kOutputSelectorId, ctx_.outputMode);
+        controls_->spdifSelector = makeSelector(
+            res::kSpdifSourceItems, geometry::kSpdifSourceTexts, geometry::kSpdifSelectorText,
+            geometry::kSpdifSourceSelector, kSpdifSelectorId, ctx_.spdifMode);
+        controls_->outputSelector = makeSelector(
+            res::kOutputSourceItems, geometry::kOutputSourceTexts, geometry::kOutputSelectorText,
+            geometry::kOutputSourceSelector, kOutputSelectorId, ctx_.outputMode);
     }
 }
 

@@ -5,8 +5,10 @@
 namespace geometry {
 
 // The names the card picture prints beside its jacks and a box front beside
-// its jacks, and the captions the pictures of buttons print. The skin generator draws them and the routing requests take
-// them, so a name given on a command line is the one the Wirefield page shows.
+// its jacks, and the captions the pictures of buttons print. The skin
+// generator draws them and the routing requests and the screen reader's
+// names take them, so a name given on a command line is the one the
+// Wirefield page shows.
 
 // The jack's name on the card of this layout, nullptr for a jack the layout
 // does not have.

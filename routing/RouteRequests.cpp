@@ -125,7 +125,6 @@ bool ShowsNumber(int kind)
     return info && info->fixedNumber < 0;
 }
 
-
 // The box's jacks, left to right and MIDI last, by index 0..4.
 std::vector<int> JacksOf(int kind)
 {
@@ -135,7 +134,6 @@ std::vector<int> JacksOf(int kind)
             jacks.push_back(index);
     return jacks;
 }
-
 
 std::vector<const BoxView*> PlacedBoxes(const RoutingModel& model, int card)
 {
@@ -233,9 +231,9 @@ BoxJack FindBoxJack(const QString& text, const std::vector<const BoxView*>& boxe
     const QString problem = rest.isEmpty()
                                 ? QStringLiteral("\"%1\" names no jack").arg(given)
                                 : QStringLiteral("no jack \"%1\" on %2").arg(rest, BoxLabel(box));
-    return {
-        nullptr, -1,
-        QStringLiteral("%1; the jacks of %2 are %3").arg(problem, BoxLabel(box), Listed(jackNames))};
+    return {nullptr, -1,
+            QStringLiteral("%1; the jacks of %2 are %3")
+                .arg(problem, BoxLabel(box), Listed(jackNames))};
 }
 
 // Nothing for a gesture that went through, the card's refusal on one line

@@ -67,9 +67,10 @@ bool IsSource(int code)
 
 } // namespace
 
-std::vector<WirefieldPart> WirefieldParts(
-    const RouteRequests& requests, const RoutingModel& model, const card::CardContext& cards,
-    const std::array<geometry::Rect, geometry::kAdatButtonCount>& adatButtonRect)
+std::vector<WirefieldPart>
+WirefieldParts(const RouteRequests& requests, const RoutingModel& model,
+               const card::CardContext& cards,
+               const std::array<geometry::Rect, geometry::kAdatButtonCount>& adatButtonRect)
 {
     std::vector<WirefieldPart> parts;
     const card::Edition& edition = cards.Traits();

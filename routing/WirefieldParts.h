@@ -25,8 +25,9 @@ struct WirefieldPart
 // first) and the page's buttons (Reset, Default, the ADAT buttons) where
 // the edition shows them; nothing without a Wirefield page. The links are
 // the routing requests' names (RouteRequests::State).
-std::vector<WirefieldPart> WirefieldParts(
-    const RouteRequests& requests, const RoutingModel& model, const card::CardContext& cards,
-    const std::array<geometry::Rect, geometry::kAdatButtonCount>& adatButtonRect);
+std::vector<WirefieldPart>
+WirefieldParts(const RouteRequests& requests, const RoutingModel& model,
+               const card::CardContext& cards,
+               const std::array<geometry::Rect, geometry::kAdatButtonCount>& adatButtonRect);
 
 } // namespace routing

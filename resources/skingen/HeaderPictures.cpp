@@ -318,13 +318,11 @@ void AddHeaderPictures(Skin& skin)
         const char* badge;
     };
     for (const Button& b : {
-             Button{res::kWirefieldButton, res::kWirefieldButtonLit, wirefield, Icon::Cables,
-                    ""},
+             Button{res::kWirefieldButton, res::kWirefieldButtonLit, wirefield, Icon::Cables, ""},
              Button{res::kKind6WirefieldButton, res::kKind6WirefieldButtonLit, wirefield,
                     Icon::Cables, "7.1"},
              Button{res::kMixerButton, res::kMixerButtonLit, mixer, Icon::Faders, ""},
-             Button{res::kKind6MixerButton, res::kKind6MixerButtonLit, mixer, Icon::Faders,
-                    "7.1"},
+             Button{res::kKind6MixerButton, res::kKind6MixerButtonLit, mixer, Icon::Faders, "7.1"},
              Button{res::kOutputMixerButton, res::kOutputMixerButtonLit, outputMixer, Icon::Faders,
                     ""},
              Button{res::kHardwareButton, res::kHardwareButtonLit, hardware, Icon::Gear, ""},
@@ -332,7 +330,8 @@ void AddHeaderPictures(Skin& skin)
          }) {
         for (const bool lit : {false, true})
             skin.Bitmap(lit ? b.lit : b.normal, [b, lit](int scale) {
-                return DrawPageButton(b.rect, b.icon, QString::fromLatin1(geometry::PictureCaption(b.normal)), lit,
+                return DrawPageButton(b.rect, b.icon,
+                                      QString::fromLatin1(geometry::PictureCaption(b.normal)), lit,
                                       QString::fromLatin1(b.badge), scale);
             });
     }

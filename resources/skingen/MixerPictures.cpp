@@ -501,7 +501,8 @@ void AddMixerPictures(Skin& skin)
     const geometry::PresetButtonRow row = geometry::PresetButtonRects(0);
     for (std::size_t i = 0; i < res::kPresetButtons.size(); ++i) {
         const Rect r = row.presets[i];
-        const QString digit = QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[i].normal));
+        const QString digit =
+            QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[i].normal));
         skin.Bitmap(res::kPresetButtons[i].normal, [r, digit](int scale) {
             return DrawHeaderKey(r, QSize(20, 20), digit, style::KeyLook::Up, style::Sans(11, true),
                                  scale);
@@ -515,13 +516,13 @@ void AddMixerPictures(Skin& skin)
     save.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     skin.Bitmap(res::kSaveButton, [row, save](int scale) {
         return DrawHeaderKey(row.save, QSize(44, 16),
-                             QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)), style::KeyLook::Up,
-                             save, scale);
+                             QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)),
+                             style::KeyLook::Up, save, scale);
     });
     skin.Bitmap(res::kSaveButtonPressed, [row, save](int scale) {
         return DrawHeaderKey(row.save, QSize(44, 16),
-                             QString::fromLatin1(geometry::PictureCaption(res::kSaveButtonPressed)), style::KeyLook::Lit,
-                             save, scale);
+                             QString::fromLatin1(geometry::PictureCaption(res::kSaveButtonPressed)),
+                             style::KeyLook::Lit, save, scale);
     });
 
     skin.Bitmap(res::kSelectorBackground, DrawSelectorBackground);

@@ -157,15 +157,19 @@ void AddRoutingPictures(Skin& skin)
     const QColor accent = style::colour::kAccent;
     skin.Bitmap(res::kResetButton, [accent](int scale) {
         return DrawCardKey(res::kCardPicture, geometry::kResetButton,
-                           QString::fromLatin1(geometry::PictureCaption(res::kResetButton)), style::KeyLook::Up, accent, scale);
+                           QString::fromLatin1(geometry::PictureCaption(res::kResetButton)),
+                           style::KeyLook::Up, accent, scale);
     });
     skin.Bitmap(res::kResetButtonPressed, [accent](int scale) {
         return DrawCardKey(res::kCardPicture, geometry::kResetButton,
-                           QString::fromLatin1(geometry::PictureCaption(res::kResetButtonPressed)), style::KeyLook::Lit, accent, scale);
+                           QString::fromLatin1(geometry::PictureCaption(res::kResetButtonPressed)),
+                           style::KeyLook::Lit, accent, scale);
     });
     skin.Bitmap(res::kDefaultButtonPressed, [accent](int scale) {
-        return DrawCardKey(res::kKind6CardPicture, geometry::kDefaultButton,
-                           QString::fromLatin1(geometry::PictureCaption(res::kDefaultButtonPressed)), style::KeyLook::Lit, accent, scale);
+        return DrawCardKey(
+            res::kKind6CardPicture, geometry::kDefaultButton,
+            QString::fromLatin1(geometry::PictureCaption(res::kDefaultButtonPressed)),
+            style::KeyLook::Lit, accent, scale);
     });
 
     using geometry::AdatButton;
@@ -181,22 +185,24 @@ void AddRoutingPictures(Skin& skin)
           AdatKey{res::kAdatSpdif, res::kAdatSpdifLit, AdatButton::Spdif}}) {
         skin.Bitmap(key.normal, [key, accent](int scale) {
             return DrawCardKey(res::kAdatCardPicture, AdatRect(key.button),
-                               QString::fromLatin1(geometry::PictureCaption(key.normal)), style::KeyLook::Up, accent, scale);
+                               QString::fromLatin1(geometry::PictureCaption(key.normal)),
+                               style::KeyLook::Up, accent, scale);
         });
         skin.Bitmap(key.lit, [key, accent](int scale) {
             return DrawCardKey(res::kAdatCardPicture, AdatRect(key.button),
-                               QString::fromLatin1(geometry::PictureCaption(key.lit)), style::KeyLook::Lit, accent, scale);
+                               QString::fromLatin1(geometry::PictureCaption(key.lit)),
+                               style::KeyLook::Lit, accent, scale);
         });
     }
     skin.Bitmap(res::kAdatMasterPressed, [](int scale) {
         return DrawCardKey(res::kAdatCardPicture, AdatRect(AdatButton::Master),
-                           QString::fromLatin1(geometry::PictureCaption(res::kAdatMasterPressed)), style::KeyLook::Lit, style::colour::kAmber,
-                           scale);
+                           QString::fromLatin1(geometry::PictureCaption(res::kAdatMasterPressed)),
+                           style::KeyLook::Lit, style::colour::kAmber, scale);
     });
     skin.Bitmap(res::kAdatSlavePressed, [](int scale) {
         return DrawCardKey(res::kAdatCardPicture, AdatRect(AdatButton::Slave),
-                           QString::fromLatin1(geometry::PictureCaption(res::kAdatSlavePressed)), style::KeyLook::Lit, style::colour::kAmber,
-                           scale);
+                           QString::fromLatin1(geometry::PictureCaption(res::kAdatSlavePressed)),
+                           style::KeyLook::Lit, style::colour::kAmber, scale);
     });
 
     // Highlights: teal where a drag may end, amber on the card's own mixer.

@@ -40,8 +40,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
             QSKIP("dbus-run-session is not installed: no session bus for the AT-SPI bus");
-        if (Python().isEmpty() ||
-            QProcess::execute(Python(), {"-c", "import pyatspi"}) != 0)
+        if (Python().isEmpty() || QProcess::execute(Python(), {"-c", "import pyatspi"}) != 0)
             QSKIP("python3-pyatspi is not installed");
         if (const QString why = desktop_.Start(); !why.isEmpty())
             QSKIP(qPrintable(why));
@@ -57,8 +56,8 @@ private slots:
         session.setProcessEnvironment(desktop_.Environment());
         session.setProcessChannelMode(QProcess::MergedChannels);
         session.start(QStringLiteral("dbus-run-session"),
-                      {"--", Python(), kScript, kPanel, kQlnmsg,
-                       QString::fromLatin1(fader.tooltip), QString::number(kFaderValue)});
+                      {"--", Python(), kScript, kPanel, kQlnmsg, QString::fromLatin1(fader.tooltip),
+                       QString::number(kFaderValue)});
         QVERIFY(session.waitForStarted(e2e::kWaitMs));
         const bool finished = session.waitForFinished(5 * e2e::kWaitMs);
         const QString output = QString::fromUtf8(session.readAll());
@@ -68,9 +67,8 @@ private slots:
             QSKIP("the AT-SPI bus cannot start here");
         QCOMPARE(session.exitCode(), 0);
         // The volume fader's call: its attenuation in half-dB steps.
-        const QString call = QStringLiteral("_SetVolume %1 %2 -> 1")
-                                 .arg(fader.channelCode)
-                                 .arg(2 * -kFaderValue);
+        const QString call =
+            QStringLiteral("_SetVolume %1 %2 -> 1").arg(fader.channelCode).arg(2 * -kFaderValue);
         QVERIFY2(e2e::Log().split('\n').contains(call), qPrintable(call));
     }
 };
