@@ -10,18 +10,21 @@
 #include "mixer/OutputSources.h"
 #include "platform/Folders.h"
 #include "platform/PanelShell.h"
+#include "platform/StepRecorder.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
 namespace mixer {
 namespace {
@@ -44,6 +47,37 @@ std::array<int8_t, kButtonEntries> MakeUnknownStates()
 
 } // namespace
 
+// A fader's press runs one step to its release: the whole drag, or the
+// page step or right-click reset the press makes, is undone at once.
+class MixerPage::FaderDrag : public QObject
+{
+public:
+    explicit FaderDrag(MixerModel& model) : model_(model) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!drag_)
+                drag_.emplace(model_.steps, platform::steppart::Mixer);
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Hide:
+            drag_.reset();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MixerModel& model_;
+    std::optional<platform::StepScope> drag_;
+};
+
 struct MixerPage::Controls
 {
     std::array<QPointer<controls::CSlider>, kFaderTableEntries> faders;
@@ -63,6 +97,7 @@ struct MixerPage::Controls
 
 MixerPage::MixerPage(Context context, QWidget& pageArea)
     : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>()),
+      faderDrag_(std::make_unique<FaderDrag>(context.model)),
       dvdOutput_({context.ctl, context.target, context.shell, context.profile, context.speakerRear,
                   context.speakerCenter},
                  pageArea)
@@ -98,6 +133,7 @@ void MixerPage::BuildMixerStrip(int strip)
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
         slider->SetPageValueMeaning(entry.IsPan() ? kPanCentre : 0,
                                     [entry](int value) { return FaderValueText(entry, value); });
+        slider->installEventFilter(faderDrag_.get());
         controls_->faders[static_cast<std::size_t>(i)] = slider;
         // Before offset mode, so a right click returns a volume fader to 0 dB
         // and a pan control to its full side.
@@ -201,6 +237,15 @@ void MixerPage::Show(bool visible)
             selector->setVisible(selectors);
 }
 
+void MixerPage::ShowSelectedPreset()
+{
+    for (std::size_t i = 0; i < controlid::kPresets.size(); ++i)
+        if (controls_->presets[i])
+            controls_->presets[i]->LoadBitmaps(static_cast<int>(i) == ctx_.selectedPreset
+                                                   ? res::kPresetButtons[i].selected
+                                                   : res::kPresetButtons[i].normal);
+}
+
 bool MixerPage::OnButtonCommand(platform::Command command)
 {
     const int id = command.Id();
@@ -216,11 +261,9 @@ bool MixerPage::OnButtonCommand(platform::Command command)
     const auto preset = std::find(controlid::kPresets.begin(), controlid::kPresets.end(), id);
     if (preset != controlid::kPresets.end()) {
         const auto k = static_cast<std::size_t>(preset - controlid::kPresets.begin());
-        for (std::size_t i = 0; i < controlid::kPresets.size(); ++i)
-            if (controls_->presets[i])
-                controls_->presets[i]->LoadBitmaps(i == k ? res::kPresetButtons[i].selected
-                                                          : res::kPresetButtons[i].normal);
+        platform::StepScope step(ctx_.model.steps, platform::steppart::Mixer);
         ctx_.selectedPreset = static_cast<int>(k);
+        ShowSelectedPreset();
         ensureFolder();
         ctx_.model.ClearSolos();
         ctx_.files.LoadMixerFile(MixerFile::PresetPath(mixerFileFolder, ctx_.cards.currentCard,
