@@ -1,5 +1,6 @@
 #include "app/PageArea.h"
 
+#include "app/PageAreaAccessible.h"
 #include "app/PageInput.h"
 #include "app/PanelWindow.h"
 
@@ -17,6 +18,7 @@ PageArea::PageArea(PanelWindow& window) : QWidget(&window), window_(window)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    PageAreaAccessible::Install();
 }
 
 void PageArea::paintEvent(QPaintEvent* event)

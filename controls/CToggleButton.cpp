@@ -3,6 +3,7 @@
 #include "controls/BitmapHelpers.h"
 #include "controls/ControlSupport.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,8 +39,26 @@ void CToggleButton::SetState(int s)
     // state already shows it.
     if (state == state_)
         return;
+    ShowState(state);
+}
+
+void CToggleButton::Click()
+{
+    if (inactive_)
+        return;
+    ShowState(1 - state_);
+    if (target_ != nullptr)
+        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+}
+
+void CToggleButton::ShowState(int state)
+{
     state_ = state;
     repaint();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CToggleButton::SendMessage(uint32_t msg, uint32_t, intptr_t lParam)
@@ -86,10 +105,7 @@ void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || inactive_ || !HoldsFocus(this) ||
         !rect().contains(event->position().toPoint()))
         return;
-    state_ = 1 - state_;
-    repaint();
-    if (target_ != nullptr)
-        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+    Click();
 }
 
 void CToggleButton::keyPressEvent(QKeyEvent* event)

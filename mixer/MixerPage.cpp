@@ -13,11 +13,13 @@
 #include "platform/StepRecorder.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <bitset>
@@ -129,6 +131,8 @@ void MixerPage::BuildMixerStrip(int strip)
                                geometry::kFaderThumbX,
                                master ? kMasterFillColour : kChannelFillColour);
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
+        slider->SetPageValueMeaning(entry.IsPan() ? kPanCentre : 0,
+                                    [entry](int value) { return FaderValueText(entry, value); });
         slider->installEventFilter(faderDrag_.get());
         controls_->faders[static_cast<std::size_t>(i)] = slider;
         // Before offset mode, so a right click returns a volume fader to 0 dB
@@ -157,24 +161,30 @@ void MixerPage::BuildMixerStrip(int strip)
     }
 
     if (master && ctx_.cards.outputMixerEdition) {
-        const auto makeSelector = [this](const std::array<int, 4>& items,
-                                         const geometry::Rect& rect, int id, int stored) {
-            auto* selector = new controls::CDropDownSelector(
-                res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
-                QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
-            selector->Create(&pageArea_, ctx_.target, id);
-            if (IsSourceItem(stored))
-                selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
-            selector->hide();
-            return selector;
-        };
+        const auto makeSelector =
+            [this](const std::array<int, 4>& items, const std::array<const char*, 4>& texts,
+                   const char* caption, const geometry::Rect& rect, int id, int stored) {
+                auto* selector = new controls::CDropDownSelector(
+                    res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
+                    QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
+                selector->Create(&pageArea_, ctx_.target, id);
+                selector->setAccessibleName(QString::fromLatin1(caption));
+                QStringList names;
+                for (const char* text : texts)
+                    names << QString::fromLatin1(text);
+                selector->SetItemNames(names);
+                if (IsSourceItem(stored))
+                    selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
+                selector->hide();
+                return selector;
+            };
         // The stored selections are shown, not sent to the card.
-        controls_->spdifSelector =
-            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceSelector, kSpdifSelectorId,
-                         ctx_.spdifMode);
-        controls_->outputSelector =
-            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceSelector,
-                         kOutputSelectorId, ctx_.outputMode);
+        controls_->spdifSelector = makeSelector(
+            res::kSpdifSourceItems, geometry::kSpdifSourceTexts, geometry::kSpdifSelectorText,
+            geometry::kSpdifSourceSelector, kSpdifSelectorId, ctx_.spdifMode);
+        controls_->outputSelector = makeSelector(
+            res::kOutputSourceItems, geometry::kOutputSourceTexts, geometry::kOutputSelectorText,
+            geometry::kOutputSourceSelector, kOutputSelectorId, ctx_.outputMode);
     }
 }
 
@@ -184,6 +194,8 @@ void MixerPage::CreatePresetButtons()
     for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
+        button->setAccessibleName(
+            QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[k].normal)));
         button->Create(&pageArea_, ctx_.target, controlid::kPresets[k],
                        controls::RectFromLtrb(row.presets[k]));
         button->hide();
@@ -191,6 +203,7 @@ void MixerPage::CreatePresetButtons()
     }
     auto* save = new controls::CBitmapButton;
     save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
+    save->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)));
     save->Create(&pageArea_, ctx_.target, controlid::PresetSave, controls::RectFromLtrb(row.save));
     save->hide();
     controls_->save = save;
