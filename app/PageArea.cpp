@@ -1,6 +1,7 @@
 #include "app/PageArea.h"
 
 #include "app/PageFocus.h"
+#include "app/PageAreaAccessible.h"
 #include "app/PageInput.h"
 #include "app/PanelWindow.h"
 #include "controls/ControlSupport.h"
@@ -22,6 +23,7 @@ PageArea::PageArea(PanelWindow& window) : QWidget(&window), window_(window)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    PageAreaAccessible::Install();
 }
 
 void PageArea::paintEvent(QPaintEvent* event)

@@ -16,6 +16,8 @@ class PageArea : public QWidget
 public:
     explicit PageArea(PanelWindow& window);
 
+    PanelWindow& Window() const { return window_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -16,6 +16,7 @@
 #include "app/PagePainter.h"
 #include "app/RefreshTick.h"
 #include "app/RemoteRequests.h"
+#include "app/UndoHistory.h"
 #include "app/WindowPlacement.h"
 #include "card/CardAnswers.h"
 #include "card/VersionText.h"
@@ -92,6 +93,23 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     remoteRequests_ = std::make_unique<RemoteRequests>(
         RemoteRequests::Context{ctl_, cards_, mixer_, routing_, *this, *this,
                                 [this](int n) { SelectCard(n); }, modalBusy_});
+    undoHistory_ = std::make_unique<UndoHistory>(
+        UndoHistory::Context{cards_, routing_, routeEditor_, mixer_, options_.selectedPreset,
+                             [this](int n) { SelectCard(n); },
+                             [this] {
+                                 menuStates_->ApplyCardStates();
+                                 if (pages_.mixer)
+                                     pages_.mixer->ShowSelectedPreset();
+                                 Redraw();
+                             }});
+    // Undo and redo are keys of the whole window, as F1 is: no menu carries
+    // them, and a page's or a fader's keys never see them.
+    const auto addShortcut = [this](QKeySequence keys, auto run) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, run);
+    };
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undoHistory_->Undo(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undoHistory_->Redo(); });
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undoHistory_->Redo(); });
     // F1, the desktop's help key, sends the help command that no menu carries.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             [this] { OnCommand(platform::Command::Make(cmd::Help)); });
@@ -235,6 +253,9 @@ bool PanelWindow::Initialise()
             static_cast<uint16_t>(cmd::MapperPort12 + routing_.mapperPort)));
     CheckMapperItem(routing_.mapperPort);
     mixer_.RestoreSolos();
+    // What start-up set is no step; the user's changes are from here on.
+    routing_.steps = undoHistory_.get();
+    mixer_.steps = undoHistory_.get();
     return true;
 }
 

@@ -47,6 +47,7 @@ class PageInput;
 class PagePainter;
 class RefreshTick;
 class RemoteRequests;
+class UndoHistory;
 class WindowPlacement;
 
 // The one main window of the panel. It owns the per-card models and the
@@ -116,6 +117,7 @@ public:
     hwsettings::CHardwarePage* HardwarePage() const { return pages_.hardware.get(); }
     mixer::MixerPage* MixerControlsPage() const { return pages_.mixer.get(); }
     FileCommands* Files() const { return fileCommands_.get(); }
+    UndoHistory& History() { return *undoHistory_; }
 
     // The models and the window's state.
     const card::CardApi& Ctl() const { return ctl_; }
@@ -208,6 +210,7 @@ private:
     std::unique_ptr<RefreshTick> refreshTick_;
     std::unique_ptr<CommandRouter> router_;
     std::unique_ptr<RemoteRequests> remoteRequests_;
+    std::unique_ptr<UndoHistory> undoHistory_;
     std::unique_ptr<HeaderBar> header_;
     std::unique_ptr<WindowPlacement> placement_;
     std::unique_ptr<CaptionDrag> captionDrag_;

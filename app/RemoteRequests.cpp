@@ -3,6 +3,8 @@
 #include "card/CardContext.h"
 #include "card/RequestVerbs.h"
 #include "hwsettings/HardwareValues.h"
+#include "platform/StepRecorder.h"
+#include "routing/RoutingModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,7 +120,11 @@ RemoteRequests::Answer RemoteRequests::Dispatch(const QStringList& words)
         if (handler->changes && card != current)
             ctx_.selectCard(card);
     }
-    const Answer answer = handler->run(card, rest);
+    // A request is one step, whatever gestures it makes.
+    const Answer answer = [&] {
+        platform::StepScope step(handler->changes ? ctx_.routing.steps : nullptr, 0);
+        return handler->run(card, rest);
+    }();
     // A refused request leaves the panel as it found it: the card it
     // selected first is given back.
     if (!answer.done && ctx_.cards.currentCard != current)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -97,6 +98,10 @@ public:
     // SDM_CLOSELIST: closes the list.
     void SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam);
 
+    // What each item's picture says, in item order, for assistive technology.
+    void SetItemNames(const QStringList& names) { itemNames_ = names; }
+    const QStringList& ItemNames() const { return itemNames_; }
+
     int Current() const { return current_; }
     bool IsPressed() const { return pressed_; }
     bool IsDisabled() const { return disabled_; }
@@ -125,6 +130,7 @@ private:
     int buttonUpBitmapId_;
     int buttonDownBitmapId_;
     QList<int> items_;
+    QStringList itemNames_;
     int current_ = 1;
     QRect rect_;
     int marginX_ = 0;

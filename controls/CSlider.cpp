@@ -3,6 +3,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -73,7 +74,7 @@ CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int tr
       valuesPerPixel_(static_cast<float>(positionCount) / static_cast<float>(travelLength)),
       value_(positionCount - 1), thumbPixel_(travelLength - 1), defaultValue_(positionCount - 1),
       referenceValue_(positionCount - 1), style_(style), vertical_(style == 0 || style == 3),
-      caption_(caption)
+      caption_(caption), announcedValue_(value_)
 {
     setWindowTitle(QStringLiteral("Slider"));
     // Focus comes from the mouse rules below and from Tab, never from Qt's
@@ -184,7 +185,7 @@ void CSlider::SetValue(int v)
     const qint64 reported = offsetMode_ ? qint64(v) + referenceValue_ : qint64(v);
     value_ = ClampValue(vertical_ ? qint64(positionCount_) - 1 - reported : reported);
     thumbPixel_ = PixelOfValue(value_);
-    update();
+    ShowValue();
 }
 
 void CSlider::SetDefaultValue(int v)
@@ -198,7 +199,7 @@ void CSlider::SetPositionCount(int n)
     referenceValue_ = n - 1;
     valuesPerPixel_ = static_cast<float>(n) / static_cast<float>(travelLength_);
     value_ = n - 1;
-    update();
+    ShowValue();
 }
 
 void CSlider::SetOffsetMode(bool on)
@@ -225,6 +226,58 @@ void CSlider::SetSuffix(const QString& text)
 {
     if (!text.isEmpty())
         suffix_ = text;
+}
+
+void CSlider::SetPageValueMeaning(int origin, std::function<QString(int)> text)
+{
+    pageValueOrigin_ = origin;
+    pageValueText_ = std::move(text);
+}
+
+int CSlider::PageValueBase() const
+{
+    return offsetMode_ ? referenceValue_ : pageValueOrigin_;
+}
+
+int CSlider::PageValue() const
+{
+    return ReportedValue() - PageValueBase();
+}
+
+std::pair<int, int> CSlider::PageValueRange() const
+{
+    return {-PageValueBase(), positionCount_ - 1 - PageValueBase()};
+}
+
+QString CSlider::PageValueText() const
+{
+    return pageValueText_ ? pageValueText_(PageValue()) : QString::number(PageValue());
+}
+
+void CSlider::MoveToPageValue(int v)
+{
+    if (disabled_)
+        return;
+    const qint64 reported = qint64(v) + PageValueBase();
+    MoveTo(vertical_ ? qint64(positionCount_) - 1 - reported : reported);
+}
+
+void CSlider::MoveTo(qint64 v)
+{
+    value_ = ClampValue(v);
+    thumbPixel_ = PixelOfValue(value_);
+    Notify(SLC_TRACK);
+    ShowValue();
+}
+
+void CSlider::ShowValue()
+{
+    update();
+    if (value_ == announcedValue_)
+        return;
+    announcedValue_ = value_;
+    QAccessibleValueChangeEvent event(this, PageValue());
+    QAccessible::updateAccessibility(&event);
 }
 
 void CSlider::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam)
@@ -290,7 +343,7 @@ void CSlider::LeftPress(QPoint pos, bool doubleClick)
             thumbPixel_ = PixelOfValue(value_) + 1;
             Notify(SLC_PAGE_TO_START);
         }
-        update();
+        ShowValue();
         return;
     }
     PageStep(p < thumbPixel_, doubleClick);
@@ -305,7 +358,7 @@ void CSlider::PageStep(bool towardStart, bool doubleClick)
     // A double click leaves the thumb one pixel further on.
     thumbPixel_ = PixelOfValue(value_) + (doubleClick ? 1 : 0);
     Notify(towardStart ? SLC_PAGE_TO_START : SLC_PAGE_TO_END);
-    update();
+    ShowValue();
 }
 
 void CSlider::mousePressEvent(QMouseEvent* event)
@@ -335,7 +388,7 @@ void CSlider::mouseMoveEvent(QMouseEvent* event)
     if (QWidget::mouseGrabber() != this)
         return;
     DragTo(PointerCoordinate(pos));
-    update();
+    ShowValue();
     Notify(SLC_TRACK);
 }
 
@@ -370,7 +423,7 @@ void CSlider::wheelEvent(QWheelEvent* event)
     else if (vertical_ && delta == -kWheelNotch)
         p = grabOffset_ + thumbPixel_;
     DragTo(p);
-    update();
+    ShowValue();
     Notify(SLC_TRACK);
     EndCapture();
 }
@@ -413,10 +466,7 @@ void CSlider::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The steps are in reported values, which run upward on a vertical slider.
-    value_ = ClampValue(qint64(value_) + (vertical_ ? -step : step));
-    thumbPixel_ = PixelOfValue(value_);
-    Notify(SLC_TRACK);
-    update();
+    MoveTo(qint64(value_) + (vertical_ ? -step : step));
 }
 
 void CSlider::keyReleaseEvent(QKeyEvent* event)

@@ -4,6 +4,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,8 +41,26 @@ void CToggleButton::SetState(int s)
     // state already shows it.
     if (state == state_)
         return;
+    ShowState(state);
+}
+
+void CToggleButton::Click()
+{
+    if (inactive_)
+        return;
+    ShowState(1 - state_);
+    if (target_ != nullptr)
+        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+}
+
+void CToggleButton::ShowState(int state)
+{
     state_ = state;
     repaint();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CToggleButton::SendMessage(uint32_t msg, uint32_t, intptr_t lParam)
@@ -92,15 +111,7 @@ void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || inactive_ || !HoldsFocus(this) ||
         !rect().contains(event->position().toPoint()))
         return;
-    Flip();
-}
-
-void CToggleButton::Flip()
-{
-    state_ = 1 - state_;
-    repaint();
-    if (target_ != nullptr)
-        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+    Click();
 }
 
 void CToggleButton::keyPressEvent(QKeyEvent* event)
@@ -113,7 +124,7 @@ void CToggleButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (!event->isAutoRepeat() && !inactive_)
-        Flip();
+        Click();
 }
 
 void CToggleButton::keyReleaseEvent(QKeyEvent* event)

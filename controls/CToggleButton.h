@@ -33,6 +33,9 @@ public:
     // s != 0 is state 1. Ignored while inactive; redrawn at once when the state changes.
     void SetState(int s);
 
+    // A completed click: flips the state and reports it; ignored while inactive.
+    void Click();
+
     // TBM_SETINACTIVE: inactive = lParam != 0.
     // TBM_SETSTATE: SetState(lParam != 0), ignored while inactive.
     void SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam);
@@ -51,9 +54,9 @@ protected:
 
 private:
     void UpdateOpacity();
-    // The click's step: the state flips and the target hears of it.
-    void Flip();
     void ShowFocusMark(bool shown);
+    // Draws the new state at once and tells assistive technology.
+    void ShowState(int state);
 
     int offBitmapId_;
     int onBitmapId_;

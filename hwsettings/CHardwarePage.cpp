@@ -7,6 +7,7 @@
 #include "controls/ControlToolTip.h"
 #include "platform/MachineKey.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "settings/ProfileKeys.h"
 
 #include <QAbstractItemView>
@@ -157,6 +158,7 @@ void CHardwarePage::CreateControls()
             controls_.insert(row.id, control);
         groups_[static_cast<std::size_t>(row.group)].append(control);
     }
+    NameUncaptionedGroups();
 
     const auto buttonOf = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
     for (std::size_t i = 0; i < rateRadios_.size(); ++i)
@@ -197,6 +199,22 @@ void CHardwarePage::FillBufferList()
     }
 }
 
+void CHardwarePage::NameUncaptionedGroups()
+{
+    // A frame without a caption of its own frames a button that carries it;
+    // a screen reader names the frame by that button.
+    for (QGroupBox* group : mainWindow_.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!group->title().trimmed().isEmpty())
+            continue;
+        for (QAbstractButton* button :
+             mainWindow_.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (group->geometry().contains(button->geometry())) {
+                group->setAccessibleName(button->text().remove(QLatin1Char('&')));
+                break;
+            }
+    }
+}
+
 void CHardwarePage::CreateBadges()
 {
     std::size_t i = 0;
@@ -205,6 +223,7 @@ void CHardwarePage::CreateBadges()
                                                       controls::RectFromLtrb(row.rect));
         badge->Create(&mainWindow_, target_, row.id);
         badge->setObjectName(QStringLiteral("badge%1").arg(row.id));
+        badge->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(row.bitmap)));
         controls_.insert(row.id, badge);
         badges_[i++] = badge;
     }

@@ -89,6 +89,7 @@ private:
     void CheckRate(int rate);
     void SelectBufferEntry(int latency, int fallback);
     void UpdateReadout(int clockSource);
+    void NameUncaptionedGroups();
     void SetClock(int source);
     void SetSpdifMode(int mode);
 

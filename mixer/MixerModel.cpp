@@ -1,5 +1,7 @@
 #include "mixer/MixerModel.h"
 
+#include "platform/StepRecorder.h"
+
 #include <algorithm>
 
 namespace mixer {
@@ -102,6 +104,7 @@ void MixerModel::OnVolumeMoved(int id, int magnitude)
 
 void MixerModel::OnVolumeMoved(int id, int magnitude, bool ganged)
 {
+    platform::StepScope step(steps, platform::steppart::Mixer, id);
     const int moved = FindFader(id);
     if (moved < 0)
         return;
@@ -123,6 +126,7 @@ void MixerModel::OnVolumeMoved(int id, int magnitude, bool ganged)
 
 void MixerModel::OnPanMoved(int id, int position)
 {
+    platform::StepScope step(steps, platform::steppart::Mixer, id);
     const int moved = FindFader(id);
     if (moved < 0)
         return;
@@ -152,6 +156,7 @@ void MixerModel::OnMutePressed(int id, int state)
 
 void MixerModel::OnMutePressed(int id, int state, bool ganged)
 {
+    platform::StepScope step(steps, platform::steppart::Mixer);
     const int pressed = FindButton(id);
     if (pressed >= 0) {
         const MixerButtonEntry& entry = MixerButtonTable()[static_cast<std::size_t>(pressed)];
@@ -178,6 +183,7 @@ void MixerModel::OnSoloPressed(int id, int state)
 
 void MixerModel::OnSoloPressed(int id, int state, bool ganged)
 {
+    platform::StepScope step(steps, platform::steppart::Mixer);
     const int pressed = FindButton(id);
     if (pressed >= 0) {
         if (m_nSolo == 0)
@@ -294,6 +300,58 @@ void MixerModel::OnCardSelected()
     if (m_nSolo != 0)
         ClearSolos();
     RestoreSolos();
+    RefreshButtons();
+}
+
+MixerSnapshot MixerModel::Take() const
+{
+    const auto card = static_cast<std::size_t>(cards_.currentCard);
+    MixerSnapshot snapshot{cards_.currentCard, {}, {}, m_nSolo, soloCount[card], soloSnapshot[card],
+                           muteSnapshot[card]};
+    const auto& faders = Faders();
+    for (int i = 0; i < ActiveFaders(); ++i) {
+        const MixerFaderEntry& entry = faders[static_cast<std::size_t>(i)];
+        snapshot.faders[static_cast<std::size_t>(i)] =
+            entry.IsVolume() ? ctl_.GetVolume(entry.channelCode) : ctl_.GetPan(entry.channelCode);
+    }
+    const auto& buttons = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i)
+        snapshot.buttons[static_cast<std::size_t>(i)] =
+            ButtonState(buttons[static_cast<std::size_t>(i)]);
+    return snapshot;
+}
+
+void MixerModel::Restore(const MixerSnapshot& snapshot)
+{
+    const MixerSnapshot now = Take();
+    const auto& faders = Faders();
+    for (int i = 0; i < ActiveFaders(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (now.faders[index] == snapshot.faders[index])
+            continue;
+        const MixerFaderEntry& entry = faders[index];
+        if (entry.IsVolume())
+            ctl_.SetVolume(entry.channelCode, snapshot.faders[index]);
+        else
+            ctl_.SetPan(entry.channelCode, snapshot.faders[index]);
+    }
+    const auto& buttons = MixerButtonTable();
+    for (int i = 0; i < ActiveButtons(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (now.buttons[index] == snapshot.buttons[index])
+            continue;
+        const MixerButtonEntry& entry = buttons[index];
+        if (entry.IsMute())
+            ctl_.SetMute(entry.channelCode, snapshot.buttons[index]);
+        else
+            ctl_.SetSoloState(entry.channelCode, snapshot.buttons[index]);
+    }
+    const auto card = static_cast<std::size_t>(snapshot.card);
+    m_nSolo = snapshot.m_nSolo;
+    soloCount[card] = snapshot.soloCount;
+    soloSnapshot[card] = snapshot.soloSnapshot;
+    muteSnapshot[card] = snapshot.muteSnapshot;
+    RefreshFaders();
     RefreshButtons();
 }
 

@@ -4,9 +4,14 @@
 #include "card/CardContext.h"
 #include "mixer/MixerButtonTable.h"
 #include "mixer/MixerFaderTable.h"
+#include "mixer/MixerSnapshot.h"
 
 #include <array>
 #include <functional>
+
+namespace platform {
+class StepRecorder;
+}
 
 namespace mixer {
 
@@ -47,6 +52,9 @@ public:
     int selectRange = 0;
     // Set once SelectRange has run (a menu choice of the range).
     bool rangeChosen = false;
+
+    // The undo history the user's changes are recorded in; null records nothing.
+    platform::StepRecorder* steps = nullptr;
 
     // The page's controls; null until the mixer page is built.
     void SetControls(MixerControls* controls) { controls_ = controls; }
@@ -91,6 +99,12 @@ public:
     static constexpr int kWideRangePositions = 145;  // 0 to -144 dB
     // The mixer side of a card switch.
     void OnCardSelected();
+
+    // The current card's mixer, and the way back to it: every value that
+    // differs from the snapshot sent again, the solo bookkeeping as it was,
+    // the faders and buttons showing the card.
+    MixerSnapshot Take() const;
+    void Restore(const MixerSnapshot& snapshot);
 
     // Whether an entry has its control. Without controls every entry counts
     // as present, so the card is still addressed; showing then does nothing.

@@ -10,17 +10,22 @@
 #include "mixer/OutputSources.h"
 #include "platform/Folders.h"
 #include "platform/PanelShell.h"
+#include "platform/StepRecorder.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -45,6 +50,37 @@ std::array<int8_t, kButtonEntries> MakeUnknownStates()
 
 } // namespace
 
+// A fader's press runs one step to its release: the whole drag, or the
+// page step or right-click reset the press makes, is undone at once.
+class MixerPage::FaderDrag : public QObject
+{
+public:
+    explicit FaderDrag(MixerModel& model) : model_(model) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!drag_)
+                drag_.emplace(model_.steps, platform::steppart::Mixer);
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Hide:
+            drag_.reset();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MixerModel& model_;
+    std::optional<platform::StepScope> drag_;
+};
+
 struct MixerPage::Controls
 {
     std::array<QPointer<controls::CSlider>, kFaderTableEntries> faders;
@@ -64,6 +100,7 @@ struct MixerPage::Controls
 
 MixerPage::MixerPage(Context context, QWidget& pageArea)
     : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>()),
+      faderDrag_(std::make_unique<FaderDrag>(context.model)),
       dvdOutput_({context.ctl, context.target, context.shell, context.profile, context.speakerRear,
                   context.speakerCenter},
                  pageArea)
@@ -97,6 +134,9 @@ void MixerPage::BuildMixerStrip(int strip)
                                geometry::kFaderThumbX,
                                master ? kMasterFillColour : kChannelFillColour);
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
+        slider->SetPageValueMeaning(entry.IsPan() ? kPanCentre : 0,
+                                    [entry](int value) { return FaderValueText(entry, value); });
+        slider->installEventFilter(faderDrag_.get());
         controls_->faders[static_cast<std::size_t>(i)] = slider;
         // Before offset mode, so a right click returns a volume fader to 0 dB
         // and a pan control to its full side.
@@ -124,24 +164,30 @@ void MixerPage::BuildMixerStrip(int strip)
     }
 
     if (master && ctx_.cards.outputMixerEdition) {
-        const auto makeSelector = [this](const std::array<int, 4>& items,
-                                         const geometry::Rect& rect, int id, int stored) {
-            auto* selector = new controls::CDropDownSelector(
-                res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
-                QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
-            selector->Create(&pageArea_, ctx_.target, id);
-            if (IsSourceItem(stored))
-                selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
-            selector->hide();
-            return selector;
-        };
+        const auto makeSelector =
+            [this](const std::array<int, 4>& items, const std::array<const char*, 4>& texts,
+                   const char* caption, const geometry::Rect& rect, int id, int stored) {
+                auto* selector = new controls::CDropDownSelector(
+                    res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
+                    QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
+                selector->Create(&pageArea_, ctx_.target, id);
+                selector->setAccessibleName(QString::fromLatin1(caption));
+                QStringList names;
+                for (const char* text : texts)
+                    names << QString::fromLatin1(text);
+                selector->SetItemNames(names);
+                if (IsSourceItem(stored))
+                    selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
+                selector->hide();
+                return selector;
+            };
         // The stored selections are shown, not sent to the card.
-        controls_->spdifSelector =
-            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceSelector, kSpdifSelectorId,
-                         ctx_.spdifMode);
-        controls_->outputSelector =
-            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceSelector,
-                         kOutputSelectorId, ctx_.outputMode);
+        controls_->spdifSelector = makeSelector(
+            res::kSpdifSourceItems, geometry::kSpdifSourceTexts, geometry::kSpdifSelectorText,
+            geometry::kSpdifSourceSelector, kSpdifSelectorId, ctx_.spdifMode);
+        controls_->outputSelector = makeSelector(
+            res::kOutputSourceItems, geometry::kOutputSourceTexts, geometry::kOutputSelectorText,
+            geometry::kOutputSourceSelector, kOutputSelectorId, ctx_.outputMode);
     }
 }
 
@@ -151,6 +197,8 @@ void MixerPage::CreatePresetButtons()
     for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
+        button->setAccessibleName(
+            QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[k].normal)));
         button->Create(&pageArea_, ctx_.target, controlid::kPresets[k],
                        controls::RectFromLtrb(row.presets[k]));
         button->hide();
@@ -158,6 +206,7 @@ void MixerPage::CreatePresetButtons()
     }
     auto* save = new controls::CBitmapButton;
     save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
+    save->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)));
     save->Create(&pageArea_, ctx_.target, controlid::PresetSave, controls::RectFromLtrb(row.save));
     save->hide();
     controls_->save = save;
@@ -229,6 +278,15 @@ void MixerPage::Show(bool visible)
             selector->setVisible(selectors);
 }
 
+void MixerPage::ShowSelectedPreset()
+{
+    for (std::size_t i = 0; i < controlid::kPresets.size(); ++i)
+        if (controls_->presets[i])
+            controls_->presets[i]->LoadBitmaps(static_cast<int>(i) == ctx_.selectedPreset
+                                                   ? res::kPresetButtons[i].selected
+                                                   : res::kPresetButtons[i].normal);
+}
+
 bool MixerPage::OnButtonCommand(platform::Command command)
 {
     const int id = command.Id();
@@ -244,11 +302,9 @@ bool MixerPage::OnButtonCommand(platform::Command command)
     const auto preset = std::find(controlid::kPresets.begin(), controlid::kPresets.end(), id);
     if (preset != controlid::kPresets.end()) {
         const auto k = static_cast<std::size_t>(preset - controlid::kPresets.begin());
-        for (std::size_t i = 0; i < controlid::kPresets.size(); ++i)
-            if (controls_->presets[i])
-                controls_->presets[i]->LoadBitmaps(i == k ? res::kPresetButtons[i].selected
-                                                          : res::kPresetButtons[i].normal);
+        platform::StepScope step(ctx_.model.steps, platform::steppart::Mixer);
         ctx_.selectedPreset = static_cast<int>(k);
+        ShowSelectedPreset();
         ensureFolder();
         ctx_.model.ClearSolos();
         ctx_.files.LoadMixerFile(MixerFile::PresetPath(mixerFileFolder, ctx_.cards.currentCard,

@@ -75,6 +75,8 @@ public:
     // The command routing's first step, on every page: the preset, save and
     // speaker buttons. True when the command was theirs.
     bool OnButtonCommand(platform::Command command);
+    // The preset buttons show which preset is selected.
+    void ShowSelectedPreset();
     // On the Mixer page: the faders', buttons' and selectors' notifications.
     // True when handled (selector notifications also go on).
     bool OnControlCommand(platform::Command command);
@@ -112,9 +114,11 @@ private:
     void ShowSource(bool spdif, int item);
 
     struct Controls;
+    class FaderDrag;
     Context ctx_;
     QWidget& pageArea_;
     std::unique_ptr<Controls> controls_;
+    std::unique_ptr<FaderDrag> faderDrag_;
     MixerPagePicture picture_;
     DvdOutputPage dvdOutput_;
 };

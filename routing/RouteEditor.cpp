@@ -1,6 +1,7 @@
 #include "routing/RouteEditor.h"
 
 #include "platform/PanelShell.h"
+#include "platform/StepRecorder.h"
 #include "resources/StringTable.h"
 #include "routing/RoutingModel.h"
 
@@ -101,8 +102,9 @@ void RouteEditor::Commit(Gesture gesture, const RouteRows& before)
 
 bool RouteEditor::DropFromCardJack(int jackCode, int targetCode)
 {
+    platform::StepScope step(model_.steps, platform::steppart::Routing);
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (!CardRule(jackCode, targetCode))
+    if (!step.Done(CardRule(jackCode, targetCode)))
         return false;
     Commit(Gesture::Card, before);
     return true;
@@ -110,8 +112,9 @@ bool RouteEditor::DropFromCardJack(int jackCode, int targetCode)
 
 bool RouteEditor::ClickCardJack(int jackCode)
 {
+    platform::StepScope step(model_.steps, platform::steppart::Routing);
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (!CardClick(jackCode))
+    if (!step.Done(CardClick(jackCode)))
         return false;
     Commit(Gesture::Card, before);
     return true;
@@ -119,9 +122,10 @@ bool RouteEditor::ClickCardJack(int jackCode)
 
 bool RouteEditor::DropFromBoxJack(int slot, int jack, int targetCode)
 {
+    platform::StepScope step(model_.steps, platform::steppart::Routing);
     const int link = LinkCode(slot);
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (!BoxRule(link, KindOf(link), jack, targetCode, false))
+    if (!step.Done(BoxRule(link, KindOf(link), jack, targetCode, false)))
         return false;
     Commit(Gesture::Box, before);
     return true;
@@ -129,9 +133,10 @@ bool RouteEditor::DropFromBoxJack(int slot, int jack, int targetCode)
 
 bool RouteEditor::ClickBoxJack(int slot, int jack)
 {
+    platform::StepScope step(model_.steps, platform::steppart::Routing);
     const int link = LinkCode(slot);
     const RouteRows before = model_.routeTable[static_cast<std::size_t>(cards_.currentCard)];
-    if (!BoxRule(link, KindOf(link), jack, 0, true))
+    if (!step.Done(BoxRule(link, KindOf(link), jack, 0, true)))
         return false;
     Commit(Gesture::Box, before);
     return true;

@@ -80,7 +80,7 @@ std::vector<FocusPart> RoutingKeys::Parts()
                 index < 4 ? box->jacks.audio[static_cast<std::size_t>(index)] : box->jacks.midi;
             const int id = BoxJackId(box->slot, index);
             parts.push_back({id, ToQRect(rect), FocusPart::Kind::Jack,
-                             BoxName(*box) + QLatin1Char(' ') + QString::fromLatin1(name),
+                             BoxJackLabel(*box, index),
                              press(id)});
         }
     }

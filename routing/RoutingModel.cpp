@@ -1,6 +1,7 @@
 #include "routing/RoutingModel.h"
 
 #include "platform/PanelShell.h"
+#include "platform/StepRecorder.h"
 #include "resources/CommandIds.h"
 
 #include <algorithm>
@@ -187,6 +188,7 @@ void RoutingModel::ReshowBoxes()
 
 bool RoutingModel::AddBox(int kind, int row, int number, int newBox)
 {
+    platform::StepScope step(steps, platform::steppart::Routing);
     const int c = cards_.currentCard;
     Slots& cardSlots = boxSlots[static_cast<std::size_t>(c)];
     if (number == 0) {
@@ -234,6 +236,7 @@ bool RoutingModel::AddBox(int kind, int row, int number, int newBox)
 
 void RoutingModel::RemoveBox(int row)
 {
+    platform::StepScope step(steps, platform::steppart::Routing);
     const int c = cards_.currentCard;
     Slots& cardSlots = boxSlots[static_cast<std::size_t>(c)];
     // A row without a box (a menu item left from before) removes nothing, so
@@ -259,6 +262,66 @@ void RoutingModel::RemoveBox(int row)
     ApplyRouting(1);
     ChooseMidiBox(c);
     shell_.Redraw();
+}
+
+void RoutingModel::NumberBox(int slot, int number)
+{
+    platform::StepScope step(steps, platform::steppart::Routing);
+    boxSlots[static_cast<std::size_t>(cards_.currentCard)][static_cast<std::size_t>(slot - 1)]
+        .boxNumber = number;
+    ApplyRouting(1);
+    shell_.Redraw();
+}
+
+void RoutingModel::MarkNewBox(int slot, int newBox)
+{
+    platform::StepScope step(steps, platform::steppart::Routing);
+    boxSlots[static_cast<std::size_t>(cards_.currentCard)][static_cast<std::size_t>(slot - 1)]
+        .newBox = newBox;
+    shell_.Redraw();
+}
+
+RoutingSnapshot RoutingModel::Take(int card) const
+{
+    const auto c = static_cast<std::size_t>(card);
+    RoutingSnapshot snapshot{card,         routeTable[c], {},       boxCount[c],
+                             adatInternal, adatSelected,  adatSpdif};
+    for (std::size_t s = 0; s < snapshot.slotContents.size(); ++s) {
+        const BoxView& box = boxSlots[c][s];
+        snapshot.slotContents[s] = {box.kind, box.boxNumber, box.boxRow, box.newBox};
+    }
+    return snapshot;
+}
+
+void RoutingModel::Restore(const RoutingSnapshot& snapshot)
+{
+    const auto c = static_cast<std::size_t>(snapshot.card);
+    const bool adatChanged = snapshot.adatSelected != adatSelected ||
+                             snapshot.adatSpdif != adatSpdif ||
+                             snapshot.adatInternal != adatInternal;
+    routeTable[c] = snapshot.rows;
+    for (std::size_t s = 0; s < snapshot.slotContents.size(); ++s) {
+        const SlotContents& held = snapshot.slotContents[s];
+        BoxView& box = boxSlots[c][s];
+        box.PlaceBox(held.kind, held.boxNumber, held.boxRow, held.newBox);
+        // A file's numbers are carried as they are, past PlaceBox's own.
+        box.boxNumber = held.boxNumber;
+        box.newBox = held.newBox;
+    }
+    boxCount[c] = snapshot.boxCount;
+    adatInternal = snapshot.adatInternal;
+    adatSelected = snapshot.adatSelected;
+    adatSpdif = snapshot.adatSpdif;
+    ReshowBoxes();
+    shell_.RebuildRemoveInputs();
+    shell_.SizeForPage();
+    ApplyRouting(1);
+    if (cards_.boxlessEdition) {
+        // The ADAT edition's inputs and clock follow its buttons.
+        SendAdatInputs(snapshot.rows[Inpu1] == LinkCode(1) ? 1 : 0);
+        if (adatChanged)
+            shell_.PostCommand(adatSelected || adatSpdif ? cmd::SpdifMClock : cmd::InternalMClock);
+    }
 }
 
 void RoutingModel::InternalMClock()
@@ -308,6 +371,7 @@ void RoutingModel::PollRouting()
 
 void RoutingModel::ResendBoxLinks()
 {
+    platform::StepScope step(steps, platform::steppart::Routing);
     const auto card = static_cast<std::size_t>(cards_.currentCard);
     const int32_t masterMute = ctl_.GetMuteState(kMasterMute);
     ctl_.SetMute(kMasterMute, 1);
@@ -338,22 +402,37 @@ void RoutingModel::ResendBoxLinks()
 
 void RoutingModel::RestoreDefaultSources()
 {
+    platform::StepScope step(steps, platform::steppart::Routing);
     ctl_.WFSetOutPort12Src(1);
     ctl_.WFSetOutPort34Src(0);
     ctl_.WFSetOutPort56Src(0);
     ctl_.WFSetOutPort78Src(0);
     ctl_.WFSetSpdifOutSrc(1);
+    // The rows hold what the card now has, as the routing read-back would
+    // find it, so the change is undone from them.
+    RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
+    rows[Outpu1] = LibraryToSource(1, 1);
+    rows[Outpu2] = LibraryToSource(2, 0);
+    rows[Outpu3] = LibraryToSource(3, 0);
+    rows[Outpu4] = LibraryToSource(4, 0);
+    rows[SpdifOut] = LibraryToSource(5, 1);
     shell_.Redraw();
+}
+
+void RoutingModel::SendAdatInputs(int on)
+{
+    for (int p = 1; p <= 4; ++p)
+        ctl_.WFSetBoxCh(1, p, on);
 }
 
 void RoutingModel::PressAdatButton(geometry::AdatButton button)
 {
+    platform::StepScope step(steps, platform::steppart::Routing);
     RouteRows& rows = routeTable[static_cast<std::size_t>(cards_.currentCard)];
     const auto setInputs = [&](int link, int on) {
         for (int p = 0; p < 4; ++p)
             rows[static_cast<std::size_t>(Inpu1 + p)] = link;
-        for (int p = 1; p <= 4; ++p)
-            ctl_.WFSetBoxCh(1, p, on);
+        SendAdatInputs(on);
     };
     constexpr int kGpioMask = 251;
     switch (button) {

@@ -4,12 +4,14 @@
 #include "card/CardContext.h"
 #include "routing/BoxView.h"
 #include "routing/RouteTable.h"
+#include "routing/RoutingSnapshot.h"
 
 #include <array>
 
 namespace platform {
 class PanelShell;
-}
+class StepRecorder;
+} // namespace platform
 
 namespace routing {
 
@@ -31,6 +33,8 @@ public:
     int mapperPort = 0;                 // one value for all cards
     std::array<Slots, kCards> boxSlots; // slot s of card c is boxSlots[c][s - 1]
     std::array<int, kCards> boxCount{};
+    // The undo history the user's changes are recorded in; null records nothing.
+    platform::StepRecorder* steps = nullptr;
 
     // The nine box views of every card present; a card without them has no
     // boxes at all (and the window is not sized for it).
@@ -91,6 +95,16 @@ public:
     // Refused (false) beyond row 6.
     bool AddBox(int kind, int row, int number, int newBox);
     void RemoveBox(int row);
+    // The box pop-up's number (sent with the routing) and NewBox flag of a
+    // slot of the current card.
+    void NumberBox(int slot, int number);
+    void MarkNewBox(int slot, int newBox);
+
+    // The card's routing as the settings files save it, and the way back to
+    // it on the current card: the rows and slots as they were, the boxes
+    // shown or hidden, the routing sent with the master muted around it.
+    RoutingSnapshot Take(int card) const;
+    void Restore(const RoutingSnapshot& snapshot);
 
 private:
     const card::CardApi& ctl_;
@@ -102,6 +116,8 @@ private:
     int shownCard_ = -1;
 
     void ChooseMidiBox(int card);
+    // The ADAT edition's inputs: the four channels of box 1 on or off.
+    void SendAdatInputs(int on);
 };
 
 } // namespace routing

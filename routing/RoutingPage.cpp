@@ -382,13 +382,10 @@ void RoutingPage::BoxMenu(BoxWindow& window, QPoint globalPosition)
         if (id == cmd::box::Remove) {
             ctx_.model.RemoveBox(target.boxRow);
         } else if (id >= cmd::box::Number1 && id <= cmd::box::Number6) {
-            target.boxNumber = id - cmd::box::Number1 + 1;
-            ctx_.model.ApplyRouting(1);
-            ctx_.shell.Redraw();
+            ctx_.model.NumberBox(slot, id - cmd::box::Number1 + 1);
         } else if ((id == cmd::box::OldBox || id == cmd::box::NewBox) &&
                    target.kind != boxkind::CorralMaster && target.kind != boxkind::PlinthSynth) {
-            target.newBox = id - cmd::box::OldBox;
-            ctx_.shell.Redraw();
+            ctx_.model.MarkNewBox(slot, id - cmd::box::OldBox);
         }
     };
     for (const res::menus::MenuItem& item : menu->items) {
