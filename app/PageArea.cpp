@@ -1,7 +1,7 @@
 #include "app/PageArea.h"
 
-#include "app/PageFocus.h"
 #include "app/PageAreaAccessible.h"
+#include "app/PageFocus.h"
 #include "app/PageInput.h"
 #include "app/PanelWindow.h"
 #include "controls/ControlSupport.h"

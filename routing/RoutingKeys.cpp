@@ -79,9 +79,8 @@ std::vector<FocusPart> RoutingKeys::Parts()
             const Rect& rect =
                 index < 4 ? box->jacks.audio[static_cast<std::size_t>(index)] : box->jacks.midi;
             const int id = BoxJackId(box->slot, index);
-            parts.push_back({id, ToQRect(rect), FocusPart::Kind::Jack,
-                             BoxJackLabel(*box, index),
-                             press(id)});
+            parts.push_back(
+                {id, ToQRect(rect), FocusPart::Kind::Jack, BoxJackLabel(*box, index), press(id)});
         }
     }
     // The buttons' clicks: the press and the release at the centre.
