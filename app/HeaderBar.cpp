@@ -1,6 +1,5 @@
 #include "app/HeaderBar.h"
 
-#include "app/HeaderButtons.h"
 #include "card/CardContext.h"
 #include "resources/CommandIds.h"
 
@@ -13,6 +12,10 @@ namespace {
 // The page buttons' commands, in the order of the buttons.
 constexpr std::array<int, 4> kPageCommands{cmd::WirefieldPage, cmd::MixerPage, cmd::HardwarePage,
                                            cmd::DvdPage};
+constexpr std::array<const char*, 4> kPageNames{"Wirefield", "Mixer", "Hardware Settings",
+                                                "DVD Output"};
+// The header's parts' ids lie apart from the pages' (their pressed codes above this).
+constexpr int kHeaderPartIds = 1 << 20;
 
 } // namespace
 
@@ -95,14 +98,47 @@ bool HeaderBar::Release()
         return false;
     const bool onButton = header::PressedCode(*button) == ctx_.pressedItem;
     ctx_.pressedItem = 0;
-    if (onButton && button->isPage) {
-        if (ctx_.currentPage != button->index + 1)
-            ctx_.runPageCommand(kPageCommands[static_cast<std::size_t>(button->index)]);
-    } else if (onButton) {
-        ctx_.selectCard(button->index);
-    }
+    if (onButton)
+        Run(*button);
     Repaint();
     return true;
+}
+
+void HeaderBar::Run(header::Button button)
+{
+    if (button.isPage) {
+        if (ctx_.currentPage != button.index + 1)
+            ctx_.runPageCommand(kPageCommands[static_cast<std::size_t>(button.index)]);
+    } else {
+        ctx_.selectCard(button.index);
+    }
+}
+
+std::vector<controls::FocusPart> HeaderBar::FocusParts()
+{
+    const card::CardContext& cards = ctx_.cards;
+    std::vector<controls::FocusPart> parts;
+    const auto add = [&](header::Button button, const geometry::Rect& rect, QString name) {
+        if (rect.IsEmpty())
+            return;
+        parts.push_back({kHeaderPartIds + header::PressedCode(button),
+                         QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                         button.isPage ? controls::FocusPart::Kind::PageButton
+                                       : controls::FocusPart::Kind::CardButton,
+                         std::move(name), [this, button] {
+                             Run(button);
+                             Repaint();
+                         }});
+    };
+    for (int i = 0; i < 4; ++i)
+        if (header::ShowsPageButton(i + 1, cards.cardKind, cards.dvdEdition))
+            add({true, i}, pageButtonRect_[static_cast<std::size_t>(i)],
+                QString::fromLatin1(kPageNames[static_cast<std::size_t>(i)]));
+    if (header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
+        for (int i = 0; i < cards.cardCount && i < 4; ++i)
+            add({false, i}, cardButtonRect_[static_cast<std::size_t>(i)],
+                QStringLiteral("Card %1").arg(i + 1));
+    return parts;
 }
 
 } // namespace app

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/HeaderButtons.h"
 #include "app/PanelFrame.h"
+#include "controls/FocusPart.h"
 #include "resources/Geometry.h"
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -55,7 +58,15 @@ public:
     // a page button then runs its page's command, a card button selects its card.
     bool Release();
 
+    // The shown page buttons, then the buttons of the cards there are, as
+    // parts the keyboard reaches; pressing one runs its click.
+    std::vector<controls::FocusPart> FocusParts();
+
 private:
+    // A click's end on the button: a page button runs its page's command,
+    // a card button selects its card.
+    void Run(header::Button button);
+
     Context ctx_;
     std::array<geometry::Rect, 4> pageButtonRect_{};
     std::array<geometry::Rect, 4> cardButtonRect_{};

@@ -20,7 +20,7 @@ namespace controls {
 //
 // Its click is the standard button click: a command with the control id in
 // the low word of wParam, the clicked code 0 in the high word and the button
-// window in lParam.
+// window in lParam. Tab reaches it, Space or Enter clicks it.
 class CBitmapButton : public QAbstractButton
 {
     Q_OBJECT
@@ -48,6 +48,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // A picture by number, or by name where the number is 0.
@@ -65,6 +68,8 @@ private:
     std::array<PictureKey, 4> pictures_;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
+    // While the keyboard gave the button the focus, the focus mark shows.
+    bool focusMark_ = false;
 };
 
 } // namespace controls

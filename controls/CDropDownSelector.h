@@ -48,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -116,10 +117,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void CloseList();
+    // Opens the list below the selector, with the current item highlighted.
+    void OpenList();
 
     int backgroundBitmapId_;
     int buttonUpBitmapId_;
@@ -133,6 +138,8 @@ private:
     int buttonWidth_ = 0;
     int buttonHeight_ = 0;
     bool pressed_ = false;
+    // While the keyboard gave the selector the focus, the focus mark shows.
+    bool focusMark_ = false;
     bool disabled_ = false;
     int disabledBitmapId_ = 0;
     QPointer<CDropDownList> list_;

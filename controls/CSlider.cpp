@@ -1,6 +1,7 @@
 #include "controls/CSlider.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/FocusMark.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -76,9 +77,9 @@ CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int tr
       caption_(caption), announcedValue_(value_)
 {
     setWindowTitle(QStringLiteral("Slider"));
-    // Focus comes only from the mouse rules below, never from Qt's own
-    // click or tab focus.
-    setFocusPolicy(Qt::NoFocus);
+    // Focus comes from the mouse rules below and from Tab, never from Qt's
+    // own click focus.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     // Every paint covers the whole window; there is no background to erase.
     SetCoversItself(*this, true);
@@ -332,7 +333,7 @@ void CSlider::LeftPress(QPoint pos, bool doubleClick)
         update();
         return;
     }
-    setFocus(Qt::MouseFocusReason);
+    TakeMouseFocus();
     const int p = PointerCoordinate(pos);
     if (ThumbRect().contains(pos)) {
         grabOffset_ = p - thumbPixel_;
@@ -365,7 +366,7 @@ void CSlider::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         LeftPress(event->position().toPoint(), false);
     } else if (event->button() == Qt::RightButton && !disabled_) {
-        setFocus(Qt::MouseFocusReason);
+        TakeMouseFocus();
         SetValue(defaultValue_ - (offsetMode_ ? referenceValue_ : 0));
         Notify(SLC_TRACK);
     }
@@ -409,7 +410,7 @@ void CSlider::wheelEvent(QWheelEvent* event)
     if (disabled_)
         return;
     const QPoint pos = event->position().toPoint();
-    setFocus(Qt::MouseFocusReason);
+    TakeMouseFocus();
     int p = PointerCoordinate(pos);
     // On the thumb the notch takes hold as a press would; the hold ends with
     // the notch, so the mouse is not grabbed for it.
@@ -430,7 +431,12 @@ void CSlider::wheelEvent(QWheelEvent* event)
 void CSlider::keyPressEvent(QKeyEvent* event)
 {
     // A focused slider keeps every key, as a child window does; the page's
-    // own keys act only while the page itself has the focus.
+    // own keys act only while the page or a button has the focus. The
+    // context-menu keys go on to the page, which opens its menu here.
+    if (OpensContextMenu(*event)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (disabled_)
         return;
@@ -468,13 +474,22 @@ void CSlider::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-void CSlider::focusInEvent(QFocusEvent*)
+void CSlider::TakeMouseFocus()
 {
+    keyFocus_ = false;
+    setFocus(Qt::MouseFocusReason);
+    update();
+}
+
+void CSlider::focusInEvent(QFocusEvent* event)
+{
+    keyFocus_ = ShowsFocusMark(event->reason());
     update();
 }
 
 void CSlider::focusOutEvent(QFocusEvent*)
 {
+    keyFocus_ = false;
     update();
 }
 
@@ -496,7 +511,10 @@ CSlider::Look CSlider::CurrentLook() const
     look.offsetMode = offsetMode_;
     look.readoutValue = ReportedValue() - referenceValue_;
     look.suffix = suffix_;
-    look.focusFrame = !disabled_ && hasFocus() && (style_ == 0 || style_ == 1);
+    const bool focused = !disabled_ && hasFocus() && (style_ == 0 || style_ == 1);
+    // The keyboard's focus shows the focus mark, the mouse's the dotted frame.
+    look.focusFrame = focused && !keyFocus_;
+    look.focusMark = focused && keyFocus_;
     look.captionHeight = captionHeight_;
     look.areaHeight = areaHeight_;
     look.fontFace = fontFace_;
@@ -530,6 +548,8 @@ void CSlider::DrawLook(QPainter& p, const Look& look) const
     }
     if (look.focusFrame)
         DrawFocusRect(p, QRect(QPoint(0, 0), look.size), focusColour_);
+    if (look.focusMark)
+        DrawFocusMark(p, QRect(QPoint(0, 0), look.size));
 }
 
 void CSlider::paintEvent(QPaintEvent*)

@@ -135,6 +135,7 @@ private:
         int readoutValue = 0;
         QString suffix;
         bool focusFrame = false;
+        bool focusMark = false;
         // Fixed when the window is created.
         int captionHeight = 0;
         int areaHeight = 0;
@@ -144,6 +145,8 @@ private:
         friend bool operator==(const Look&, const Look&) = default;
     };
     Look CurrentLook() const;
+    // A press or the wheel gives the slider the focus, without the mark.
+    void TakeMouseFocus();
     void DrawLook(QPainter& p, const Look& look) const;
 
     void ComputeTravelRect();
@@ -193,6 +196,8 @@ private:
     QColor captionColour_;
     QColor valueColour_;
     QColor focusColour_{0xC0, 0xC0, 0xC0};
+    // Whether the keyboard gave the slider its focus.
+    bool keyFocus_ = false;
     QRect fillRect_;
     QColor fillColour_;
     bool disabled_ = false;

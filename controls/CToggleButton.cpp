@@ -2,6 +2,7 @@
 
 #include "controls/BitmapHelpers.h"
 #include "controls/ControlSupport.h"
+#include "controls/FocusMark.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -15,7 +16,8 @@ CToggleButton::CToggleButton(int offBitmapId, int onBitmapId, const QRect& rect,
       state_(initialState != 0 ? 1 : 0)
 {
     setWindowTitle(QStringLiteral("ToggleButton"));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the button; a press gives it the focus by the rule below.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CToggleButton::Create(QWidget* parent, platform::CommandTarget& target, int controlId)
@@ -89,12 +91,16 @@ void CToggleButton::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     DrawBitmapAt(p, state_ != 0 ? onBitmapId_ : offBitmapId_, 0, 0);
+    if (focusMark_ && hasFocus())
+        DrawFocusMark(p, rect());
 }
 
 void CToggleButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !inactive_)
-        setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton || inactive_)
+        return;
+    ShowFocusMark(false);
+    setFocus(Qt::MouseFocusReason);
 }
 
 void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
@@ -110,14 +116,38 @@ void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
 
 void CToggleButton::keyPressEvent(QKeyEvent* event)
 {
-    // A focused button keeps every key; the page's keys act only while the
-    // page itself has the focus.
-    event->accept();
+    // Keys toggle as a click does: Space or Enter flips the focused button
+    // and sends the click's command. Every other key goes on to the page,
+    // whose keys act while a button holds the focus.
+    if (!PressesButton(*event)) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat() && !inactive_)
+        Click();
 }
 
 void CToggleButton::keyReleaseEvent(QKeyEvent* event)
 {
-    event->accept();
+    event->setAccepted(PressesButton(*event));
+}
+
+void CToggleButton::focusInEvent(QFocusEvent* event)
+{
+    ShowFocusMark(ShowsFocusMark(event->reason()));
+}
+
+void CToggleButton::focusOutEvent(QFocusEvent*)
+{
+    ShowFocusMark(false);
+}
+
+void CToggleButton::ShowFocusMark(bool shown)
+{
+    if (shown == focusMark_)
+        return;
+    focusMark_ = shown;
+    update();
 }
 
 } // namespace controls

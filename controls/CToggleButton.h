@@ -17,6 +17,8 @@ constexpr uint32_t TBM_SETSTATE = platform::message::User + 2; // lParam 0 or no
 // target at once: wParam = the new state (0 or 1), lParam = the control id.
 // Setting the state through the interface never notifies. An inactive
 // button shows nothing of its own and ignores clicks and state changes.
+// Tab reaches it; Space or Enter then flips it as a click does, and the focus
+// mark shows while the keyboard gave it the focus.
 class CToggleButton : public QWidget
 {
     Q_OBJECT
@@ -47,9 +49,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void UpdateOpacity();
+    void ShowFocusMark(bool shown);
     // Draws the new state at once and tells assistive technology.
     void ShowState(int state);
 
@@ -60,6 +65,7 @@ private:
     bool inactive_ = false;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
+    bool focusMark_ = false;
 };
 
 } // namespace controls

@@ -125,15 +125,14 @@ void CHardwarePage::CreateControls()
         case ControlKind::Radio:
             button = new CManualRadioButton(caption, &mainWindow_);
             button->setAutoExclusive(false);
-            button->setFocusPolicy(Qt::ClickFocus);
             break;
         case ControlKind::CheckBox:
             button = new CWholeRectButton<QCheckBox>(caption, &mainWindow_);
-            button->setFocusPolicy(Qt::ClickFocus);
             break;
         case ControlKind::DropList:
             bufferList_ = new QComboBox(&mainWindow_);
-            bufferList_->setFocusPolicy(Qt::ClickFocus);
+            // Tab and a click give the list the focus; the wheel does not.
+            bufferList_->setFocusPolicy(Qt::StrongFocus);
             bufferList_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             // Only a choice of the user's counts as a change of selection; the
             // page's own selections send nothing.

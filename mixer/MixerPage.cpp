@@ -24,7 +24,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace mixer {
 namespace {
@@ -214,6 +217,44 @@ void MixerPage::CreatePresetButtons()
                 controls_->presets[static_cast<std::size_t>(ctx_.selectedPreset)])
             selected->LoadBitmaps(
                 res::kPresetButtons[static_cast<std::size_t>(ctx_.selectedPreset)].selected);
+}
+
+void MixerPage::SetTabOrder()
+{
+    struct Placed
+    {
+        int column;
+        QWidget* widget;
+    };
+    std::vector<Placed> order;
+    const auto& faders = ctx_.model.Faders();
+    for (std::size_t i = 0; i < controls_->faders.size(); ++i)
+        if (controls_->faders[i])
+            order.push_back({geometry::StripOrigin(faders[i].strip).x, controls_->faders[i]});
+    const auto& buttons = MixerButtonTable();
+    for (std::size_t i = 0; i < controls_->buttons.size(); ++i)
+        if (controls_->buttons[i])
+            order.push_back({geometry::StripOrigin(buttons[i].strip).x, controls_->buttons[i]});
+    // After the strips: the selectors, the presets and Save, left to right.
+    constexpr int kAfterStrips = std::numeric_limits<int>::max();
+    for (QWidget* widget : {static_cast<QWidget*>(controls_->spdifSelector.data()),
+                            static_cast<QWidget*>(controls_->outputSelector.data())})
+        if (widget)
+            order.push_back({kAfterStrips, widget});
+    for (const auto& preset : controls_->presets)
+        if (preset)
+            order.push_back({kAfterStrips, preset});
+    if (controls_->save)
+        order.push_back({kAfterStrips, controls_->save});
+    std::ranges::stable_sort(order, [](const Placed& a, const Placed& b) {
+        return std::tuple(a.column, a.widget->y(), a.widget->x()) <
+               std::tuple(b.column, b.widget->y(), b.widget->x());
+    });
+    QWidget* previous = &pageArea_;
+    for (const Placed& placed : order) {
+        QWidget::setTabOrder(previous, placed.widget);
+        previous = placed.widget;
+    }
 }
 
 void MixerPage::Show(bool visible)

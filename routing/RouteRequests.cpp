@@ -97,16 +97,6 @@ int FindJack(const QString& text, JackLayout layout, const std::vector<int>& cod
     return 0;
 }
 
-// The routeTable row of a port link and unlink take.
-int LinkRow(int port)
-{
-    if (port == jack::Output34)
-        return Outpu2B;
-    const auto input =
-        std::ranges::find_if(kInputLinks, [port](const InputLink& in) { return in.port == port; });
-    return input->row;
-}
-
 std::vector<int> LinkPorts()
 {
     return {kLinkPorts.begin(), kLinkPorts.end()};
@@ -307,7 +297,7 @@ RouteRequests::LinkPort RouteRequests::ChooseLinkPort(const QString& port) const
 int RouteRequests::LinkOf(int port) const
 {
     return model_.routeTable[static_cast<std::size_t>(cards_.currentCard)]
-                            [static_cast<std::size_t>(LinkRow(port))];
+                            [static_cast<std::size_t>(LinkRowOfPort(port))];
 }
 
 std::optional<QString> RouteRequests::Link(const QString& port, const QString& boxJack)
