@@ -7,8 +7,6 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -278,21 +276,6 @@ void InstallControlAccessibility()
     (void)installed;
 }
 
-void ClickAt(QWidget& area, QPoint p)
-{
-    QWidget* target = area.childAt(p);
-    if (target == nullptr)
-        target = &area;
-    const QPointF local = target->mapFrom(&area, p);
-    const QPointF global = area.mapToGlobal(QPointF(p));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
-}
-
 PartOwnerAccessible::PartOwnerAccessible(QWidget* window, QAccessible::Role role)
     : QAccessibleWidget(window, role)
 {
@@ -350,6 +333,31 @@ QAccessibleInterface* PartOwnerAccessible::childAt(int x, int y) const
         if (parts[i].rect.contains(at))
             return child(WindowChildCount() + static_cast<int>(i));
     return nullptr;
+}
+
+QAccessibleInterface* PartOwnerAccessible::focusChild() const
+{
+    if (widget()->hasFocus()) {
+        const std::vector<AccessiblePart> parts = Parts();
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].state.focused)
+                return child(WindowChildCount() + static_cast<int>(i));
+    }
+    return QAccessibleWidget::focusChild();
+}
+
+void PartOwnerAccessible::AnnounceFocus(QWidget& window, int part)
+{
+    // Without assistive technology listening nothing is made for it.
+    if (!QAccessible::isActive())
+        return;
+    const auto* owner =
+        dynamic_cast<const PartOwnerAccessible*>(QAccessible::queryAccessibleInterface(&window));
+    if (owner == nullptr)
+        return;
+    QAccessibleEvent event(&window, QAccessible::Focus);
+    event.setChild(owner->WindowChildCount() + part);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace controls
