@@ -1,5 +1,6 @@
 #include "controls/ControlAccessibility.h"
 
+#include "controls/BitmapButton.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CDropDownSelector.h"
 #include "controls/CSlider.h"
@@ -170,9 +171,10 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() || name == toggleAction())
+        if (name == pressAction() || name == toggleAction()) {
+            Button().TakePressFocus();
             Button().Click();
-        else
+        } else
             QAccessibleWidget::doAction(name);
     }
 
@@ -200,6 +202,39 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+};
+
+// A bitmap button its page shows as a toggle: its state, and a press that
+// clicks it. Other bitmap buttons keep Qt's own interface.
+class BitmapToggleAccessible : public QAccessibleWidget
+{
+public:
+    explicit BitmapToggleAccessible(CBitmapButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button().ToggleState().value_or(false);
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            Button().click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    CBitmapButton& Button() const { return *static_cast<CBitmapButton*>(widget()); }
 };
 
 // A drop-down selector: the current entry as its value, every entry a part
@@ -262,6 +297,8 @@ QAccessibleInterface* ControlInterface(const QString&, QObject* object)
         return new PushButtonAccessible(button);
     if (auto* selector = qobject_cast<CDropDownSelector*>(object))
         return new SelectorAccessible(selector);
+    if (auto* button = qobject_cast<CBitmapButton*>(object); button && button->ToggleState())
+        return new BitmapToggleAccessible(button);
     return nullptr;
 }
 
