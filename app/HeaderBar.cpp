@@ -149,9 +149,9 @@ std::vector<controls::FocusPart> HeaderBar::FocusParts()
     }
     if (header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
         for (int i = 0; i < 4; ++i)
-            if (controls::FocusPart* part = add({false, i},
-                                                cardButtonRect_[static_cast<std::size_t>(i)],
-                                                QStringLiteral("Card %1").arg(i + 1))) {
+            if (controls::FocusPart* part =
+                    add({false, i}, cardButtonRect_[static_cast<std::size_t>(i)],
+                        QStringLiteral("Card %1").arg(i + 1))) {
                 part->enabled = i < cards.cardCount;
                 if (cards.currentCard == i)
                     part->description = QStringLiteral("the card shown");

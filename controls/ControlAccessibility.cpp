@@ -148,21 +148,19 @@ private:
     CSlider& Slider() const { return *static_cast<CSlider*>(widget()); }
 };
 
-// A mute or solo button: its state, and a press that clicks it.
-class ToggleAccessible : public QAccessibleWidget
+// A control read as a toggle: checkable, its state, and a press (or a
+// toggle) that clicks it.
+class CheckableAccessible : public QAccessibleWidget
 {
 public:
-    explicit ToggleAccessible(CToggleButton* button)
-        : QAccessibleWidget(button, QAccessible::CheckBox)
-    {
-    }
+    using QAccessibleWidget::QAccessibleWidget;
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
-        state.checked = Button().State() != 0;
-        state.disabled = Button().IsInactive();
+        state.checked = Checked();
+        state.disabled = state.disabled || Inactive();
         return state;
     }
     QStringList actionNames() const override
@@ -171,14 +169,36 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() || name == toggleAction()) {
-            Button().TakePressFocus();
-            Button().Click();
-        } else
+        if (name == pressAction() || name == toggleAction())
+            Press();
+        else
             QAccessibleWidget::doAction(name);
     }
 
+protected:
+    virtual bool Checked() const = 0;
+    virtual bool Inactive() const { return false; }
+    virtual void Press() = 0;
+};
+
+// A mute or solo button: disabled while inactive; a press takes the focus
+// a mouse press gives, then clicks.
+class ToggleAccessible : public CheckableAccessible
+{
+public:
+    explicit ToggleAccessible(CToggleButton* button)
+        : CheckableAccessible(button, QAccessible::CheckBox)
+    {
+    }
+
 private:
+    bool Checked() const override { return Button().State() != 0; }
+    bool Inactive() const override { return Button().IsInactive(); }
+    void Press() override
+    {
+        Button().TakePressFocus();
+        Button().Click();
+    }
     CToggleButton& Button() const { return *static_cast<CToggleButton*>(widget()); }
 };
 
@@ -204,36 +224,19 @@ public:
     }
 };
 
-// A bitmap button its page shows as a toggle: its state, and a press that
-// clicks it. Other bitmap buttons keep Qt's own interface.
-class BitmapToggleAccessible : public QAccessibleWidget
+// A bitmap button its page shows as a toggle; other bitmap buttons keep
+// Qt's own interface.
+class BitmapToggleAccessible : public CheckableAccessible
 {
 public:
     explicit BitmapToggleAccessible(CBitmapButton* button)
-        : QAccessibleWidget(button, QAccessible::Button)
+        : CheckableAccessible(button, QAccessible::Button)
     {
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        state.checked = Button().ToggleState().value_or(false);
-        return state;
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() || name == toggleAction())
-            Button().click();
-        else
-            QAccessibleWidget::doAction(name);
     }
 
 private:
+    bool Checked() const override { return Button().ToggleState().value_or(false); }
+    void Press() override { Button().click(); }
     CBitmapButton& Button() const { return *static_cast<CBitmapButton*>(widget()); }
 };
 

@@ -26,7 +26,8 @@ struct AccessiblePart
     QString description;
     QString value;
     QRect rect; // in the owning window's coordinates
-    QAccessible::State state; // focused: the part the window's keyboard focus is on
+    // focused: the part the window's keyboard focus is on.
+    QAccessible::State state;
     std::function<void()> press; // empty: the part takes no press
 };
 

@@ -7,9 +7,9 @@
 #include "tests/app/PanelShellFixture.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -273,8 +273,7 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("focused");
         QTest::newRow("Tab to a page button") << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << "Mixer";
-        QTest::newRow("Tab past the missing cards")
-            << QList<int>(5, Qt::Key_Tab) << "S/PDIF Out";
+        QTest::newRow("Tab past the missing cards") << QList<int>(5, Qt::Key_Tab) << "S/PDIF Out";
         QTest::newRow("an arrow to a jack")
             << (QList<int>(5, Qt::Key_Tab) << Qt::Key_Down) << "Output 1/2";
     }
@@ -349,8 +348,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mode");
-        QTest::newRow("centre") << "Centre Speaker and Woofer" << "_SetOutput 2 -> 1";
-        QTest::newRow("rear") << "Rear Speakers" << "_SetOutput 1 -> 1";
+        QTest::newRow("centre") << "Centre Speaker and Woofer"
+                                << "_SetOutput 2 -> 1";
+        QTest::newRow("rear") << "Rear Speakers"
+                              << "_SetOutput 1 -> 1";
     }
 
     void theSpeakerButtonsAreNamedToggles()
