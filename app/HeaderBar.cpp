@@ -2,6 +2,7 @@
 
 #include "card/CardContext.h"
 #include "resources/CommandIds.h"
+#include "resources/JackNames.h"
 
 #include <QWidget>
 
@@ -118,27 +119,50 @@ std::vector<controls::FocusPart> HeaderBar::FocusParts()
 {
     const card::CardContext& cards = ctx_.cards;
     std::vector<controls::FocusPart> parts;
-    const auto add = [&](header::Button button, const geometry::Rect& rect, QString name) {
+    const auto add = [&](header::Button button, const geometry::Rect& rect,
+                         QString name) -> controls::FocusPart* {
         if (rect.IsEmpty())
-            return;
-        parts.push_back({kHeaderPartIds + header::PressedCode(button),
-                         QRect(rect.left, rect.top, rect.Width(), rect.Height()),
-                         button.isPage ? controls::FocusPart::Kind::PageButton
-                                       : controls::FocusPart::Kind::CardButton,
-                         std::move(name), [this, button] {
-                             Run(button);
-                             Repaint();
-                         }});
+            return nullptr;
+        controls::FocusPart& part = parts.emplace_back();
+        part.id = kHeaderPartIds + header::PressedCode(button);
+        part.rect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+        part.kind = button.isPage ? controls::FocusPart::Kind::PageButton
+                                  : controls::FocusPart::Kind::CardButton;
+        part.name = std::move(name);
+        part.press = [this, button] {
+            Run(button);
+            Repaint();
+        };
+        return &part;
     };
-    for (int i = 0; i < 4; ++i)
-        if (header::ShowsPageButton(i + 1, cards.cardKind, cards.dvdEdition))
-            add({true, i}, pageButtonRect_[static_cast<std::size_t>(i)],
-                QString::fromLatin1(kPageNames[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 4; ++i) {
+        const int page = i + 1;
+        if (!header::ShowsPageButton(page, cards.cardKind, cards.dvdEdition))
+            continue;
+        if (controls::FocusPart* part =
+                add({true, i}, pageButtonRect_[static_cast<std::size_t>(i)],
+                    QString::fromLatin1(kPageNames[static_cast<std::size_t>(i)]))) {
+            part->caption = PageCaption(cards, page);
+            if (ctx_.currentPage == page)
+                part->description = QStringLiteral("the page shown");
+        }
+    }
     if (header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
-        for (int i = 0; i < cards.cardCount && i < 4; ++i)
-            add({false, i}, cardButtonRect_[static_cast<std::size_t>(i)],
-                QStringLiteral("Card %1").arg(i + 1));
+        for (int i = 0; i < 4; ++i)
+            if (controls::FocusPart* part =
+                    add({false, i}, cardButtonRect_[static_cast<std::size_t>(i)],
+                        QStringLiteral("Card %1").arg(i + 1))) {
+                part->enabled = i < cards.cardCount;
+                if (cards.currentCard == i)
+                    part->description = QStringLiteral("the card shown");
+            }
     return parts;
+}
+
+QString PageCaption(const card::CardContext& cards, int page)
+{
+    return QString::fromLatin1(geometry::PictureCaption(
+        header::PageButtonPicture(page, false, cards.cardKind, cards.outputMixerEdition)));
 }
 
 } // namespace app

@@ -58,8 +58,10 @@ public:
     // a page button then runs its page's command, a card button selects its card.
     bool Release();
 
-    // The shown page buttons, then the buttons of the cards there are, as
-    // parts the keyboard reaches; pressing one runs its click.
+    // The shown page buttons (the current one "the page shown"), then the
+    // card buttons (those past the cards there are not enabled, the current
+    // one "the card shown"), as parts of the page area; pressing one runs
+    // its click.
     std::vector<controls::FocusPart> FocusParts();
 
 private:
@@ -71,5 +73,8 @@ private:
     std::array<geometry::Rect, 4> pageButtonRect_{};
     std::array<geometry::Rect, 4> cardButtonRect_{};
 };
+
+// The caption the page's button prints ("Mixer", "Output Mixer", "Hardware").
+QString PageCaption(const card::CardContext& cards, int page);
 
 } // namespace app

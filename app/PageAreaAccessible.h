@@ -7,9 +7,10 @@ namespace app {
 class PageArea;
 
 // The page area as a screen reader reads it: its controls (child windows),
-// then the parts it paints itself: the header's page and card buttons and,
-// on the Wirefield page, every jack and the page's buttons. A part's press
-// is a click on it.
+// then the parts it paints itself, the keyboard's list (PageFocus::Parts):
+// the header's page and card buttons and, on the Wirefield page, the jacks
+// and the page's buttons. A part's press is its click, the steps the keys
+// run; the part the keyboard focused is the focused one.
 class PageAreaAccessible : public controls::PartOwnerAccessible
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "app/HeaderBar.h"
 #include "app/PanelPages.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/FocusMark.h"
 #include "resources/CommandIds.h"
 
@@ -29,17 +30,49 @@ std::vector<controls::FocusPart> PageFocus::Parts() const
     return parts;
 }
 
+std::vector<controls::FocusPart> PageFocus::Reachable() const
+{
+    std::vector<controls::FocusPart> parts = Parts();
+    std::erase_if(parts, [](const controls::FocusPart& part) { return !part.enabled; });
+    return parts;
+}
+
 void PageFocus::FocusOn(int id)
 {
+    const bool moved = id != focused_;
     focused_ = id;
     markShown_ = true;
     ctx_.pageArea.update();
+    if (moved)
+        AnnounceFocus();
+}
+
+void PageFocus::AnnounceFocus()
+{
+    if (announcing_)
+        return;
+    announcing_ = true;
+    // After the event loop's turn: Qt tells of the page area's own focus
+    // after its focus-in, and the part's must come last.
+    QMetaObject::invokeMethod(
+        &ctx_.pageArea,
+        [this] {
+            announcing_ = false;
+            if (!ctx_.pageArea.hasFocus())
+                return;
+            const std::vector<controls::FocusPart> parts = Parts();
+            const auto part = std::ranges::find(parts, focused_, &controls::FocusPart::id);
+            if (part != parts.end())
+                controls::PartOwnerAccessible::AnnounceFocus(
+                    ctx_.pageArea, static_cast<int>(part - parts.begin()));
+        },
+        Qt::QueuedConnection);
 }
 
 bool PageFocus::Step(bool next)
 {
     Leave();
-    const std::vector<controls::FocusPart> parts = Parts();
+    const std::vector<controls::FocusPart> parts = Reachable();
     if (parts.empty())
         return false;
     const auto at = std::ranges::find(parts, focused_, &controls::FocusPart::id);
@@ -55,9 +88,11 @@ bool PageFocus::Step(bool next)
 
 void PageFocus::Enter(bool next)
 {
-    const std::vector<controls::FocusPart> parts = Parts();
-    if (!parts.empty())
-        FocusOn(next ? parts.front().id : parts.back().id);
+    const std::vector<controls::FocusPart> parts = Reachable();
+    if (parts.empty())
+        return;
+    FocusOn(next ? parts.front().id : parts.back().id);
+    AnnounceFocus();
 }
 
 bool PageFocus::Key(const QKeyEvent& event)
@@ -74,7 +109,7 @@ bool PageFocus::Key(const QKeyEvent& event)
             FocusOn(focused);
         return true;
     }
-    const std::vector<controls::FocusPart> parts = Parts();
+    const std::vector<controls::FocusPart> parts = Reachable();
     const auto part = std::ranges::find(parts, focused_, &controls::FocusPart::id);
     if (part == parts.end())
         return false;
@@ -112,7 +147,7 @@ void PageFocus::Leave()
 
 QRect PageFocus::FocusedRect() const
 {
-    const std::vector<controls::FocusPart> parts = Parts();
+    const std::vector<controls::FocusPart> parts = Reachable();
     const auto part = std::ranges::find(parts, focused_, &controls::FocusPart::id);
     return part != parts.end() ? part->rect : QRect();
 }

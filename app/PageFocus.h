@@ -18,9 +18,11 @@ struct PanelPages;
 // buttons, then the shown page's own parts (the Wirefield page's jacks and
 // buttons). Tab walks them, then hands the focus on to the page's child
 // widgets in their order, and back around; the arrow keys move to the
-// nearest part in their direction. The focus mark shows around the focused
-// part while the keyboard put the focus there (Tab, Backtab, an arrow key),
-// never after a mouse press.
+// nearest part in their direction; parts that are not enabled are passed
+// by. The focus mark shows around the focused part while the keyboard put
+// the focus there (Tab, Backtab, an arrow key), never after a mouse press.
+// Each time the keyboard focuses a part, a screen reader hears of it (the
+// accessibility focus event of the part's interface).
 class PageFocus
 {
 public:
@@ -35,7 +37,7 @@ public:
     explicit PageFocus(Context context);
 
     // Every part of the page area, in its Tab order: what the keyboard and a
-    // reader of the page (accessibility) reach.
+    // screen reader reach (PageAreaAccessible reads them in this order).
     std::vector<controls::FocusPart> Parts() const;
     // The focused part's id (0: none).
     int Focused() const { return focused_; }
@@ -59,11 +61,17 @@ public:
 
 private:
     std::vector<controls::FocusPart> PageParts() const;
+    // The parts the keys reach: the enabled ones.
+    std::vector<controls::FocusPart> Reachable() const;
     void FocusOn(int id);
+    // Tells a screen reader which part has the focus, once the event loop
+    // has run (one announcement however many moves came before).
+    void AnnounceFocus();
 
     Context ctx_;
     int focused_ = 0;
     bool markShown_ = false;
+    bool announcing_ = false;
 };
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -112,6 +113,17 @@ void CBitmapButton::focusOutEvent(QFocusEvent* event)
 {
     focusMark_ = false;
     QAbstractButton::focusOutEvent(event);
+}
+
+void CBitmapButton::ShowToggleState(bool on)
+{
+    if (toggleState_ == on)
+        return;
+    toggleState_ = on;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CBitmapButton::mousePressEvent(QMouseEvent* event)

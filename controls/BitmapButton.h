@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace controls {
 
@@ -41,6 +42,13 @@ public:
     // Sizes the button to its normal picture.
     void SizeToContent();
 
+    // Makes the button a toggle showing state on, for assistive technology:
+    // a click still only sends its command, and its page sets the state it
+    // shows. A change tells assistive technology.
+    void ShowToggleState(bool on);
+    // The state it shows while it is a toggle.
+    std::optional<bool> ToggleState() const { return toggleState_; }
+
     // The lParam a click of this button carries.
     intptr_t WindowHandle() const { return reinterpret_cast<intptr_t>(this); }
 
@@ -70,6 +78,7 @@ private:
     int controlId_ = 0;
     // While the keyboard gave the button the focus, the focus mark shows.
     bool focusMark_ = false;
+    std::optional<bool> toggleState_;
 };
 
 } // namespace controls

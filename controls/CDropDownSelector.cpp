@@ -4,6 +4,7 @@
 #include "controls/ControlSupport.h"
 #include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -163,8 +164,17 @@ void CDropDownSelector::SelectByValue(int itemNumber)
     const qsizetype at = items_.lastIndexOf(itemNumber);
     if (at < 0)
         return;
-    current_ = static_cast<int>(at) + 1;
+    ShowCurrent(static_cast<int>(at) + 1);
+}
+
+void CDropDownSelector::ShowCurrent(int k)
+{
     update();
+    if (k == current_)
+        return;
+    current_ = k;
+    QAccessibleValueChangeEvent event(this, itemNames_.value(k - 1));
+    QAccessible::updateAccessibility(&event);
 }
 
 void CDropDownSelector::CloseList()
@@ -196,7 +206,7 @@ void CDropDownSelector::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lPar
         if (lParam >= 1 && lParam <= items_.size()) {
             const int k = static_cast<int>(lParam);
             setFocus(Qt::OtherFocusReason);
-            current_ = k;
+            ShowCurrent(k);
             if (target_ != nullptr)
                 target_->OnCommand(
                     platform::Command{platform::MakeLong(static_cast<uint16_t>(k - 1),

@@ -123,6 +123,8 @@ protected:
 
 private:
     void CloseList();
+    // Makes item k current and shows it; a change tells assistive technology.
+    void ShowCurrent(int k);
     // Opens the list below the selector, with the current item highlighted.
     void OpenList();
 

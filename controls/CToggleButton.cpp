@@ -97,7 +97,13 @@ void CToggleButton::paintEvent(QPaintEvent*)
 
 void CToggleButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || inactive_)
+    if (event->button() == Qt::LeftButton)
+        TakePressFocus();
+}
+
+void CToggleButton::TakePressFocus()
+{
+    if (inactive_)
         return;
     ShowFocusMark(false);
     setFocus(Qt::MouseFocusReason);

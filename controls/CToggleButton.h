@@ -35,6 +35,10 @@ public:
 
     // A completed click: flips the state and reports it; ignored while inactive.
     void Click();
+    // The focus a left press gives (without the focus mark); ignored while
+    // inactive. A click made whole at once (assistive technology's press)
+    // takes it first, as the mouse's does.
+    void TakePressFocus();
 
     // TBM_SETINACTIVE: inactive = lParam != 0.
     // TBM_SETSTATE: SetState(lParam != 0), ignored while inactive.

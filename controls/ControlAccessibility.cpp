@@ -1,5 +1,6 @@
 #include "controls/ControlAccessibility.h"
 
+#include "controls/BitmapButton.h"
 #include "controls/CBitmapPushButton.h"
 #include "controls/CDropDownSelector.h"
 #include "controls/CSlider.h"
@@ -7,8 +8,6 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -149,21 +148,19 @@ private:
     CSlider& Slider() const { return *static_cast<CSlider*>(widget()); }
 };
 
-// A mute or solo button: its state, and a press that clicks it.
-class ToggleAccessible : public QAccessibleWidget
+// A control read as a toggle: checkable, its state, and a press (or a
+// toggle) that clicks it.
+class CheckableAccessible : public QAccessibleWidget
 {
 public:
-    explicit ToggleAccessible(CToggleButton* button)
-        : QAccessibleWidget(button, QAccessible::CheckBox)
-    {
-    }
+    using QAccessibleWidget::QAccessibleWidget;
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
-        state.checked = Button().State() != 0;
-        state.disabled = Button().IsInactive();
+        state.checked = Checked();
+        state.disabled = state.disabled || Inactive();
         return state;
     }
     QStringList actionNames() const override
@@ -173,12 +170,35 @@ public:
     void doAction(const QString& name) override
     {
         if (name == pressAction() || name == toggleAction())
-            Button().Click();
+            Press();
         else
             QAccessibleWidget::doAction(name);
     }
 
+protected:
+    virtual bool Checked() const = 0;
+    virtual bool Inactive() const { return false; }
+    virtual void Press() = 0;
+};
+
+// A mute or solo button: disabled while inactive; a press takes the focus
+// a mouse press gives, then clicks.
+class ToggleAccessible : public CheckableAccessible
+{
+public:
+    explicit ToggleAccessible(CToggleButton* button)
+        : CheckableAccessible(button, QAccessible::CheckBox)
+    {
+    }
+
 private:
+    bool Checked() const override { return Button().State() != 0; }
+    bool Inactive() const override { return Button().IsInactive(); }
+    void Press() override
+    {
+        Button().TakePressFocus();
+        Button().Click();
+    }
     CToggleButton& Button() const { return *static_cast<CToggleButton*>(widget()); }
 };
 
@@ -202,6 +222,22 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+};
+
+// A bitmap button its page shows as a toggle; other bitmap buttons keep
+// Qt's own interface.
+class BitmapToggleAccessible : public CheckableAccessible
+{
+public:
+    explicit BitmapToggleAccessible(CBitmapButton* button)
+        : CheckableAccessible(button, QAccessible::Button)
+    {
+    }
+
+private:
+    bool Checked() const override { return Button().ToggleState().value_or(false); }
+    void Press() override { Button().click(); }
+    CBitmapButton& Button() const { return *static_cast<CBitmapButton*>(widget()); }
 };
 
 // A drop-down selector: the current entry as its value, every entry a part
@@ -264,6 +300,8 @@ QAccessibleInterface* ControlInterface(const QString&, QObject* object)
         return new PushButtonAccessible(button);
     if (auto* selector = qobject_cast<CDropDownSelector*>(object))
         return new SelectorAccessible(selector);
+    if (auto* button = qobject_cast<CBitmapButton*>(object); button && button->ToggleState())
+        return new BitmapToggleAccessible(button);
     return nullptr;
 }
 
@@ -276,21 +314,6 @@ void InstallControlAccessibility()
         return true;
     }();
     (void)installed;
-}
-
-void ClickAt(QWidget& area, QPoint p)
-{
-    QWidget* target = area.childAt(p);
-    if (target == nullptr)
-        target = &area;
-    const QPointF local = target->mapFrom(&area, p);
-    const QPointF global = area.mapToGlobal(QPointF(p));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
 }
 
 PartOwnerAccessible::PartOwnerAccessible(QWidget* window, QAccessible::Role role)
@@ -350,6 +373,31 @@ QAccessibleInterface* PartOwnerAccessible::childAt(int x, int y) const
         if (parts[i].rect.contains(at))
             return child(WindowChildCount() + static_cast<int>(i));
     return nullptr;
+}
+
+QAccessibleInterface* PartOwnerAccessible::focusChild() const
+{
+    if (widget()->hasFocus()) {
+        const std::vector<AccessiblePart> parts = Parts();
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].state.focused)
+                return child(WindowChildCount() + static_cast<int>(i));
+    }
+    return QAccessibleWidget::focusChild();
+}
+
+void PartOwnerAccessible::AnnounceFocus(QWidget& window, int part)
+{
+    // Without assistive technology listening nothing is made for it.
+    if (!QAccessible::isActive())
+        return;
+    const auto* owner =
+        dynamic_cast<const PartOwnerAccessible*>(QAccessible::queryAccessibleInterface(&window));
+    if (owner == nullptr)
+        return;
+    QAccessibleEvent event(&window, QAccessible::Focus);
+    event.setChild(owner->WindowChildCount() + part);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace controls

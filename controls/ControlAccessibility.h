@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -18,10 +17,6 @@ namespace controls {
 // through the control's own paths.
 void InstallControlAccessibility();
 
-// What a press through assistive technology does: a left click at p (in
-// area's coordinates) on the window there, the one the pointer would reach.
-void ClickAt(QWidget& area, QPoint p);
-
 // One part of a window that has no window of its own: a painted button, a
 // jack, an entry of a list.
 struct AccessiblePart
@@ -31,6 +26,7 @@ struct AccessiblePart
     QString description;
     QString value;
     QRect rect; // in the owning window's coordinates
+    // focused: the part the window's keyboard focus is on.
     QAccessible::State state;
     std::function<void()> press; // empty: the part takes no press
 };
@@ -50,6 +46,12 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    // The focused part while the window has the focus.
+    QAccessibleInterface* focusChild() const override;
+
+    // The keyboard focus moved to the window's part (its index among the
+    // parts): the focus event of the part's interface.
+    static void AnnounceFocus(QWidget& window, int part);
 
 private:
     int WindowChildCount() const;

@@ -17,7 +17,7 @@ std::optional<int> NearestPart(const std::vector<FocusPart>& parts, int from, QP
     long bestScore = 0;
     for (int id : candidates) {
         const auto part = at(id);
-        if (id == from || part == parts.end())
+        if (id == from || part == parts.end() || !part->enabled)
             continue;
         const QPoint d = part->rect.center() - start;
         const long along = d.x() * direction.x() + d.y() * direction.y();

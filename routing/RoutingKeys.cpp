@@ -3,13 +3,19 @@
 #include "card/Edition.h"
 #include "resources/CommandIds.h"
 #include "resources/JackNames.h"
+#include "resources/ResourceIds.h"
 #include "routing/BoxWindow.h"
 #include "routing/RouteRequests.h"
 #include "routing/RoutingBackground.h"
 #include "routing/RoutingPage.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QKeyEvent>
+#include <QStringList>
 #include <algorithm>
+#include <array>
 
 namespace routing {
 
@@ -40,6 +46,67 @@ QRect ToQRect(const Rect& rect)
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
+// The ADAT buttons: their control codes and the pictures that print their captions.
+struct AdatPart
+{
+    AdatButton button;
+    int code;
+    int captionPicture;
+};
+constexpr std::array<AdatPart, geometry::kAdatButtonCount> kAdatParts{{
+    {AdatButton::Internal, controlid::AdatInternal, res::kAdatInternal},
+    {AdatButton::Adat, controlid::AdatAdat, res::kAdatAdat},
+    {AdatButton::Spdif, controlid::AdatSpdif, res::kAdatSpdif},
+    {AdatButton::Master, controlid::AdatMaster, res::kAdatMasterPressed},
+    {AdatButton::Slave, controlid::AdatSlave, res::kAdatSlavePressed},
+}};
+
+// Each jack's links, by its name, in the routing requests' names and the
+// order of their state: an output port's source and link, a source's
+// outputs, an input port's box jack, a box jack's ports. A source and an
+// input port may share a name, so they are kept apart.
+struct Links
+{
+    QHash<QString, QStringList> ofPort;   // output and input ports, box jacks
+    QHash<QString, QStringList> ofSource; // sources
+};
+
+Links LinksOf(const QJsonObject& state)
+{
+    Links links;
+    const auto link = [](QHash<QString, QStringList>& table, const QString& from,
+                         const QJsonValue& to) {
+        if (!to.isNull() && !to.toString().isEmpty())
+            table[from] << to.toString();
+    };
+    for (const QJsonValue& value : state[QStringLiteral("outputs")].toArray()) {
+        const QJsonObject output = value.toObject();
+        const QString port = output[QStringLiteral("port")].toString();
+        link(links.ofPort, port, output[QStringLiteral("source")]);
+        link(links.ofSource, output[QStringLiteral("source")].toString(), port);
+        link(links.ofPort, port, output[QStringLiteral("link")]);
+        link(links.ofPort, output[QStringLiteral("link")].toString(), port);
+    }
+    for (const QJsonValue& value : state[QStringLiteral("inputs")].toArray()) {
+        const QJsonObject input = value.toObject();
+        const QString port = input[QStringLiteral("port")].toString();
+        link(links.ofPort, port, input[QStringLiteral("link")]);
+        link(links.ofPort, input[QStringLiteral("link")].toString(), port);
+    }
+    return links;
+}
+
+QString LinkText(const QStringList& linked)
+{
+    return linked.isEmpty() ? QStringLiteral("not linked")
+                            : QStringLiteral("linked to ") + linked.join(QStringLiteral(", "));
+}
+
+bool IsSource(int code)
+{
+    return code >= jack::ExtMixer && code <= jack::WaveSpdifOut;
+}
+
 } // namespace
 
 RoutingKeys::RoutingKeys(RoutingPage& page) : page_(page) {}
@@ -49,67 +116,68 @@ std::vector<FocusPart> RoutingKeys::Parts()
     const RoutingPage::Context& ctx = page_.ctx_;
     const card::CardContext& cards = ctx.cards;
     const geometry::JackLayout layout = page_.Layout();
+    const RouteRequests requests(ctx.ctl, ctx.cards, ctx.model, ctx.shell);
+    const Links links = LinksOf(requests.State(cards.currentCard));
     std::vector<FocusPart> parts;
-    const auto press = [this](int id) {
-        return [this, id] {
-            int focused = id;
-            Key(Qt::Key_Return, focused);
-        };
+    const auto jackPart = [&](int id, const Rect& rect, QString name, const QStringList& linked) {
+        FocusPart& part = parts.emplace_back();
+        part.id = id;
+        part.rect = ToQRect(rect);
+        part.kind = FocusPart::Kind::Jack;
+        part.name = std::move(name);
+        part.description = LinkText(linked);
+        part.press = [this, id] { Click(id); };
+        return &part;
     };
     for (const geometry::CardJack& jack : geometry::CardJacks(layout)) {
         if (cards.boxlessEdition && jack.code > jack::WaveSpdifOut)
             break;
-        // MIDI 2 takes no press.
-        if (jack.rect.IsEmpty() || jack.code == jack::Midi2Port)
+        if (jack.rect.IsEmpty())
             continue;
-        parts.push_back({jack.code, ToQRect(jack.rect), FocusPart::Kind::Jack,
-                         QString::fromLatin1(geometry::CardJackName(layout, jack.code)),
-                         press(jack.code)});
+        const QString name = QString::fromLatin1(geometry::CardJackName(layout, jack.code));
+        const QStringList linked =
+            (IsSource(jack.code) ? links.ofSource : links.ofPort).value(name);
+        // MIDI 2 takes no press.
+        jackPart(jack.code, jack.rect, name, linked)->enabled = jack.code != jack::Midi2Port;
     }
     std::vector<const BoxView*> boxes;
     for (const BoxView& box : ctx.model.boxSlots[static_cast<std::size_t>(cards.currentCard)])
         if (box.IsPlaced() && box.shown)
             boxes.push_back(&box);
-    std::ranges::sort(boxes, {}, &BoxView::boxRow);
+    std::ranges::stable_sort(boxes, {}, &BoxView::boxRow);
     for (const BoxView* box : boxes) {
         for (int index = 0; index <= 4; ++index) {
-            const char* name = geometry::BoxJackName(box->kind, index);
-            if (name == nullptr)
+            if (geometry::BoxJackName(box->kind, index) == nullptr)
                 continue;
             const Rect& rect =
                 index < 4 ? box->jacks.audio[static_cast<std::size_t>(index)] : box->jacks.midi;
-            const int id = BoxJackId(box->slot, index);
-            parts.push_back(
-                {id, ToQRect(rect), FocusPart::Kind::Jack, BoxJackLabel(*box, index), press(id)});
+            const QString name = BoxJackLabel(*box, index);
+            jackPart(BoxJackId(box->slot, index), rect, name, links.ofPort.value(name));
         }
     }
     // The buttons' clicks: the press and the release at the centre.
-    const auto click = [this](Rect rect) {
-        return [this, rect] {
+    const auto button = [&](const Rect& rect, int code, int picture) {
+        if (rect.IsEmpty())
+            return;
+        FocusPart& part = parts.emplace_back();
+        part.id = kButtonIds + code;
+        part.rect = ToQRect(rect);
+        part.name = QString::fromLatin1(geometry::PictureCaption(picture));
+        part.press = [this, rect] {
             page_.Press(rect.Centre());
             page_.Release(rect.Centre());
         };
-    };
-    const auto button = [&](const Rect& rect, int code, const char* name) {
-        if (!rect.IsEmpty())
-            parts.push_back({kButtonIds + code, ToQRect(rect), FocusPart::Kind::Button,
-                             QString::fromLatin1(name), click(rect)});
+        // Master and Slave take presses only while ADAT is selected.
+        part.enabled = (code != controlid::AdatMaster && code != controlid::AdatSlave) ||
+                       ctx.model.adatSelected;
     };
     if (cards.Traits().hasResetButton)
-        button(geometry::kResetButton, controlid::Reset, "Reset");
+        button(geometry::kResetButton, controlid::Reset, res::kResetButton);
     if (cards.Traits().hasDefaultButton)
-        button(geometry::kDefaultButton, controlid::Default, "Default");
-    const auto adat = [&ctx](AdatButton which) {
-        return ctx.adatButtonRect[static_cast<std::size_t>(which)];
-    };
-    button(adat(AdatButton::Internal), controlid::AdatInternal, "Internal");
-    button(adat(AdatButton::Adat), controlid::AdatAdat, "ADAT");
-    button(adat(AdatButton::Spdif), controlid::AdatSpdif, "S/PDIF");
-    // Master and Slave take presses only while ADAT is selected.
-    if (ctx.model.adatSelected) {
-        button(adat(AdatButton::Master), controlid::AdatMaster, "Master");
-        button(adat(AdatButton::Slave), controlid::AdatSlave, "Slave");
-    }
+        button(geometry::kDefaultButton, controlid::Default, res::kDefaultButtonPressed);
+    for (const AdatPart& adat : kAdatParts)
+        button(ctx.adatButtonRect[static_cast<std::size_t>(adat.button)], adat.code,
+               adat.captionPicture);
     return parts;
 }
 
@@ -214,6 +282,13 @@ void RoutingKeys::Finish(Point at)
         page_.Release(at);
 }
 
+void RoutingKeys::Click(int id)
+{
+    Start(id);
+    if (started_)
+        Finish(JackOf(id)->centre);
+}
+
 void RoutingKeys::Cancel()
 {
     if (!Connecting())
@@ -285,9 +360,7 @@ bool RoutingKeys::Key(int key, int& focused)
         if (connecting || !jack || !IsLinked(focused))
             return jack.has_value();
         // The click on a linked jack unlinks it.
-        Start(focused);
-        if (started_)
-            Finish(jack->centre);
+        Click(focused);
         return true;
     default:
         return false;

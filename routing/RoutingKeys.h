@@ -34,6 +34,9 @@ public:
     // The parts in their Tab order: the card's jacks in the table's order
     // (outputs, sources, inputs, MIDI), the shown boxes' jacks (top box
     // first, left to right, MIDI last), Reset, Default, the ADAT buttons.
+    // A jack's name is the routing requests' (RouteRequests::State), its
+    // description its links in those names; a jack's press is the click on
+    // it (on a linked port it unlinks), a button's its click.
     std::vector<controls::FocusPart> Parts();
 
     // A key on the part with id focused; true when it was the page's. The
@@ -57,6 +60,8 @@ private:
     bool IsLinked(int id) const;
     void Start(int id);
     void Finish(geometry::Point at);
+    // The press and the release on the jack.
+    void Click(int id);
 
     RoutingPage& page_;
     // The jack Enter pressed, while its connection is under way.

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -64,6 +65,14 @@ class TestAccessibility : public shelltest::PanelFixture
     static void ShowPage(app::PanelWindow& window, int command)
     {
         window.OnCommand(platform::Command{static_cast<uint32_t>(command), 0});
+    }
+
+    // The window shown and active, as the keyboard needs it.
+    static bool Activate(app::PanelWindow& window)
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
     }
 
 private slots:
@@ -255,6 +264,137 @@ private slots:
         QVERIFY(button);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(window->CurrentPage(), page::Hardware);
+    }
+
+    // The part the keys focus is the page area's focused child, focusable;
+    // the page area tells a screen reader of it (AnnounceFocus).
+    void aPartTheKeysFocusIsTheFocusedChild_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Tab to a page button") << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << "Mixer";
+        QTest::newRow("Tab past the missing cards") << QList<int>(5, Qt::Key_Tab) << "S/PDIF Out";
+        QTest::newRow("an arrow to a jack")
+            << (QList<int>(5, Qt::Key_Tab) << Qt::Key_Down) << "Output 1/2";
+    }
+
+    void aPartTheKeysFocusIsTheFocusedChild()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        auto window = Start(0);
+        QVERIFY(window);
+        QVERIFY(Activate(*window));
+        ShowPage(*window, cmd::WirefieldPage);
+        window->Page()->setFocus(Qt::OtherFocusReason);
+        QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window->Page());
+        QCOMPARE(area->focusChild(), area);
+        for (int key : keys)
+            QTest::keyClick(window->Page(), Qt::Key(key));
+        QVERIFY(window->Page()->hasFocus());
+
+        QAccessibleInterface* part = Child(area, focused);
+        QVERIFY2(part, qPrintable(focused));
+        QVERIFY(part->state().focused);
+        QVERIFY(part->state().focusable);
+        QCOMPARE(area->focusChild(), part);
+        int focusedParts = 0;
+        for (int i = 0; i < area->childCount(); ++i)
+            focusedParts += area->child(i)->state().focused ? 1 : 0;
+        QCOMPARE(focusedParts, 1);
+
+        // A card button past the cards there are is listed, not enabled.
+        QAccessibleInterface* missing = Child(area, QStringLiteral("Card 2"));
+        QVERIFY(missing);
+        QVERIFY(missing->state().disabled);
+        QVERIFY(!missing->state().focusable);
+        QVERIFY(missing->actionInterface()->actionNames().isEmpty());
+    }
+
+    // A press through the action takes the focus as the mouse's click does.
+    void aTogglePressedTakesTheFocus_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("a mouse click") << true;
+        QTest::newRow("the action's press") << false;
+    }
+
+    void aTogglePressedTakesTheFocus()
+    {
+        QFETCH(bool, byMouse);
+        auto window = Start(0);
+        QVERIFY(window);
+        QVERIFY(Activate(*window));
+        ShowPage(*window, cmd::MixerPage);
+        window->Page()->setFocus(Qt::OtherFocusReason);
+        QAccessibleInterface* mute = Child(QAccessible::queryAccessibleInterface(window->Page()),
+                                           QStringLiteral("Mute Wave1 Left"));
+        QVERIFY(mute);
+        auto* button = qobject_cast<QWidget*>(mute->object());
+        QVERIFY(button);
+        const bool before = mute->state().checked;
+        if (byMouse)
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            mute->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(mute->state().checked, !before);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QVERIFY(mute->state().focused);
+    }
+
+    // The DVD Output page's speaker buttons are toggles named by their
+    // pictures; a press sends the speaker mode.
+    void theSpeakerButtonsAreNamedToggles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("centre") << "Centre Speaker and Woofer"
+                                << "_SetOutput 2 -> 1";
+        QTest::newRow("rear") << "Rear Speakers"
+                              << "_SetOutput 1 -> 1";
+    }
+
+    void theSpeakerButtonsAreNamedToggles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        auto window = Start(4);
+        QVERIFY(window);
+        ShowPage(*window, cmd::DvdPage);
+        QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window->Page());
+        QAccessibleInterface* button = Child(area, name);
+        QVERIFY2(button, qPrintable(name));
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(Said(button), QStringLiteral("unchecked"));
+        card->Clear();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(Said(button), QStringLiteral("checked"));
+        QCOMPARE(card->Calls().filter(QStringLiteral("_SetOutput")), QStringList{mode});
+        // The notification menu's mode shows on the button too.
+        ShowPage(*window, cmd::FrontOnly);
+        window->Page()->grab();
+        QCOMPARE(Said(button), QStringLiteral("unchecked"));
+    }
+
+    // A selector's value is its entry, whoever chose it: its list or a
+    // qlnmsg request.
+    void aSelectorsValueFollowsItsEntry()
+    {
+        auto window = Start(2);
+        QVERIFY(window);
+        ShowPage(*window, cmd::MixerPage);
+        QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window->Page());
+        QAccessibleInterface* selector = Child(area, QStringLiteral("S/PDIF Out"));
+        QVERIFY(selector);
+        QCOMPARE(selector->role(), QAccessible::ComboBox);
+        Send(*window, {"selector", "1", "S/PDIF Out", "S/PDIF In"});
+        QCOMPARE(selector->text(QAccessible::Value), QStringLiteral("S/PDIF In"));
+        QAccessibleInterface* entry = selector->child(0);
+        QVERIFY(entry);
+        QVERIFY(entry->text(QAccessible::Name) != QStringLiteral("S/PDIF In"));
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(selector->text(QAccessible::Value), entry->text(QAccessible::Name));
+        QVERIFY(entry->state().selected);
     }
 };
 

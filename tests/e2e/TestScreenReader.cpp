@@ -48,7 +48,8 @@ private slots:
 
     // Every control of the Mixer and Wirefield pages is listed with a name;
     // a fader set through the Value interface sends the card its volume; a
-    // qlnmsg request is heard as a value change.
+    // qlnmsg request is heard as a value change; a part Tab reaches is heard
+    // taking the focus.
     void aScreenReaderReadsAndSetsThePanel()
     {
         const mixer::MixerFaderEntry& fader = mixer::MixerFaderTable(0)[kFaderEntry];

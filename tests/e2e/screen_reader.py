@@ -5,8 +5,9 @@ Run inside a session bus of its own (dbus-run-session) on an X display:
 starts the panel with Qt's accessibility bridge on, finds its application on
 the AT-SPI bus, shows the Mixer page and then the Wirefield page by pressing
 their header buttons, lists every shown control of each (role, name, value,
-description), sets the fader named FADER through the Value interface and
-listens for the value-change event a qlnmsg volume request makes.
+description), sets the fader named FADER through the Value interface,
+listens for the value-change event a qlnmsg volume request makes, and for
+the focus event of the Wirefield page's part the Tab key reaches.
 
     screen_reader.py PANEL QLNMSG FADER VALUE
 
@@ -124,6 +125,36 @@ def show_page(app, name):
     return wait_for(lambda: page_area(app, name), 10)
 
 
+def hears_focus_of_tabbed_part(area, environment):
+    """Clicks the Wirefield page button (the page shown: the click changes
+    nothing but gives the page area the focus), presses Tab twice and
+    listens for the focus events of the parts Tab reaches."""
+    button = next((c for c in children(area) if c.name == "Wirefield"), None)
+    if button is None:
+        return []
+    x, y, width, height = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+            heard.append(event.source.name)
+            if len(heard) >= 2:
+                pyatspi.Registry.stop()
+
+    def keys():
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                        "click", "1", "sleep", "0.5", "key", "Tab", "sleep", "0.5", "key", "Tab"],
+                       env=environment, check=False)
+        return False
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(500, keys)
+    GLib.timeout_add(15000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+    return heard
+
+
 def main():
     panel, qlnmsg, fader_name, fader_value = sys.argv[1:5]
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -146,6 +177,10 @@ def main():
             unnamed = [r.getRoleName() for r in rows if not r.name.strip()]
             check(not unnamed, "every control of the %s page has a name %s" % (page, unnamed))
 
+            if page == "Wirefield":
+                heard = hears_focus_of_tabbed_part(area, environment)
+                check(heard[-2:] == ["Wirefield", "Mixer"],
+                      "Tab's parts are heard as they take the focus: %s" % heard)
             if page != "Mixer":
                 continue
             fader = next((r for r in rows if r.name == fader_name), None)
