@@ -97,7 +97,8 @@ class TestPageKeys : public shelltest::PanelFixture
 
     // The steps of one session, by keys or by the mouse, from the same start:
     // Input 1/2 linked to a Veyra A's first jack, the Mixer page, Wave 1's left
-    // fader a page down, its left mute, preset 1 loaded.
+    // fader a page down, its left mute, preset 1 loaded, and that load undone
+    // with Ctrl+Z (a key in both: the mouse has no undo of its own).
     QStringList Session(bool byKeys)
     {
         Open(0, cmd::WirefieldPage);
@@ -140,8 +141,18 @@ class TestPageKeys : public shelltest::PanelFixture
         }
         if (Rows()[Inpu1] != LinkCode(1) || window->CurrentPage() != page::Mixer)
             return {"the session did not reach its end"};
+        // The preset's load undone: the mix as it was before it comes back.
+        const int fader = qobject_cast<controls::CSlider*>(mixer.FaderWindow(0))->ReportedValue();
+        const QStringList beforeUndo = Setters(*card);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        if (Setters(*card) == beforeUndo)
+            return {"Ctrl+Z sent the card nothing"};
+        undoneFader = qobject_cast<controls::CSlider*>(mixer.FaderWindow(0))->ReportedValue();
+        loadedFader = fader;
         return Setters(*card);
     }
+    int undoneFader = 0;
+    int loadedFader = 0;
 
 private slots:
     void init() { Reset(); }
@@ -152,8 +163,12 @@ private slots:
     void aSessionByKeysSendsWhatTheMouseSends()
     {
         const QStringList byMouse = Session(false);
+        const int mouseUndone = undoneFader;
         const QStringList byKeys = Session(true);
         QVERIFY(byMouse.size() > 5);
+        QCOMPARE(undoneFader, mouseUndone);
+        // The preset put the fader back to its top; the undo gives its page step back.
+        QVERIFY(undoneFader != loadedFader);
         if (byKeys != byMouse)
             qInfo() << byKeys << byMouse;
         QCOMPARE(byKeys, byMouse);
