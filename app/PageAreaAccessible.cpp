@@ -4,6 +4,8 @@
 #include "app/PageArea.h"
 #include "app/PageFocus.h"
 #include "app/PanelWindow.h"
+#include "resources/CommandIds.h"
+#include "routing/RoutingBackground.h"
 
 namespace app {
 namespace {
@@ -51,6 +53,19 @@ std::vector<controls::AccessiblePart> PageAreaAccessible::Parts() const
         part.state.focused = hasFocus && each.id == focus.Focused();
         if (each.enabled)
             part.press = std::move(each.press);
+    }
+    // The Wirefield page's clock and rate display, read-only text.
+    const PanelWindow& window = Area().Window();
+    const card::CardContext& cards = window.Cards();
+    if (window.CurrentPage() == page::Wirefield && cards.Traits().hasWirefieldPage) {
+        controls::AccessiblePart& clock = parts.emplace_back();
+        clock.role = QAccessible::StaticText;
+        clock.name = routing::ClockDisplayText(window.Routing().shownClockSource,
+                                               window.Routing().shownSampleRate,
+                                               cards.Traits().boxlessEdition);
+        const geometry::Rect rect = routing::ClockDisplayRect(cards.cardKind);
+        clock.rect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+        clock.state.readOnly = true;
     }
     return parts;
 }

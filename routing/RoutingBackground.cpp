@@ -144,15 +144,21 @@ void DrawBox(QPainter& surface, const RoutingBackground& state, const BoxView& b
         DrawAtRect(surface, lit->picture, lit->rect);
 }
 
+int ClockPicture(int cardKind, int clockSource)
+{
+    const bool kind6 = IsKind6(cardKind);
+    if (clockSource == 2)
+        return kind6 ? res::kKind6ClockExternal : res::kClockExternal;
+    return kind6 ? res::kKind6ClockInternal : res::kClockInternal;
+}
+
 void DrawClock(QPainter& surface, const RoutingBackground& state)
 {
     const bool kind6 = IsKind6(state.cardKind);
     const bool adat = state.boxlessEdition;
     const Point corner = geometry::ClockDisplayCorner(state.cardKind);
-    if (state.clockSource == 1 && !adat)
-        DrawAt(surface, kind6 ? res::kKind6ClockInternal : res::kClockInternal, corner);
-    else if (state.clockSource == 2 && !adat)
-        DrawAt(surface, kind6 ? res::kKind6ClockExternal : res::kClockExternal, corner);
+    if ((state.clockSource == 1 || state.clockSource == 2) && !adat)
+        DrawAt(surface, ClockPicture(state.cardKind, state.clockSource), corner);
     const int label = kind6 ? (state.rateLocked ? res::kKind6RateLabelLocked : res::kKind6RateLabel)
                             : (state.rateLocked ? res::kRateLabelLocked : res::kRateLabel);
     DrawAt(surface, label,
@@ -215,6 +221,23 @@ void DrawHighlights(QPainter& surface, const RoutingBackground& state)
 }
 
 } // namespace
+
+geometry::Rect ClockDisplayRect(int cardKind)
+{
+    const Point corner = geometry::ClockDisplayCorner(cardKind);
+    const QSize size = controls::BitmapResourceSize(ClockPicture(cardKind, 1));
+    return {corner.x, corner.y, corner.x + size.width(), corner.y + size.height()};
+}
+
+QString ClockDisplayText(int clockSource, int sampleRate, bool boxlessEdition)
+{
+    const QString rate = QStringLiteral("sample rate %1 Hz").arg(sampleRate);
+    if (boxlessEdition || (clockSource != 1 && clockSource != 2))
+        return rate;
+    return (clockSource == 1 ? QStringLiteral("Internal MasterClock, ")
+                             : QStringLiteral("External MasterClock, ")) +
+           rate;
+}
 
 std::vector<LitJack> LitCardJacks(int pressedItem, int dragBoxKind, bool masterOnInput12,
                                   bool kind6)

@@ -4,6 +4,7 @@
 #include "routing/RoutingModel.h"
 
 #include <QSize>
+#include <QString>
 #include <array>
 #include <optional>
 #include <vector>
@@ -32,6 +33,12 @@ struct LitBoxJackPicture
 };
 std::optional<LitBoxJackPicture> LitBoxJack(const BoxView& box, int pressedItem,
                                             bool masterOnInput12);
+
+// The clock and rate display: where it lies, and what it shows in words
+// ("Internal MasterClock, sample rate 48000 Hz"; the ADAT edition shows the
+// rate alone), as the page last read them from the card.
+geometry::Rect ClockDisplayRect(int cardKind);
+QString ClockDisplayText(int clockSource, int sampleRate, bool boxlessEdition);
 
 // Everything the Wirefield page draws below its links, as the paint's model
 // steps found it, and the drawing made from it alone: the black page, the

@@ -253,6 +253,34 @@ private slots:
         QCOMPARE(port->text(QAccessible::Description), QStringLiteral("not linked"));
     }
 
+    // The Wirefield page's clock and rate display is read-only text saying
+    // what it shows, as the page last read it from the card.
+    void theClockDisplayReadsAsText_data()
+    {
+        QTest::addColumn<int>("clockSource");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("internal") << 1 << "Internal MasterClock, sample rate 48000 Hz";
+        QTest::newRow("S/PDIF") << 2 << "External MasterClock, sample rate 44100 Hz";
+    }
+    void theClockDisplayReadsAsText()
+    {
+        QFETCH(int, clockSource);
+        QFETCH(QString, text);
+        auto window = Start(0);
+        QVERIFY(window);
+        card->Answer("_iClockSource", clockSource);
+        card->Answer("_iSpdifSampleRate", 44100);
+        ShowPage(*window, cmd::WirefieldPage);
+        window->Page()->grab();
+        QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window->Page());
+        QAccessibleInterface* clock = Child(area, text);
+        QVERIFY2(clock, qPrintable(text));
+        QCOMPARE(clock->role(), QAccessible::StaticText);
+        QVERIFY(clock->state().readOnly);
+        QVERIFY(!clock->actionInterface() || clock->actionInterface()->actionNames().isEmpty());
+        QVERIFY(!clock->rect().isEmpty());
+    }
+
     // A page button pressed through its action shows its page.
     void aPageButtonPressShowsItsPage()
     {
