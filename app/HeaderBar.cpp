@@ -1,8 +1,8 @@
 #include "app/HeaderBar.h"
 
-#include "app/HeaderButtons.h"
 #include "card/CardContext.h"
 #include "resources/CommandIds.h"
+#include "resources/JackNames.h"
 
 #include <QWidget>
 
@@ -13,6 +13,10 @@ namespace {
 // The page buttons' commands, in the order of the buttons.
 constexpr std::array<int, 4> kPageCommands{cmd::WirefieldPage, cmd::MixerPage, cmd::HardwarePage,
                                            cmd::DvdPage};
+constexpr std::array<const char*, 4> kPageNames{"Wirefield", "Mixer", "Hardware Settings",
+                                                "DVD Output"};
+// The header's parts' ids lie apart from the pages' (their pressed codes above this).
+constexpr int kHeaderPartIds = 1 << 20;
 
 } // namespace
 
@@ -95,14 +99,70 @@ bool HeaderBar::Release()
         return false;
     const bool onButton = header::PressedCode(*button) == ctx_.pressedItem;
     ctx_.pressedItem = 0;
-    if (onButton && button->isPage) {
-        if (ctx_.currentPage != button->index + 1)
-            ctx_.runPageCommand(kPageCommands[static_cast<std::size_t>(button->index)]);
-    } else if (onButton) {
-        ctx_.selectCard(button->index);
-    }
+    if (onButton)
+        Run(*button);
     Repaint();
     return true;
+}
+
+void HeaderBar::Run(header::Button button)
+{
+    if (button.isPage) {
+        if (ctx_.currentPage != button.index + 1)
+            ctx_.runPageCommand(kPageCommands[static_cast<std::size_t>(button.index)]);
+    } else {
+        ctx_.selectCard(button.index);
+    }
+}
+
+std::vector<controls::FocusPart> HeaderBar::FocusParts()
+{
+    const card::CardContext& cards = ctx_.cards;
+    std::vector<controls::FocusPart> parts;
+    const auto add = [&](header::Button button, const geometry::Rect& rect,
+                         QString name) -> controls::FocusPart* {
+        if (rect.IsEmpty())
+            return nullptr;
+        controls::FocusPart& part = parts.emplace_back();
+        part.id = kHeaderPartIds + header::PressedCode(button);
+        part.rect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+        part.kind = button.isPage ? controls::FocusPart::Kind::PageButton
+                                  : controls::FocusPart::Kind::CardButton;
+        part.name = std::move(name);
+        part.press = [this, button] {
+            Run(button);
+            Repaint();
+        };
+        return &part;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int page = i + 1;
+        if (!header::ShowsPageButton(page, cards.cardKind, cards.dvdEdition))
+            continue;
+        if (controls::FocusPart* part =
+                add({true, i}, pageButtonRect_[static_cast<std::size_t>(i)],
+                    QString::fromLatin1(kPageNames[static_cast<std::size_t>(i)]))) {
+            part->caption = PageCaption(cards, page);
+            if (ctx_.currentPage == page)
+                part->description = QStringLiteral("the page shown");
+        }
+    }
+    if (header::ShowsCardButtons(cards.cardKind, cards.dvdEdition))
+        for (int i = 0; i < 4; ++i)
+            if (controls::FocusPart* part =
+                    add({false, i}, cardButtonRect_[static_cast<std::size_t>(i)],
+                        QStringLiteral("Card %1").arg(i + 1))) {
+                part->enabled = i < cards.cardCount;
+                if (cards.currentCard == i)
+                    part->description = QStringLiteral("the card shown");
+            }
+    return parts;
+}
+
+QString PageCaption(const card::CardContext& cards, int page)
+{
+    return QString::fromLatin1(geometry::PictureCaption(
+        header::PageButtonPicture(page, false, cards.cardKind, cards.outputMixerEdition)));
 }
 
 } // namespace app

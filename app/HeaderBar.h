@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/HeaderButtons.h"
 #include "app/PanelFrame.h"
+#include "controls/FocusPart.h"
 #include "resources/Geometry.h"
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -55,10 +58,23 @@ public:
     // a page button then runs its page's command, a card button selects its card.
     bool Release();
 
+    // The shown page buttons (the current one "the page shown"), then the
+    // card buttons (those past the cards there are not enabled, the current
+    // one "the card shown"), as parts of the page area; pressing one runs
+    // its click.
+    std::vector<controls::FocusPart> FocusParts();
+
 private:
+    // A click's end on the button: a page button runs its page's command,
+    // a card button selects its card.
+    void Run(header::Button button);
+
     Context ctx_;
     std::array<geometry::Rect, 4> pageButtonRect_{};
     std::array<geometry::Rect, 4> cardButtonRect_{};
 };
+
+// The caption the page's button prints ("Mixer", "Output Mixer", "Hardware").
+QString PageCaption(const card::CardContext& cards, int page);
 
 } // namespace app

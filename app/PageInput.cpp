@@ -80,7 +80,23 @@ void PageInput::OnLeftDoubleClick()
 
 void PageInput::OnRightPress(QMouseEvent& event)
 {
-    const QPoint at = event.globalPosition().toPoint();
+    OpenContextMenu(event.globalPosition().toPoint(),
+                    event.modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void PageInput::OnContextKey(QPoint at, routing::BoxWindow* box)
+{
+    // On a box's jack, the box's pop-up menu, as a right press on the box.
+    if (box != nullptr && OnWirefieldPage()) {
+        if (!QWidget::mouseGrabber())
+            ctx_.pages.routing->BoxMenu(*box, at);
+        return;
+    }
+    OpenContextMenu(at, false);
+}
+
+void PageInput::OpenContextMenu(QPoint at, bool shift)
+{
     const card::CardContext& cards = ctx_.cards;
     PanelMenus& panelMenus = ctx_.menus;
     // While the left button holds a press the menu would take its release.
@@ -95,7 +111,7 @@ void PageInput::OnRightPress(QMouseEvent& event)
     }
     if (ctx_.currentPage != page::Wirefield)
         return;
-    if (event.modifiers().testFlag(Qt::ShiftModifier)) {
+    if (shift) {
         ctx_.switchHiddenMenu();
         return;
     }

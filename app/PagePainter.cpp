@@ -1,6 +1,7 @@
 #include "app/PagePainter.h"
 
 #include "app/HeaderBar.h"
+#include "app/PageFocus.h"
 #include "app/PanelPages.h"
 #include "card/CardContext.h"
 #include "mixer/LevelMeters.h"
@@ -27,7 +28,7 @@ void PagePainter::Paint(QPainter& target, const QRegion& area, QSize size)
     // A refresh tick's paint covers only bars and lamps, which cover their
     // rectangles whole: nothing below them is drawn, and the page's own
     // paint steps (the Wirefield page's card reads) are not run for it.
-    if (layers.meters &&
+    if (layers.meters && ctx_.focus.Mark() == frame_.ShownFocusMark() &&
         frame_.MetersCover(area, ctx_.meters, layers.meterPage, ctx_.cards.cardKind)) {
         frame_.PaintMeters(target, area, ctx_.meters);
         return;
@@ -56,6 +57,7 @@ void PagePainter::Paint(QPainter& target, const QRegion& area, QSize size)
         layers.pictureGeneration = blankPicture_.Generation();
     }
     layers.header = ctx_.header.Pictures();
+    layers.focusMark = ctx_.focus.Mark();
     frame_.Paint(target, area, layers);
 }
 

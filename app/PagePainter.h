@@ -18,11 +18,12 @@ class LevelMeters;
 namespace app {
 
 class HeaderBar;
+class PageFocus;
 struct PanelPages;
 
 // The page area's paint: it gathers the layers of the page shown (the page's
 // own picture, the Wirefield page's rubber line, the meters while they show,
-// the header buttons) and hands them to the back buffer. A paint that lies
+// the header buttons, the focus mark) and hands them to the back buffer. A paint that lies
 // within the meters' bars and lamps draws only those.
 class PagePainter
 {
@@ -35,6 +36,7 @@ public:
         const mixer::LevelMeters& meters;
         const PanelPages& pages;
         const HeaderBar& header;
+        const PageFocus& focus;
     };
 
     explicit PagePainter(Context context);

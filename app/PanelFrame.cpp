@@ -1,6 +1,7 @@
 #include "app/PanelFrame.h"
 
 #include "controls/BitmapHelpers.h"
+#include "controls/FocusMark.h"
 #include "routing/RoutingPage.h"
 
 #include <QPainter>
@@ -90,6 +91,26 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
             for (std::size_t i = 0; i < layers.header.size(); ++i)
                 if (layers.header[i] != shownHeader_[i])
                     Restore(frame, picture, Extent(shownHeader_[i]));
+            // The mark is drawn over what lies below it, so wherever it left or
+            // something below it is drawn again, the picture comes back under
+            // all of it first.
+            if (layers.focusMark != shownFocusMark_)
+                Restore(frame, picture, shownFocusMark_ & page);
+            // Meter bars change at every tick and are drawn whole: where one
+            // lies under the mark, the mark is drawn again over it each time.
+            const auto underBars = [&layers] {
+                if (layers.meters == nullptr)
+                    return false;
+                for (int bar = 0; bar < LevelMeters::BarCount(layers.meterPage, layers.cardKind);
+                     ++bar)
+                    if (LevelMeters::BarRect(layers.meterPage, layers.cardKind, bar)
+                            .intersects(layers.focusMark))
+                        return true;
+                return false;
+            };
+            if (!layers.focusMark.isEmpty() &&
+                (layers.focusMark != shownFocusMark_ || Dirty(layers.focusMark) || underBars()))
+                Restore(frame, picture, layers.focusMark & page);
         }
 
         // The rubber lies over the whole page picture: drawn again wherever
@@ -115,6 +136,9 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
                 (button != shownHeader_[i] || (!dirty_.empty() && Dirty(Extent(button)))))
                 controls::DrawBitmapAt(frame, button.picture, button.at.x(), button.at.y());
         }
+
+        if (!layers.focusMark.isEmpty() && Dirty(layers.focusMark))
+            controls::DrawFocusMark(frame, layers.focusMark);
     }
 
     shownPicture_ = &picture;
@@ -132,6 +156,7 @@ void PanelFrame::Paint(QPainter& target, const QRegion& area, const Layers& laye
         shownRubber_ = QRect();
     }
     shownHeader_ = layers.header;
+    shownFocusMark_ = layers.focusMark;
 
     controls::CopyPictureArea(target, frame_, area);
 }
@@ -164,6 +189,9 @@ bool PanelFrame::MetersCover(const QRegion& area, const LevelMeters& meters, Lev
                              int cardKind) const
 {
     if (!shownMeters_ || shownMeterPage_ != page || shownCardKind_ != cardKind || frame_.isNull())
+        return false;
+    // The bars are drawn whole, and would cover the mark.
+    if (area.intersects(shownFocusMark_))
         return false;
     QRegion covered;
     for (int bar = 0; bar < LevelMeters::BarCount(page, cardKind); ++bar)

@@ -31,7 +31,8 @@ using HeaderPictures = std::array<HeaderPicture, 8>;
 // The page area's back buffer, kept from paint to paint at the window's
 // device pixel ratio. Bottom up it holds the page's own picture (kept by the
 // page and drawn again only when what it shows differs), the Wirefield
-// page's rubber line and curve, the level meters and the header buttons. It
+// page's rubber line and curve, the level meters, the header buttons and the
+// focus mark of a painted part the keyboard reached. It
 // records what each layer showed and a paint draws again only what differs,
 // through the painter, after putting the page's picture back wherever
 // something left; then the asked area is copied to the window's backing
@@ -51,6 +52,7 @@ public:
         mixer::LevelMeters::Page meterPage = mixer::LevelMeters::Page::Mixer;
         int cardKind = 0;
         HeaderPictures header{};
+        QRect focusMark; // the mark's bounds; empty without one
     };
 
     // Brings the frame up to date with the layers and copies area to target.
@@ -63,6 +65,8 @@ public:
                      mixer::LevelMeters::Page page, int cardKind) const;
     // That paint: the bars and lamps that changed, each drawn whole.
     void PaintMeters(QPainter& target, const QRegion& area, const mixer::LevelMeters& meters);
+    // Where the frame shows the focus mark; empty without one.
+    QRect ShownFocusMark() const { return shownFocusMark_; }
 
 private:
     bool SameRubber(const routing::RoutingPage* rubber) const;
@@ -93,6 +97,7 @@ private:
     std::vector<int> shownLit_; // per bar; -1 where the bar is not drawn
     std::array<int, 2> shownLamps_{};
     HeaderPictures shownHeader_{};
+    QRect shownFocusMark_;
     // The places drawn afresh at this paint, whose layers above are drawn again.
     std::vector<QRect> dirty_;
 };

@@ -11,6 +11,7 @@
 #include "app/NotifyIcon.h"
 #include "app/NotifyIconMenu.h"
 #include "app/PageArea.h"
+#include "app/PageFocus.h"
 #include "app/PageInput.h"
 #include "app/PagePainter.h"
 #include "app/RefreshTick.h"
@@ -228,6 +229,7 @@ bool PanelWindow::Initialise()
     pages_.mixer->BuildMixerStrip(geometry::kMasterStrip);
     for (int strip = 0; strip < card::kChannelStrips; ++strip)
         pages_.mixer->BuildMixerStrip(strip);
+    pages_.mixer->SetTabOrder();
     mixer_.SetControls(pages_.mixer.get());
     mixerFile_.InitFreshCard(platform::folders::SystemDir());
     if (!TakesAnotherBox(routing_, cards_.currentCard))
@@ -297,8 +299,10 @@ void PanelWindow::BuildPageAreaParts()
         *this, *pageArea_, profile_, *placement_, [this] { menuStates_->AfterMenuBarBack(); }});
     menuStates_ = std::make_unique<MenuStates>(
         MenuStates::Context{*menus_, *menuBar(), *hiddenMenu_, cards_, routing_, currentPage_});
-    painter_ = std::make_unique<PagePainter>(
-        PagePainter::Context{cards_, currentPage_, showLevelMeter_, meters_, pages_, *header_});
+    focus_ =
+        std::make_unique<PageFocus>(PageFocus::Context{*pageArea_, currentPage_, pages_, *header_});
+    painter_ = std::make_unique<PagePainter>(PagePainter::Context{
+        cards_, currentPage_, showLevelMeter_, meters_, pages_, *header_, *focus_});
     input_ = std::make_unique<PageInput>(PageInput::Context{
         *pageArea_, cards_, routing_, pages_, *header_, *captionDrag_, *menus_, currentPage_,
         pressedItem_, modalBusy_, openState_, runPageCommand, [this] { SwitchHiddenMenu(); }});

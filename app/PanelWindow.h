@@ -42,6 +42,7 @@ class MenuStates;
 class NotifyIcon;
 class NotifyIconMenu;
 class PageArea;
+class PageFocus;
 class PageInput;
 class PagePainter;
 class RefreshTick;
@@ -110,6 +111,7 @@ public:
     QMenu* TrayMenu() const;
     PageArea* Page() const { return pageArea_; }
     PageInput& Input() { return *input_; }
+    PageFocus& Focus() { return *focus_; }
     const HeaderBar& Header() const { return *header_; }
     routing::RoutingPage* WirefieldPage() const { return pages_.routing.get(); }
     hwsettings::CHardwarePage* HardwarePage() const { return pages_.hardware.get(); }
@@ -217,6 +219,7 @@ private:
     std::unique_ptr<HiddenMenuMode> hiddenMenu_;
     std::unique_ptr<MenuStates> menuStates_;
     std::unique_ptr<PagePainter> painter_;
+    std::unique_ptr<PageFocus> focus_;
     std::unique_ptr<PageInput> input_;
 };
 

@@ -1,7 +1,10 @@
 #include "controls/BitmapButton.h"
 
 #include "controls/BitmapHelpers.h"
+#include "controls/ControlSupport.h"
+#include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -15,9 +18,8 @@ QImage CBitmapButton::PictureKey::Load(int scale) const
 
 CBitmapButton::CBitmapButton()
 {
-    // A standard button takes the focus when clicked; Tab does not move
-    // between the panel's controls.
-    setFocusPolicy(Qt::ClickFocus);
+    // A standard button takes the focus when clicked or reached by Tab.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::clicked, this, &CBitmapButton::NotifyClick);
 }
 
@@ -74,24 +76,60 @@ void CBitmapButton::paintEvent(QPaintEvent*)
         picture = shown(0);
     if (!picture.isNull())
         DrawDeviceBitmap(p, picture, 0, 0, width(), height(), 0, 0);
+    if (focusMark_ && hasFocus())
+        DrawFocusMark(p, rect());
 }
 
 void CBitmapButton::keyPressEvent(QKeyEvent* event)
 {
-    // Space presses the button as on any standard button; every other key
-    // stays with the focused button.
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
+    // Space presses the button as on any standard button, Enter clicks it;
+    // every other key goes on to the page, whose keys act while a button
+    // holds the focus.
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Select)
         QAbstractButton::keyPressEvent(event);
+    else if (PressesButton(*event) && !event->isAutoRepeat())
+        click();
     else
-        event->accept();
+        event->ignore();
 }
 
 void CBitmapButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Select)
         QAbstractButton::keyReleaseEvent(event);
     else
-        event->accept();
+        event->setAccepted(PressesButton(*event));
+}
+
+void CBitmapButton::focusInEvent(QFocusEvent* event)
+{
+    focusMark_ = ShowsFocusMark(event->reason());
+    QAbstractButton::focusInEvent(event);
+}
+
+void CBitmapButton::focusOutEvent(QFocusEvent* event)
+{
+    focusMark_ = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void CBitmapButton::ShowToggleState(bool on)
+{
+    if (toggleState_ == on)
+        return;
+    toggleState_ = on;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CBitmapButton::mousePressEvent(QMouseEvent* event)
+{
+    focusMark_ = false;
+    QAbstractButton::mousePressEvent(event);
 }
 
 void CBitmapButton::NotifyClick()

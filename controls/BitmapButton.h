@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace controls {
 
@@ -20,7 +21,7 @@ namespace controls {
 //
 // Its click is the standard button click: a command with the control id in
 // the low word of wParam, the clicked code 0 in the high word and the button
-// window in lParam.
+// window in lParam. Tab reaches it, Space or Enter clicks it.
 class CBitmapButton : public QAbstractButton
 {
     Q_OBJECT
@@ -41,6 +42,13 @@ public:
     // Sizes the button to its normal picture.
     void SizeToContent();
 
+    // Makes the button a toggle showing state on, for assistive technology:
+    // a click still only sends its command, and its page sets the state it
+    // shows. A change tells assistive technology.
+    void ShowToggleState(bool on);
+    // The state it shows while it is a toggle.
+    std::optional<bool> ToggleState() const { return toggleState_; }
+
     // The lParam a click of this button carries.
     intptr_t WindowHandle() const { return reinterpret_cast<intptr_t>(this); }
 
@@ -48,6 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // A picture by number, or by name where the number is 0.
@@ -65,6 +76,9 @@ private:
     std::array<PictureKey, 4> pictures_;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
+    // While the keyboard gave the button the focus, the focus mark shows.
+    bool focusMark_ = false;
+    std::optional<bool> toggleState_;
 };
 
 } // namespace controls

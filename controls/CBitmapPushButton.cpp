@@ -66,7 +66,13 @@ void CBitmapPushButton::mouseReleaseEvent(QMouseEvent* event)
     const bool inside = rect().contains(event->position().toPoint());
     ShowPressed(false);
     releaseMouse();
-    if (inside && target_ != nullptr)
+    if (inside)
+        Click();
+}
+
+void CBitmapPushButton::Click()
+{
+    if (target_ != nullptr)
         target_->OnCommand(platform::Command{0, controlId_});
 }
 

@@ -23,6 +23,9 @@ public:
     // Makes the button a visible child of parent; from now on the parent owns it.
     void Create(QWidget* parent, platform::CommandTarget& target, int controlId);
 
+    // A completed click: reports it to the target.
+    void Click();
+
     bool IsPressedShown() const { return pressedShown_; }
 
 protected:

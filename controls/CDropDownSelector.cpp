@@ -2,11 +2,14 @@
 
 #include "controls/BackBuffer.h"
 #include "controls/ControlSupport.h"
+#include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace controls {
 namespace {
@@ -92,6 +95,26 @@ void CDropDownList::mousePressEvent(QMouseEvent* event)
         selector.SendMessage(SDM_CLOSELIST, 0, 0);
 }
 
+void CDropDownList::keyPressEvent(QKeyEvent* event)
+{
+    // Up and Down move the highlight, Enter chooses it as a press on it
+    // does, Escape closes the list without a choice.
+    CDropDownSelector& selector = selector_;
+    const int key = event->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        highlighted_ = std::clamp(highlighted_ + (key == Qt::Key_Down ? 1 : -1), 1,
+                                  static_cast<int>(items_.size()));
+        repaint();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        const int chosen = highlighted_;
+        hide();
+        selector.SendMessage(SDM_ITEMCHOSEN, 0, chosen);
+    } else if (key == Qt::Key_Escape) {
+        hide();
+        selector.SendMessage(SDM_CLOSELIST, 0, 0);
+    }
+}
+
 void CDropDownList::focusOutEvent(QFocusEvent*)
 {
     hide();
@@ -108,7 +131,8 @@ CDropDownSelector::CDropDownSelector(int backgroundBitmapId, int buttonUpBitmapI
     : backgroundBitmapId_(backgroundBitmapId), buttonUpBitmapId_(buttonUpBitmapId),
       buttonDownBitmapId_(buttonDownBitmapId), items_(items.mid(0, kMaxItems)), rect_(rect)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the selector; a press gives it the focus by its own rule.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     SetCoversItself(*this, true);
 }
@@ -140,8 +164,17 @@ void CDropDownSelector::SelectByValue(int itemNumber)
     const qsizetype at = items_.lastIndexOf(itemNumber);
     if (at < 0)
         return;
-    current_ = static_cast<int>(at) + 1;
+    ShowCurrent(static_cast<int>(at) + 1);
+}
+
+void CDropDownSelector::ShowCurrent(int k)
+{
     update();
+    if (k == current_)
+        return;
+    current_ = k;
+    QAccessibleValueChangeEvent event(this, itemNames_.value(k - 1));
+    QAccessible::updateAccessibility(&event);
 }
 
 void CDropDownSelector::CloseList()
@@ -173,7 +206,7 @@ void CDropDownSelector::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lPar
         if (lParam >= 1 && lParam <= items_.size()) {
             const int k = static_cast<int>(lParam);
             setFocus(Qt::OtherFocusReason);
-            current_ = k;
+            ShowCurrent(k);
             if (target_ != nullptr)
                 target_->OnCommand(
                     platform::Command{platform::MakeLong(static_cast<uint16_t>(k - 1),
@@ -207,13 +240,21 @@ void CDropDownSelector::paintEvent(QPaintEvent*)
         DrawBitmapAt(p, disabledBitmapId_, marginX_, marginY_);
     else if (current_ >= 1 && current_ <= items_.size())
         DrawBitmapAt(p, items_[current_ - 1], marginX_, marginY_);
+    if (focusMark_ && hasFocus())
+        DrawFocusMark(p, rect());
 }
 
 void CDropDownSelector::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || disabled_)
         return;
+    focusMark_ = false;
     setFocus(Qt::MouseFocusReason);
+    OpenList();
+}
+
+void CDropDownSelector::OpenList()
+{
     CloseList();
     pressed_ = true;
     repaint();
@@ -238,14 +279,35 @@ void CDropDownSelector::mouseMoveEvent(QMouseEvent*)
 
 void CDropDownSelector::keyPressEvent(QKeyEvent* event)
 {
-    // A focused selector keeps every key; the page's keys act only while the
-    // page itself has the focus.
-    event->accept();
+    // Space or Enter opens the list as a press does (its keys choose); every
+    // other key goes on to the page, whose keys act while a control that is
+    // no fader holds the focus.
+    if (!PressesButton(*event)) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat() && !disabled_) {
+        OpenList();
+        pressed_ = false;
+        update();
+    }
 }
 
 void CDropDownSelector::keyReleaseEvent(QKeyEvent* event)
 {
-    event->accept();
+    event->setAccepted(PressesButton(*event));
+}
+
+void CDropDownSelector::focusInEvent(QFocusEvent* event)
+{
+    focusMark_ = ShowsFocusMark(event->reason());
+    update();
+}
+
+void CDropDownSelector::focusOutEvent(QFocusEvent*)
+{
+    focusMark_ = false;
+    update();
 }
 
 void CDropDownSelector::changeEvent(QEvent* event)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -47,6 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -96,6 +98,10 @@ public:
     // SDM_CLOSELIST: closes the list.
     void SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam);
 
+    // What each item's picture says, in item order, for assistive technology.
+    void SetItemNames(const QStringList& names) { itemNames_ = names; }
+    const QStringList& ItemNames() const { return itemNames_; }
+
     int Current() const { return current_; }
     bool IsPressed() const { return pressed_; }
     bool IsDisabled() const { return disabled_; }
@@ -111,15 +117,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void CloseList();
+    // Makes item k current and shows it; a change tells assistive technology.
+    void ShowCurrent(int k);
+    // Opens the list below the selector, with the current item highlighted.
+    void OpenList();
 
     int backgroundBitmapId_;
     int buttonUpBitmapId_;
     int buttonDownBitmapId_;
     QList<int> items_;
+    QStringList itemNames_;
     int current_ = 1;
     QRect rect_;
     int marginX_ = 0;
@@ -127,6 +140,8 @@ private:
     int buttonWidth_ = 0;
     int buttonHeight_ = 0;
     bool pressed_ = false;
+    // While the keyboard gave the selector the focus, the focus mark shows.
+    bool focusMark_ = false;
     bool disabled_ = false;
     int disabledBitmapId_ = 0;
     QPointer<CDropDownList> list_;

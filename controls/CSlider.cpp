@@ -1,7 +1,9 @@
 #include "controls/CSlider.h"
 
 #include "controls/ControlSupport.h"
+#include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -72,12 +74,12 @@ CSlider::CSlider(int trackBitmapId, int thumbBitmapId, int positionCount, int tr
       valuesPerPixel_(static_cast<float>(positionCount) / static_cast<float>(travelLength)),
       value_(positionCount - 1), thumbPixel_(travelLength - 1), defaultValue_(positionCount - 1),
       referenceValue_(positionCount - 1), style_(style), vertical_(style == 0 || style == 3),
-      caption_(caption)
+      caption_(caption), announcedValue_(value_)
 {
     setWindowTitle(QStringLiteral("Slider"));
-    // Focus comes only from the mouse rules below, never from Qt's own
-    // click or tab focus.
-    setFocusPolicy(Qt::NoFocus);
+    // Focus comes from the mouse rules below and from Tab, never from Qt's
+    // own click focus.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     // Every paint covers the whole window; there is no background to erase.
     SetCoversItself(*this, true);
@@ -183,7 +185,7 @@ void CSlider::SetValue(int v)
     const qint64 reported = offsetMode_ ? qint64(v) + referenceValue_ : qint64(v);
     value_ = ClampValue(vertical_ ? qint64(positionCount_) - 1 - reported : reported);
     thumbPixel_ = PixelOfValue(value_);
-    update();
+    ShowValue();
 }
 
 void CSlider::SetDefaultValue(int v)
@@ -197,7 +199,7 @@ void CSlider::SetPositionCount(int n)
     referenceValue_ = n - 1;
     valuesPerPixel_ = static_cast<float>(n) / static_cast<float>(travelLength_);
     value_ = n - 1;
-    update();
+    ShowValue();
 }
 
 void CSlider::SetOffsetMode(bool on)
@@ -224,6 +226,58 @@ void CSlider::SetSuffix(const QString& text)
 {
     if (!text.isEmpty())
         suffix_ = text;
+}
+
+void CSlider::SetPageValueMeaning(int origin, std::function<QString(int)> text)
+{
+    pageValueOrigin_ = origin;
+    pageValueText_ = std::move(text);
+}
+
+int CSlider::PageValueBase() const
+{
+    return offsetMode_ ? referenceValue_ : pageValueOrigin_;
+}
+
+int CSlider::PageValue() const
+{
+    return ReportedValue() - PageValueBase();
+}
+
+std::pair<int, int> CSlider::PageValueRange() const
+{
+    return {-PageValueBase(), positionCount_ - 1 - PageValueBase()};
+}
+
+QString CSlider::PageValueText() const
+{
+    return pageValueText_ ? pageValueText_(PageValue()) : QString::number(PageValue());
+}
+
+void CSlider::MoveToPageValue(int v)
+{
+    if (disabled_)
+        return;
+    const qint64 reported = qint64(v) + PageValueBase();
+    MoveTo(vertical_ ? qint64(positionCount_) - 1 - reported : reported);
+}
+
+void CSlider::MoveTo(qint64 v)
+{
+    value_ = ClampValue(v);
+    thumbPixel_ = PixelOfValue(value_);
+    Notify(SLC_TRACK);
+    ShowValue();
+}
+
+void CSlider::ShowValue()
+{
+    update();
+    if (value_ == announcedValue_)
+        return;
+    announcedValue_ = value_;
+    QAccessibleValueChangeEvent event(this, PageValue());
+    QAccessible::updateAccessibility(&event);
 }
 
 void CSlider::SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam)
@@ -279,7 +333,7 @@ void CSlider::LeftPress(QPoint pos, bool doubleClick)
         update();
         return;
     }
-    setFocus(Qt::MouseFocusReason);
+    TakeMouseFocus();
     const int p = PointerCoordinate(pos);
     if (ThumbRect().contains(pos)) {
         grabOffset_ = p - thumbPixel_;
@@ -289,7 +343,7 @@ void CSlider::LeftPress(QPoint pos, bool doubleClick)
             thumbPixel_ = PixelOfValue(value_) + 1;
             Notify(SLC_PAGE_TO_START);
         }
-        update();
+        ShowValue();
         return;
     }
     PageStep(p < thumbPixel_, doubleClick);
@@ -304,7 +358,7 @@ void CSlider::PageStep(bool towardStart, bool doubleClick)
     // A double click leaves the thumb one pixel further on.
     thumbPixel_ = PixelOfValue(value_) + (doubleClick ? 1 : 0);
     Notify(towardStart ? SLC_PAGE_TO_START : SLC_PAGE_TO_END);
-    update();
+    ShowValue();
 }
 
 void CSlider::mousePressEvent(QMouseEvent* event)
@@ -312,7 +366,7 @@ void CSlider::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         LeftPress(event->position().toPoint(), false);
     } else if (event->button() == Qt::RightButton && !disabled_) {
-        setFocus(Qt::MouseFocusReason);
+        TakeMouseFocus();
         SetValue(defaultValue_ - (offsetMode_ ? referenceValue_ : 0));
         Notify(SLC_TRACK);
     }
@@ -334,7 +388,7 @@ void CSlider::mouseMoveEvent(QMouseEvent* event)
     if (QWidget::mouseGrabber() != this)
         return;
     DragTo(PointerCoordinate(pos));
-    update();
+    ShowValue();
     Notify(SLC_TRACK);
 }
 
@@ -356,7 +410,7 @@ void CSlider::wheelEvent(QWheelEvent* event)
     if (disabled_)
         return;
     const QPoint pos = event->position().toPoint();
-    setFocus(Qt::MouseFocusReason);
+    TakeMouseFocus();
     int p = PointerCoordinate(pos);
     // On the thumb the notch takes hold as a press would; the hold ends with
     // the notch, so the mouse is not grabbed for it.
@@ -369,7 +423,7 @@ void CSlider::wheelEvent(QWheelEvent* event)
     else if (vertical_ && delta == -kWheelNotch)
         p = grabOffset_ + thumbPixel_;
     DragTo(p);
-    update();
+    ShowValue();
     Notify(SLC_TRACK);
     EndCapture();
 }
@@ -377,7 +431,12 @@ void CSlider::wheelEvent(QWheelEvent* event)
 void CSlider::keyPressEvent(QKeyEvent* event)
 {
     // A focused slider keeps every key, as a child window does; the page's
-    // own keys act only while the page itself has the focus.
+    // own keys act only while the page or a button has the focus. The
+    // context-menu keys go on to the page, which opens its menu here.
+    if (OpensContextMenu(*event)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (disabled_)
         return;
@@ -407,10 +466,7 @@ void CSlider::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The steps are in reported values, which run upward on a vertical slider.
-    value_ = ClampValue(qint64(value_) + (vertical_ ? -step : step));
-    thumbPixel_ = PixelOfValue(value_);
-    Notify(SLC_TRACK);
-    update();
+    MoveTo(qint64(value_) + (vertical_ ? -step : step));
 }
 
 void CSlider::keyReleaseEvent(QKeyEvent* event)
@@ -418,13 +474,22 @@ void CSlider::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-void CSlider::focusInEvent(QFocusEvent*)
+void CSlider::TakeMouseFocus()
 {
+    keyFocus_ = false;
+    setFocus(Qt::MouseFocusReason);
+    update();
+}
+
+void CSlider::focusInEvent(QFocusEvent* event)
+{
+    keyFocus_ = ShowsFocusMark(event->reason());
     update();
 }
 
 void CSlider::focusOutEvent(QFocusEvent*)
 {
+    keyFocus_ = false;
     update();
 }
 
@@ -446,7 +511,10 @@ CSlider::Look CSlider::CurrentLook() const
     look.offsetMode = offsetMode_;
     look.readoutValue = ReportedValue() - referenceValue_;
     look.suffix = suffix_;
-    look.focusFrame = !disabled_ && hasFocus() && (style_ == 0 || style_ == 1);
+    const bool focused = !disabled_ && hasFocus() && (style_ == 0 || style_ == 1);
+    // The keyboard's focus shows the focus mark, the mouse's the dotted frame.
+    look.focusFrame = focused && !keyFocus_;
+    look.focusMark = focused && keyFocus_;
     look.captionHeight = captionHeight_;
     look.areaHeight = areaHeight_;
     look.fontFace = fontFace_;
@@ -480,6 +548,8 @@ void CSlider::DrawLook(QPainter& p, const Look& look) const
     }
     if (look.focusFrame)
         DrawFocusRect(p, QRect(QPoint(0, 0), look.size), focusColour_);
+    if (look.focusMark)
+        DrawFocusMark(p, QRect(QPoint(0, 0), look.size));
 }
 
 void CSlider::paintEvent(QPaintEvent*)

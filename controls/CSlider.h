@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace controls {
 
@@ -80,6 +82,18 @@ public:
     // A unit shown after the readout number from the next paint; empty is ignored.
     void SetSuffix(const QString& text);
 
+    // The value as the page means it, which assistive technology reads and
+    // sets: in offset mode the readout's d, else the reported value less
+    // origin (a pan control's place from its centre); text says a value in
+    // words ("-6 dB"), the number itself without one.
+    void SetPageValueMeaning(int origin, std::function<QString(int)> text);
+    int PageValue() const;
+    std::pair<int, int> PageValueRange() const;
+    QString PageValueText() const;
+    // Moves the slider to the page value v as its keys move it, and reports
+    // it; ignored while disabled.
+    void MoveToPageValue(int v);
+
     // SLM_SETVALUE: SetValue(lParam).
     // SLM_SETDISABLED: lParam 1 disables, 0 enables; on disabling the high
     // word of wParam names the disabled track picture and the low word the
@@ -121,6 +135,7 @@ private:
         int readoutValue = 0;
         QString suffix;
         bool focusFrame = false;
+        bool focusMark = false;
         // Fixed when the window is created.
         int captionHeight = 0;
         int areaHeight = 0;
@@ -130,6 +145,8 @@ private:
         friend bool operator==(const Look&, const Look&) = default;
     };
     Look CurrentLook() const;
+    // A press or the wheel gives the slider the focus, without the mark.
+    void TakeMouseFocus();
     void DrawLook(QPainter& p, const Look& look) const;
 
     void ComputeTravelRect();
@@ -142,6 +159,12 @@ private:
     void BeginCapture();
     void EndCapture();
     void Notify(uint16_t code);
+    int PageValueBase() const;
+    // A key's or MoveToPageValue's move to value v, reported at once.
+    void MoveTo(qint64 v);
+    // Asks for a paint after the value may have changed, and tells
+    // assistive technology when the shown value did.
+    void ShowValue();
 
     int trackBitmapId_;
     int thumbBitmapId_;
@@ -173,6 +196,8 @@ private:
     QColor captionColour_;
     QColor valueColour_;
     QColor focusColour_{0xC0, 0xC0, 0xC0};
+    // Whether the keyboard gave the slider its focus.
+    bool keyFocus_ = false;
     QRect fillRect_;
     QColor fillColour_;
     bool disabled_ = false;
@@ -182,6 +207,9 @@ private:
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
     CachedPicture<Look> picture_;
+    int pageValueOrigin_ = 0;
+    std::function<QString(int)> pageValueText_;
+    int announcedValue_;
 };
 
 } // namespace controls

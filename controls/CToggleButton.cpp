@@ -2,7 +2,9 @@
 
 #include "controls/BitmapHelpers.h"
 #include "controls/ControlSupport.h"
+#include "controls/FocusMark.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +16,8 @@ CToggleButton::CToggleButton(int offBitmapId, int onBitmapId, const QRect& rect,
       state_(initialState != 0 ? 1 : 0)
 {
     setWindowTitle(QStringLiteral("ToggleButton"));
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the button; a press gives it the focus by the rule below.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CToggleButton::Create(QWidget* parent, platform::CommandTarget& target, int controlId)
@@ -38,8 +41,26 @@ void CToggleButton::SetState(int s)
     // state already shows it.
     if (state == state_)
         return;
+    ShowState(state);
+}
+
+void CToggleButton::Click()
+{
+    if (inactive_)
+        return;
+    ShowState(1 - state_);
+    if (target_ != nullptr)
+        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+}
+
+void CToggleButton::ShowState(int state)
+{
     state_ = state;
     repaint();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CToggleButton::SendMessage(uint32_t msg, uint32_t, intptr_t lParam)
@@ -70,12 +91,22 @@ void CToggleButton::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     DrawBitmapAt(p, state_ != 0 ? onBitmapId_ : offBitmapId_, 0, 0);
+    if (focusMark_ && hasFocus())
+        DrawFocusMark(p, rect());
 }
 
 void CToggleButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !inactive_)
-        setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton)
+        TakePressFocus();
+}
+
+void CToggleButton::TakePressFocus()
+{
+    if (inactive_)
+        return;
+    ShowFocusMark(false);
+    setFocus(Qt::MouseFocusReason);
 }
 
 void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
@@ -86,22 +117,43 @@ void CToggleButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || inactive_ || !HoldsFocus(this) ||
         !rect().contains(event->position().toPoint()))
         return;
-    state_ = 1 - state_;
-    repaint();
-    if (target_ != nullptr)
-        target_->OnCommand(platform::Command{static_cast<uint32_t>(state_), controlId_});
+    Click();
 }
 
 void CToggleButton::keyPressEvent(QKeyEvent* event)
 {
-    // A focused button keeps every key; the page's keys act only while the
-    // page itself has the focus.
-    event->accept();
+    // Keys toggle as a click does: Space or Enter flips the focused button
+    // and sends the click's command. Every other key goes on to the page,
+    // whose keys act while a button holds the focus.
+    if (!PressesButton(*event)) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat() && !inactive_)
+        Click();
 }
 
 void CToggleButton::keyReleaseEvent(QKeyEvent* event)
 {
-    event->accept();
+    event->setAccepted(PressesButton(*event));
+}
+
+void CToggleButton::focusInEvent(QFocusEvent* event)
+{
+    ShowFocusMark(ShowsFocusMark(event->reason()));
+}
+
+void CToggleButton::focusOutEvent(QFocusEvent*)
+{
+    ShowFocusMark(false);
+}
+
+void CToggleButton::ShowFocusMark(bool shown)
+{
+    if (shown == focusMark_)
+        return;
+    focusMark_ = shown;
+    update();
 }
 
 } // namespace controls

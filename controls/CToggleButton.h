@@ -17,6 +17,8 @@ constexpr uint32_t TBM_SETSTATE = platform::message::User + 2; // lParam 0 or no
 // target at once: wParam = the new state (0 or 1), lParam = the control id.
 // Setting the state through the interface never notifies. An inactive
 // button shows nothing of its own and ignores clicks and state changes.
+// Tab reaches it; Space or Enter then flips it as a click does, and the focus
+// mark shows while the keyboard gave it the focus.
 class CToggleButton : public QWidget
 {
     Q_OBJECT
@@ -31,6 +33,13 @@ public:
     // s != 0 is state 1. Ignored while inactive; redrawn at once when the state changes.
     void SetState(int s);
 
+    // A completed click: flips the state and reports it; ignored while inactive.
+    void Click();
+    // The focus a left press gives (without the focus mark); ignored while
+    // inactive. A click made whole at once (assistive technology's press)
+    // takes it first, as the mouse's does.
+    void TakePressFocus();
+
     // TBM_SETINACTIVE: inactive = lParam != 0.
     // TBM_SETSTATE: SetState(lParam != 0), ignored while inactive.
     void SendMessage(uint32_t msg, uint32_t wParam, intptr_t lParam);
@@ -44,9 +53,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void UpdateOpacity();
+    void ShowFocusMark(bool shown);
+    // Draws the new state at once and tells assistive technology.
+    void ShowState(int state);
 
     int offBitmapId_;
     int onBitmapId_;
@@ -55,6 +69,7 @@ private:
     bool inactive_ = false;
     platform::CommandTarget* target_ = nullptr;
     int controlId_ = 0;
+    bool focusMark_ = false;
 };
 
 } // namespace controls

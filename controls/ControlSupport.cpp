@@ -5,6 +5,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <cmath>
@@ -37,6 +38,18 @@ void SetCoversItself(QWidget& control, bool covers)
 {
     const qreal ratio = control.devicePixelRatioF();
     control.setAttribute(Qt::WA_OpaquePaintEvent, covers && ratio == std::floor(ratio));
+}
+
+bool PressesButton(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool OpensContextMenu(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Menu ||
+           (event.key() == Qt::Key_F10 && event.modifiers().testFlag(Qt::ShiftModifier));
 }
 
 } // namespace controls

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QRect>
 
+class QKeyEvent;
 class QWidget;
 
 // Small pieces every skinned control shares.
@@ -35,6 +36,13 @@ QCursor HandCursor();
 // yet made the window active, so the window's focus child is asked, not the
 // application's focus widget.
 bool HoldsFocus(const QWidget* control);
+
+// Whether the key presses a focused button: Space, Enter or Return.
+bool PressesButton(const QKeyEvent& event);
+
+// Whether the key opens the context menu at the focused control: the Menu
+// key or Shift+F10.
+bool OpensContextMenu(const QKeyEvent& event);
 
 // Tells Qt whether a control paints every pixel of its rectangle, so that the
 // page under it is not painted first (WA_OpaquePaintEvent). Only where a

@@ -56,6 +56,8 @@ bool ControlToolTip::eventFilter(QObject* watched, QEvent* event)
 void AddControlToolTip(ControlToolTip& toolTip, QWidget* control, const QString& text)
 {
     toolTip.Add(control, text);
+    // The tip names the control to a screen reader too.
+    control->setAccessibleName(text);
 }
 
 } // namespace controls

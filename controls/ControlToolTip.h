@@ -37,6 +37,7 @@ private:
 
 // Registers text as the tip of control: the tool-tip control watches the
 // control's mouse events itself from now on. A second call replaces the text.
+// The text is also the control's accessible name.
 void AddControlToolTip(ControlToolTip& toolTip, QWidget* control, const QString& text);
 
 } // namespace controls

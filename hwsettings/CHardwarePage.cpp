@@ -7,6 +7,7 @@
 #include "controls/ControlToolTip.h"
 #include "platform/MachineKey.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "settings/ProfileKeys.h"
 
 #include <QAbstractItemView>
@@ -125,15 +126,14 @@ void CHardwarePage::CreateControls()
         case ControlKind::Radio:
             button = new CManualRadioButton(caption, &mainWindow_);
             button->setAutoExclusive(false);
-            button->setFocusPolicy(Qt::ClickFocus);
             break;
         case ControlKind::CheckBox:
             button = new CWholeRectButton<QCheckBox>(caption, &mainWindow_);
-            button->setFocusPolicy(Qt::ClickFocus);
             break;
         case ControlKind::DropList:
             bufferList_ = new QComboBox(&mainWindow_);
-            bufferList_->setFocusPolicy(Qt::ClickFocus);
+            // Tab and a click give the list the focus; the wheel does not.
+            bufferList_->setFocusPolicy(Qt::StrongFocus);
             bufferList_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             // Only a choice of the user's counts as a change of selection; the
             // page's own selections send nothing.
@@ -159,6 +159,7 @@ void CHardwarePage::CreateControls()
             controls_.insert(row.id, control);
         groups_[static_cast<std::size_t>(row.group)].append(control);
     }
+    NameUncaptionedGroups();
 
     const auto buttonOf = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
     for (std::size_t i = 0; i < rateRadios_.size(); ++i)
@@ -199,6 +200,22 @@ void CHardwarePage::FillBufferList()
     }
 }
 
+void CHardwarePage::NameUncaptionedGroups()
+{
+    // A frame without a caption of its own frames a button that carries it;
+    // a screen reader names the frame by that button.
+    for (QGroupBox* group : mainWindow_.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (!group->title().trimmed().isEmpty())
+            continue;
+        for (QAbstractButton* button :
+             mainWindow_.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (group->geometry().contains(button->geometry())) {
+                group->setAccessibleName(button->text().remove(QLatin1Char('&')));
+                break;
+            }
+    }
+}
+
 void CHardwarePage::CreateBadges()
 {
     std::size_t i = 0;
@@ -207,6 +224,7 @@ void CHardwarePage::CreateBadges()
                                                       controls::RectFromLtrb(row.rect));
         badge->Create(&mainWindow_, target_, row.id);
         badge->setObjectName(QStringLiteral("badge%1").arg(row.id));
+        badge->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(row.bitmap)));
         controls_.insert(row.id, badge);
         badges_[i++] = badge;
     }

@@ -93,6 +93,7 @@ private:
     void CheckRate(int rate);
     void SelectBufferEntry(int latency, int fallback);
     void UpdateReadout(int clockSource);
+    void NameUncaptionedGroups();
     void SetSpdifMode(int mode);
 
     QWidget& mainWindow_;

@@ -38,16 +38,21 @@ DvdOutputPage::DvdOutputPage(Context context, QWidget& pageArea)
 
 void DvdOutputPage::CreateSpeakerButtons()
 {
-    const auto make = [this](const QString& picture, int id, const geometry::Rect& rect) {
+    const auto make = [this](const QString& picture, int id, const geometry::Rect& rect,
+                             const char* name) {
         auto* button = new controls::CBitmapButton;
+        // A toggle of its flag, named by what its picture shows.
+        button->ShowToggleState(false);
+        button->setAccessibleName(QString::fromLatin1(name));
         button->LoadBitmaps(picture);
         button->Create(&pageArea_, ctx_.target, id, controls::RectFromLtrb(rect));
         button->hide();
         return button;
     };
-    centre_ =
-        make(CentreButtonPicture(false), controlid::CentreSpeaker, geometry::kCentreSpeakerButton);
-    rear_ = make(RearButtonPicture(false), controlid::RearSpeaker, geometry::kRearSpeakerButton);
+    centre_ = make(CentreButtonPicture(false), controlid::CentreSpeaker,
+                   geometry::kCentreSpeakerButton, "Centre Speaker and Woofer");
+    rear_ = make(RearButtonPicture(false), controlid::RearSpeaker, geometry::kRearSpeakerButton,
+                 "Rear Speakers");
     shownCentre_ = 0;
     shownRear_ = 0;
 }
@@ -105,10 +110,14 @@ void DvdOutputPage::ShowSpeakerPictures()
 {
     const int rear = ctx_.speakerRear ? 1 : 0;
     const int centre = ctx_.speakerCenter ? 1 : 0;
-    if (rear_ && shownRear_ != rear)
+    if (rear_ && shownRear_ != rear) {
         rear_->LoadBitmaps(RearButtonPicture(rear != 0));
-    if (centre_ && shownCentre_ != centre)
+        rear_->ShowToggleState(rear != 0);
+    }
+    if (centre_ && shownCentre_ != centre) {
         centre_->LoadBitmaps(CentreButtonPicture(centre != 0));
+        centre_->ShowToggleState(centre != 0);
+    }
     shownRear_ = rear;
     shownCentre_ = centre;
 }

@@ -5,6 +5,8 @@
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
 
+#include <cstdlib>
+
 namespace mixer {
 namespace {
 
@@ -133,6 +135,17 @@ constexpr std::array<MixerFaderEntry, kFaderTableEntries> kKind6Faders = MakeKin
 const std::array<MixerFaderEntry, kFaderTableEntries>& MixerFaderTable(int cardKind)
 {
     return card::EditionOf(cardKind).pageLayout == card::PageLayout::Kind6 ? kKind6Faders : kFaders;
+}
+
+QString FaderValueText(const MixerFaderEntry& entry, int value)
+{
+    if (entry.IsVolume())
+        return QStringLiteral("%1 dB").arg(value);
+    if (value == 0)
+        return QStringLiteral("centre");
+    return QStringLiteral("%1 %2")
+        .arg(value < 0 ? QLatin1Char('L') : QLatin1Char('R'))
+        .arg(std::abs(value));
 }
 
 } // namespace mixer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -37,6 +38,12 @@ struct MixerFaderEntry
 
 // A pan control's position less this is the card's pan, -100 (left) .. 100.
 inline constexpr int kPanCentre = 100;
+
+// The value a fader shows in words: a volume's attenuation in dB ("-6 dB";
+// value is the readout, one step a dB), a pan control's side and distance
+// from the centre ("L 30", "centre", "R 30"; value is the position less
+// kPanCentre).
+QString FaderValueText(const MixerFaderEntry& entry, int value);
 
 inline constexpr int kFaderTableEntries = 42;
 

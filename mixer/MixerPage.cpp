@@ -13,16 +13,21 @@
 #include "platform/StepRecorder.h"
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace mixer {
 namespace {
@@ -130,6 +135,8 @@ void MixerPage::BuildMixerStrip(int strip)
                                geometry::kFaderThumbX,
                                master ? kMasterFillColour : kChannelFillColour);
         controls::AddControlToolTip(toolTip, slider, QString::fromLatin1(entry.tooltip));
+        slider->SetPageValueMeaning(entry.IsPan() ? kPanCentre : 0,
+                                    [entry](int value) { return FaderValueText(entry, value); });
         slider->installEventFilter(faderDrag_.get());
         controls_->faders[static_cast<std::size_t>(i)] = slider;
         // Before offset mode, so a right click returns a volume fader to 0 dB
@@ -158,24 +165,30 @@ void MixerPage::BuildMixerStrip(int strip)
     }
 
     if (master && ctx_.cards.outputMixerEdition) {
-        const auto makeSelector = [this](const std::array<int, 4>& items,
-                                         const geometry::Rect& rect, int id, int stored) {
-            auto* selector = new controls::CDropDownSelector(
-                res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
-                QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
-            selector->Create(&pageArea_, ctx_.target, id);
-            if (IsSourceItem(stored))
-                selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
-            selector->hide();
-            return selector;
-        };
+        const auto makeSelector =
+            [this](const std::array<int, 4>& items, const std::array<const char*, 4>& texts,
+                   const char* caption, const geometry::Rect& rect, int id, int stored) {
+                auto* selector = new controls::CDropDownSelector(
+                    res::kSelectorBackground, res::kSelectorDrop, res::kSelectorDropPressed,
+                    QList<int>(items.begin(), items.end()), controls::RectFromLtrb(rect));
+                selector->Create(&pageArea_, ctx_.target, id);
+                selector->setAccessibleName(QString::fromLatin1(caption));
+                QStringList names;
+                for (const char* text : texts)
+                    names << QString::fromLatin1(text);
+                selector->SetItemNames(names);
+                if (IsSourceItem(stored))
+                    selector->SelectByValue(items[static_cast<std::size_t>(stored)]);
+                selector->hide();
+                return selector;
+            };
         // The stored selections are shown, not sent to the card.
-        controls_->spdifSelector =
-            makeSelector(res::kSpdifSourceItems, geometry::kSpdifSourceSelector, kSpdifSelectorId,
-                         ctx_.spdifMode);
-        controls_->outputSelector =
-            makeSelector(res::kOutputSourceItems, geometry::kOutputSourceSelector,
-                         kOutputSelectorId, ctx_.outputMode);
+        controls_->spdifSelector = makeSelector(
+            res::kSpdifSourceItems, geometry::kSpdifSourceTexts, geometry::kSpdifSelectorText,
+            geometry::kSpdifSourceSelector, kSpdifSelectorId, ctx_.spdifMode);
+        controls_->outputSelector = makeSelector(
+            res::kOutputSourceItems, geometry::kOutputSourceTexts, geometry::kOutputSelectorText,
+            geometry::kOutputSourceSelector, kOutputSelectorId, ctx_.outputMode);
     }
 }
 
@@ -185,6 +198,8 @@ void MixerPage::CreatePresetButtons()
     for (std::size_t k = 0; k < controlid::kPresets.size(); ++k) {
         auto* button = new controls::CBitmapButton;
         button->LoadBitmaps(res::kPresetButtons[k].normal);
+        button->setAccessibleName(
+            QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[k].normal)));
         button->Create(&pageArea_, ctx_.target, controlid::kPresets[k],
                        controls::RectFromLtrb(row.presets[k]));
         button->hide();
@@ -192,6 +207,7 @@ void MixerPage::CreatePresetButtons()
     }
     auto* save = new controls::CBitmapButton;
     save->LoadBitmaps(res::kSaveButton, res::kSaveButtonPressed);
+    save->setAccessibleName(QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)));
     save->Create(&pageArea_, ctx_.target, controlid::PresetSave, controls::RectFromLtrb(row.save));
     save->hide();
     controls_->save = save;
@@ -202,6 +218,44 @@ void MixerPage::CreatePresetButtons()
                 controls_->presets[static_cast<std::size_t>(ctx_.selectedPreset)])
             selected->LoadBitmaps(
                 res::kPresetButtons[static_cast<std::size_t>(ctx_.selectedPreset)].selected);
+}
+
+void MixerPage::SetTabOrder()
+{
+    struct Placed
+    {
+        int column;
+        QWidget* widget;
+    };
+    std::vector<Placed> order;
+    const auto& faders = ctx_.model.Faders();
+    for (std::size_t i = 0; i < controls_->faders.size(); ++i)
+        if (controls_->faders[i])
+            order.push_back({geometry::StripOrigin(faders[i].strip).x, controls_->faders[i]});
+    const auto& buttons = MixerButtonTable();
+    for (std::size_t i = 0; i < controls_->buttons.size(); ++i)
+        if (controls_->buttons[i])
+            order.push_back({geometry::StripOrigin(buttons[i].strip).x, controls_->buttons[i]});
+    // After the strips: the selectors, the presets and Save, left to right.
+    constexpr int kAfterStrips = std::numeric_limits<int>::max();
+    for (QWidget* widget : {static_cast<QWidget*>(controls_->spdifSelector.data()),
+                            static_cast<QWidget*>(controls_->outputSelector.data())})
+        if (widget)
+            order.push_back({kAfterStrips, widget});
+    for (const auto& preset : controls_->presets)
+        if (preset)
+            order.push_back({kAfterStrips, preset});
+    if (controls_->save)
+        order.push_back({kAfterStrips, controls_->save});
+    std::ranges::stable_sort(order, [](const Placed& a, const Placed& b) {
+        return std::tuple(a.column, a.widget->y(), a.widget->x()) <
+               std::tuple(b.column, b.widget->y(), b.widget->x());
+    });
+    QWidget* previous = &pageArea_;
+    for (const Placed& placed : order) {
+        QWidget::setTabOrder(previous, placed.widget);
+        previous = placed.widget;
+    }
 }
 
 void MixerPage::Show(bool visible)

@@ -57,6 +57,11 @@ public:
     void BuildMixerStrip(int strip);
     void CreatePresetButtons();
 
+    // Tab's order on the page, after the page area's own parts: strip by
+    // strip left to right, each top to bottom (faders, pan, mutes, solos,
+    // left before right), then the source selectors, the presets and Save.
+    void SetTabOrder();
+
     // Page commands show and hide the page's controls.
     void Show(bool visible);
 

@@ -1,6 +1,7 @@
 #include "resources/JackNames.h"
 
 #include "resources/Geometry.h"
+#include "resources/ResourceIds.h"
 
 #include <array>
 #include <utility>
@@ -24,6 +25,30 @@ constexpr std::array<std::pair<int, const char*>, 23> kCardJackNames{{
 // The Orvia 7.1 card takes the MIDI synthesizer where the others have the
 // Input 3/4 source.
 constexpr std::pair<int, const char*> kKind6MidiSynth{36, "MIDI Synthesizer"};
+
+// clang-format off
+constexpr std::pair<int, const char*> kPictureCaptions[] = {
+    {res::kWirefieldButton, "Wirefield"}, {res::kWirefieldButtonLit, "Wirefield"},
+    {res::kKind6WirefieldButton, "Wirefield"}, {res::kKind6WirefieldButtonLit, "Wirefield"},
+    {res::kMixerButton, "Mixer"}, {res::kMixerButtonLit, "Mixer"},
+    {res::kKind6MixerButton, "Output Mixer"}, {res::kKind6MixerButtonLit, "Output Mixer"},
+    {res::kOutputMixerButton, "Output Mixer"}, {res::kOutputMixerButtonLit, "Output Mixer"},
+    {res::kHardwareButton, "Hardware"}, {res::kHardwareButtonLit, "Hardware"},
+    {res::kDvdButton, "DVD Output"}, {res::kDvdButtonLit, "DVD Output"},
+    {res::kPresetButtons[0].normal, "1"}, {res::kPresetButtons[0].selected, "1"},
+    {res::kPresetButtons[1].normal, "2"}, {res::kPresetButtons[1].selected, "2"},
+    {res::kPresetButtons[2].normal, "3"}, {res::kPresetButtons[2].selected, "3"},
+    {res::kPresetButtons[3].normal, "4"}, {res::kPresetButtons[3].selected, "4"},
+    {res::kSaveButton, "SAVE"}, {res::kSaveButtonPressed, "SAVE"},
+    {res::kResetButton, "Reset"}, {res::kResetButtonPressed, "Reset"},
+    {res::kDefaultButtonPressed, "Default"},
+    {res::kAdatInternal, "Internal"}, {res::kAdatInternalLit, "Internal"},
+    {res::kAdatAdat, "ADAT"}, {res::kAdatAdatLit, "ADAT"},
+    {res::kAdatSpdif, "S/PDIF"}, {res::kAdatSpdifLit, "S/PDIF"},
+    {res::kAdatMasterPressed, "Master"}, {res::kAdatSlavePressed, "Slave"},
+    {res::kSamplerBadge, "SAMPLER COMPATIBLE"}, {res::kAsioBadge, "ASIO DRIVER"},
+};
+// clang-format on
 
 constexpr std::array<const char*, 5> kFourJackBox{"In 1,2", "In 3,4", "In 5,6", "In 7,8", "MIDI"};
 
@@ -58,6 +83,14 @@ const char* BoxJackName(int kind, int jackIndex)
     default:
         return kFourJackBox[static_cast<std::size_t>(jackIndex)];
     }
+}
+
+const char* PictureCaption(int picture)
+{
+    for (const auto& [number, caption] : kPictureCaptions)
+        if (number == picture)
+            return caption;
+    return nullptr;
 }
 
 } // namespace geometry

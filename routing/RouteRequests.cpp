@@ -97,16 +97,6 @@ int FindJack(const QString& text, JackLayout layout, const std::vector<int>& cod
     return 0;
 }
 
-// The routeTable row of a port link and unlink take.
-int LinkRow(int port)
-{
-    if (port == jack::Output34)
-        return Outpu2B;
-    const auto input =
-        std::ranges::find_if(kInputLinks, [port](const InputLink& in) { return in.port == port; });
-    return input->row;
-}
-
 std::vector<int> LinkPorts()
 {
     return {kLinkPorts.begin(), kLinkPorts.end()};
@@ -125,12 +115,6 @@ bool ShowsNumber(int kind)
     return info && info->fixedNumber < 0;
 }
 
-QString BoxName(const BoxView& box)
-{
-    const QString kind = KindName(box.kind);
-    return ShowsNumber(box.kind) ? kind + QLatin1Char(' ') + QString::number(box.boxNumber) : kind;
-}
-
 // The box's jacks, left to right and MIDI last, by index 0..4.
 std::vector<int> JacksOf(int kind)
 {
@@ -139,12 +123,6 @@ std::vector<int> JacksOf(int kind)
         if (geometry::BoxJackName(kind, index))
             jacks.push_back(index);
     return jacks;
-}
-
-QString JackName(const BoxView& box, int jackIndex)
-{
-    const char* name = geometry::BoxJackName(box.kind, jackIndex);
-    return name ? BoxName(box) + QLatin1Char(' ') + QString::fromLatin1(name) : BoxName(box);
 }
 
 std::vector<const BoxView*> PlacedBoxes(const RoutingModel& model, int card)
@@ -168,7 +146,7 @@ QString BoxList(const std::vector<const BoxView*>& boxes, int card)
         return CardText(card) + QStringLiteral(" has no boxes");
     QStringList names;
     for (const BoxView* box : boxes)
-        names << BoxName(*box);
+        names << BoxLabel(*box);
     return QStringLiteral("the boxes are ") + Listed(names);
 }
 
@@ -222,7 +200,7 @@ BoxJack FindBoxJack(const QString& text, const std::vector<const BoxView*>& boxe
     if (candidates.size() > 1) {
         QStringList names;
         for (const BoxView* box : candidates)
-            names << BoxName(*box);
+            names << BoxLabel(*box);
         return {nullptr, -1,
                 QStringLiteral("more than one box \"%1\" on %2; name one by its number: %3")
                     .arg(number ? names.front() : KindName(kind), CardText(card), Listed(names))};
@@ -242,10 +220,10 @@ BoxJack FindBoxJack(const QString& text, const std::vector<const BoxView*>& boxe
         return {&box, jacks[static_cast<std::size_t>(n - 1)], {}};
     const QString problem = rest.isEmpty()
                                 ? QStringLiteral("\"%1\" names no jack").arg(given)
-                                : QStringLiteral("no jack \"%1\" on %2").arg(rest, BoxName(box));
-    return {
-        nullptr, -1,
-        QStringLiteral("%1; the jacks of %2 are %3").arg(problem, BoxName(box), Listed(jackNames))};
+                                : QStringLiteral("no jack \"%1\" on %2").arg(rest, BoxLabel(box));
+    return {nullptr, -1,
+            QStringLiteral("%1; the jacks of %2 are %3")
+                .arg(problem, BoxLabel(box), Listed(jackNames))};
 }
 
 // Nothing for a gesture that went through, the card's refusal on one line
@@ -261,7 +239,7 @@ std::optional<QString> Done(bool gestureWentThrough)
 QString LinkName(const RoutingModel& model, int card, int link, int jackIndex)
 {
     const BoxView* box = link != 0 ? model.SlotOfLink(card, link) : nullptr;
-    return box && box->IsPlaced() ? JackName(*box, jackIndex) : QString();
+    return box && box->IsPlaced() ? BoxJackLabel(*box, jackIndex) : QString();
 }
 
 QJsonValue NameOrNull(const QString& name)
@@ -270,6 +248,18 @@ QJsonValue NameOrNull(const QString& name)
 }
 
 } // namespace
+
+QString BoxLabel(const BoxView& box)
+{
+    const QString kind = KindName(box.kind);
+    return ShowsNumber(box.kind) ? kind + QLatin1Char(' ') + QString::number(box.boxNumber) : kind;
+}
+
+QString BoxJackLabel(const BoxView& box, int jackIndex)
+{
+    const char* name = geometry::BoxJackName(box.kind, jackIndex);
+    return name ? BoxLabel(box) + QLatin1Char(' ') + QString::fromLatin1(name) : BoxLabel(box);
+}
 
 RouteRequests::RouteRequests(const card::CardApi& ctl, card::CardContext& cards,
                              RoutingModel& model, platform::PanelShell& shell)
@@ -307,7 +297,7 @@ RouteRequests::LinkPort RouteRequests::ChooseLinkPort(const QString& port) const
 int RouteRequests::LinkOf(int port) const
 {
     return model_.routeTable[static_cast<std::size_t>(cards_.currentCard)]
-                            [static_cast<std::size_t>(LinkRow(port))];
+                            [static_cast<std::size_t>(LinkRowOfPort(port))];
 }
 
 std::optional<QString> RouteRequests::Link(const QString& port, const QString& boxJack)
@@ -327,13 +317,13 @@ std::optional<QString> RouteRequests::Link(const QString& port, const QString& b
         QStringList fitting;
         for (const BoxView* box : boxes)
             if (const int index = FittingBoxJack(code, box->kind, masterOnInput12); index >= 0)
-                fitting << JackName(*box, index);
+                fitting << BoxJackLabel(*box, index);
         const QString choices = fitting.isEmpty()
                                     ? QStringLiteral("no jack on %1 fits it").arg(CardText(c))
                                     : QStringLiteral("the jacks that fit %1 are %2")
                                           .arg(NameOf(layout, code), Listed(fitting));
         return QStringLiteral("%1 does not fit %2; %3")
-            .arg(JackName(*target.box, target.jackIndex), NameOf(layout, code), choices);
+            .arg(BoxJackLabel(*target.box, target.jackIndex), NameOf(layout, code), choices);
     }
     const int link = LinkCode(target.box->slot);
     // A second drag onto the same jack would take the link away again.
@@ -395,7 +385,7 @@ RouteNames RouteRequests::Names(int card) const
     names.ports = NamesOf(layout, LinkPorts());
     for (const BoxView* box : PlacedBoxes(model_, card))
         for (int index : JacksOf(box->kind))
-            names.boxJacks << JackName(*box, index);
+            names.boxJacks << BoxJackLabel(*box, index);
     return names;
 }
 
@@ -439,7 +429,7 @@ QJsonObject RouteRequests::State(int card) const
         entry[QStringLiteral("kind")] = KindName(box->kind);
         entry[QStringLiteral("number")] =
             ShowsNumber(box->kind) ? QJsonValue(box->boxNumber) : QJsonValue(QJsonValue::Null);
-        entry[QStringLiteral("name")] = BoxName(*box);
+        entry[QStringLiteral("name")] = BoxLabel(*box);
         entry[QStringLiteral("row")] = box->boxRow;
         QStringList linked;
         const int link = LinkCode(box->slot);

@@ -16,6 +16,13 @@ class PanelShell;
 namespace routing {
 
 class RoutingModel;
+struct BoxView;
+
+// A placed box as the page names it: its kind and, where the kind shows one,
+// its number ("Veyra A 1", "Corral Master").
+QString BoxLabel(const BoxView& box);
+// One of its jacks (0..3 audio, 4 MIDI) as the requests take it ("Veyra A 1 In 1,2").
+QString BoxJackLabel(const BoxView& box, int jackIndex);
 
 // The names each routing request takes on one card, in the order the
 // Wirefield page shows them; a number n given for a name is the n-th of

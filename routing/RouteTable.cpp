@@ -1,5 +1,7 @@
 #include "routing/RouteTable.h"
 
+#include <algorithm>
+
 namespace routing {
 
 bool SourceFeeds(int outputPort, int source)
@@ -72,6 +74,24 @@ int LibraryToSource(int output, int value)
     default:
         return 0;
     }
+}
+
+int LinkRowOfPort(int port)
+{
+    if (port == jack::Output34)
+        return Outpu2B;
+    const auto input =
+        std::ranges::find_if(kInputLinks, [port](const InputLink& in) { return in.port == port; });
+    return input != kInputLinks.end() ? input->row : -1;
+}
+
+bool BoxJackLinked(const RouteRows& rows, int link, int jackIndex)
+{
+    const auto links = [&](int row) { return rows[static_cast<std::size_t>(row)] == link; };
+    return std::ranges::any_of(
+               kInputLinks,
+               [&](const InputLink& in) { return in.jackIndex == jackIndex && links(in.row); }) ||
+           (jackIndex == kRearJackIndex && links(Outpu2B));
 }
 
 } // namespace routing

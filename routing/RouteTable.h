@@ -88,6 +88,12 @@ inline constexpr std::array<InputLink, 7> kInputLinks{{
 // Output 3/4's link (Outpu2B) ends at a Corral Master's Rear jack.
 constexpr int kRearJackIndex = 1;
 
+// The row that holds a port's link to a box: Outpu2B for Output 3/4, the
+// input port's own row for an input port; -1 for a jack that links no box.
+int LinkRowOfPort(int port);
+// Whether a row links the jack (0..3 audio, 4 MIDI) of the box with this link code.
+bool BoxJackLinked(const RouteRows& rows, int link, int jackIndex);
+
 // What a new card starts with: the mixer on S/PDIF Out and Output 1/2, each
 // other output its own wave playback, no links.
 inline constexpr RouteRows kInitialRows{33, 33, 40, 0, 41, 42, 0, 0, 0, 0, 0, 0, 0};

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace routing {
@@ -37,19 +38,13 @@ void DrawAtRect(QPainter& surface, int picture, const Rect& rect)
         controls::DrawBitmapAt(surface, picture, rect.left, rect.top);
 }
 
-struct Highlight
-{
-    int picture;
-    int jack;
-};
-
 // A wave playback's source code lies this far above its output port's code.
 constexpr int kWaveAboveOutput = jack::WaveOut12 - jack::Output12;
 
 // What a press on a card jack lights on the card: the jacks it can reach.
-std::vector<Highlight> CardHighlights(int pressed, bool kind6)
+std::vector<LitJack> CardHighlights(int pressed, bool kind6)
 {
-    std::vector<Highlight> lit;
+    std::vector<LitJack> lit;
     const auto add = [&lit](int picture, std::initializer_list<int> jacks) {
         for (int jack : jacks)
             lit.push_back({picture, jack});
@@ -144,18 +139,17 @@ void DrawBox(QPainter& surface, const RoutingBackground& state, const BoxView& b
         DrawAt(surface, res::kFirstBoxNumberPicture + box.boxNumber - 1,
                {origin.x + geometry::kBoxNumberOffset.x, origin.y + geometry::kBoxNumberOffset.y});
 
-    if (!kind || kind->litJackPicture == 0)
-        return;
-    const auto lit = [&](const Rect& rect, int picture) {
-        // Jacks a kind does not have lie at the box column's left edge or top.
-        if (rect.left != geometry::kBoxColumnX && rect.top != origin.y)
-            controls::DrawBitmapAt(surface, picture, rect.left, rect.top);
-    };
-    const int fitting = FittingBoxJack(state.pressedItem, box.kind, state.masterOnInput12);
-    if (fitting == 4)
-        lit(box.jacks.midi, res::kBoxLitMidiJack);
-    else if (fitting >= 0)
-        lit(box.jacks.audio[static_cast<std::size_t>(fitting)], kind->litJackPicture);
+    if (const std::optional<LitBoxJackPicture> lit =
+            LitBoxJack(box, state.pressedItem, state.masterOnInput12))
+        DrawAtRect(surface, lit->picture, lit->rect);
+}
+
+int ClockPicture(int cardKind, int clockSource)
+{
+    const bool kind6 = IsKind6(cardKind);
+    if (clockSource == 2)
+        return kind6 ? res::kKind6ClockExternal : res::kClockExternal;
+    return kind6 ? res::kKind6ClockInternal : res::kClockInternal;
 }
 
 void DrawClock(QPainter& surface, const RoutingBackground& state)
@@ -163,10 +157,8 @@ void DrawClock(QPainter& surface, const RoutingBackground& state)
     const bool kind6 = IsKind6(state.cardKind);
     const bool adat = state.boxlessEdition;
     const Point corner = geometry::ClockDisplayCorner(state.cardKind);
-    if (state.clockSource == 1 && !adat)
-        DrawAt(surface, kind6 ? res::kKind6ClockInternal : res::kClockInternal, corner);
-    else if (state.clockSource == 2 && !adat)
-        DrawAt(surface, kind6 ? res::kKind6ClockExternal : res::kClockExternal, corner);
+    if ((state.clockSource == 1 || state.clockSource == 2) && !adat)
+        DrawAt(surface, ClockPicture(state.cardKind, state.clockSource), corner);
     const int label = kind6 ? (state.rateLocked ? res::kKind6RateLabelLocked : res::kKind6RateLabel)
                             : (state.rateLocked ? res::kRateLabelLocked : res::kRateLabel);
     DrawAt(surface, label,
@@ -194,36 +186,9 @@ void DrawHighlights(QPainter& surface, const RoutingBackground& state)
 {
     const int pressed = state.pressedItem;
     const auto layout = geometry::LayoutForCardKind(state.cardKind);
-    const auto atJack = [&](int picture, int jackCode) {
-        DrawAtRect(surface, picture, geometry::CardJackRect(layout, jackCode));
-    };
-    for (const Highlight& lit : CardHighlights(pressed, layout == card::JackLayout::Kind6))
-        atJack(lit.picture, lit.jack);
-    switch (pressed) {
-    case jack::BoxJack1:
-        atJack(res::kLitInputPort,
-               state.dragBoxKind == boxkind::PlinthSynth ? jack::SpdifInPort : jack::Input12Port);
-        break;
-    case jack::BoxJack1 + 1:
-        if (state.dragBoxKind == boxkind::CorralMaster) {
-            if (state.masterOnInput12)
-                atJack(res::kLitOutput34, jack::Output34);
-        } else {
-            atJack(res::kLitInputPort, jack::Input34Port);
-        }
-        break;
-    case jack::BoxJack1 + 2:
-        atJack(res::kLitInputPort, jack::Input56Port);
-        break;
-    case jack::BoxJack1 + 3:
-        atJack(res::kLitInputPort, jack::Input78Port);
-        break;
-    case jack::BoxMidiJack:
-        atJack(res::kLitMidiPort, jack::Midi1Port);
-        break;
-    default:
-        break;
-    }
+    for (const LitJack& lit : LitCardJacks(pressed, state.dragBoxKind, state.masterOnInput12,
+                                           layout == card::JackLayout::Kind6))
+        DrawAtRect(surface, lit.picture, geometry::CardJackRect(layout, lit.jack));
     const auto atButton = [&](int picture, AdatButton button) {
         DrawAtRect(surface, picture, state.AdatRect(button));
     };
@@ -256,6 +221,73 @@ void DrawHighlights(QPainter& surface, const RoutingBackground& state)
 }
 
 } // namespace
+
+geometry::Rect ClockDisplayRect(int cardKind)
+{
+    const Point corner = geometry::ClockDisplayCorner(cardKind);
+    const QSize size = controls::BitmapResourceSize(ClockPicture(cardKind, 1));
+    return {corner.x, corner.y, corner.x + size.width(), corner.y + size.height()};
+}
+
+QString ClockDisplayText(int clockSource, int sampleRate, bool boxlessEdition)
+{
+    const QString rate = QStringLiteral("sample rate %1 Hz").arg(sampleRate);
+    if (boxlessEdition || (clockSource != 1 && clockSource != 2))
+        return rate;
+    return (clockSource == 1 ? QStringLiteral("Internal MasterClock, ")
+                             : QStringLiteral("External MasterClock, ")) +
+           rate;
+}
+
+std::vector<LitJack> LitCardJacks(int pressedItem, int dragBoxKind, bool masterOnInput12,
+                                  bool kind6)
+{
+    std::vector<LitJack> lit = CardHighlights(pressedItem, kind6);
+    // A box jack's press lights the card port it fits.
+    switch (pressedItem) {
+    case jack::BoxJack1:
+        lit.push_back({res::kLitInputPort, dragBoxKind == boxkind::PlinthSynth
+                                               ? jack::SpdifInPort
+                                               : jack::Input12Port});
+        break;
+    case jack::BoxJack1 + 1:
+        if (dragBoxKind != boxkind::CorralMaster)
+            lit.push_back({res::kLitInputPort, jack::Input34Port});
+        else if (masterOnInput12)
+            lit.push_back({res::kLitOutput34, jack::Output34});
+        break;
+    case jack::BoxJack1 + 2:
+        lit.push_back({res::kLitInputPort, jack::Input56Port});
+        break;
+    case jack::BoxJack1 + 3:
+        lit.push_back({res::kLitInputPort, jack::Input78Port});
+        break;
+    case jack::BoxMidiJack:
+        lit.push_back({res::kLitMidiPort, jack::Midi1Port});
+        break;
+    default:
+        break;
+    }
+    return lit;
+}
+
+std::optional<LitBoxJackPicture> LitBoxJack(const BoxView& box, int pressedItem,
+                                            bool masterOnInput12)
+{
+    const geometry::BoxKindInfo* kind = geometry::FindBoxKind(box.kind);
+    if (!box.IsPlaced() || !kind || kind->litJackPicture == 0)
+        return std::nullopt;
+    const int fitting = FittingBoxJack(pressedItem, box.kind, masterOnInput12);
+    if (fitting < 0)
+        return std::nullopt;
+    const Rect& rect =
+        fitting == 4 ? box.jacks.midi : box.jacks.audio[static_cast<std::size_t>(fitting)];
+    // Jacks a kind does not have lie at the box column's left edge or top.
+    if (rect.left == geometry::kBoxColumnX || rect.top == geometry::BoxOrigin(box.boxRow).y)
+        return std::nullopt;
+    return LitBoxJackPicture{fitting == 4 ? res::kBoxLitMidiJack : kind->litJackPicture, fitting,
+                             rect};
+}
 
 void RoutingBackground::Draw(QPainter& surface) const
 {

@@ -290,11 +290,31 @@ void RoutingPage::Release(Point p)
     }
 }
 
+Point RoutingPage::OnPage(const BoxWindow& window, const QMouseEvent& event)
+{
+    const BoxView& box = SlotOf(window);
+    const QPoint at = event.position().toPoint();
+    return {box.rect.left + at.x(), box.rect.top + at.y()};
+}
+
 bool RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
 {
+    return BoxPressAt(window, OnPage(window, event));
+}
+
+void RoutingPage::BoxMove(BoxWindow& window, QMouseEvent& event)
+{
+    BoxMoveTo(window, OnPage(window, event));
+}
+
+void RoutingPage::BoxRelease(BoxWindow& window, QMouseEvent& event)
+{
+    BoxReleaseAt(window, OnPage(window, event));
+}
+
+bool RoutingPage::BoxPressAt(BoxWindow& window, Point q)
+{
     BoxView& box = SlotOf(window);
-    const Point q{box.rect.left + event.position().toPoint().x(),
-                  box.rect.top + event.position().toPoint().y()};
     dragBoxKind = box.kind;
     for (int index = 0; index < 5; ++index) {
         const Rect& rect =
@@ -312,22 +332,20 @@ bool RoutingPage::BoxPress(BoxWindow& window, QMouseEvent& event)
     return false;
 }
 
-void RoutingPage::BoxMove(BoxWindow& window, QMouseEvent& event)
+void RoutingPage::BoxMoveTo(BoxWindow& window, Point q)
 {
     BoxView& box = SlotOf(window);
     if (box.pressedJack == 0)
         return;
-    MoveRubberCurve(QPoint(box.rect.left, box.rect.top) + event.position().toPoint());
+    MoveRubberCurve(ToQt(q));
     box.moved = true;
 }
 
-void RoutingPage::BoxRelease(BoxWindow& window, QMouseEvent& event)
+void RoutingPage::BoxReleaseAt(BoxWindow& window, Point q)
 {
     BoxView& box = SlotOf(window);
     if (box.pressedJack == 0)
         return;
-    const Point q{box.rect.left + event.position().toPoint().x(),
-                  box.rect.top + event.position().toPoint().y()};
     EndRubberCurve();
     window.releaseMouse();
     ctx_.pressedItem = 0;

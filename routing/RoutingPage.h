@@ -6,6 +6,7 @@
 #include "routing/BoxWindow.h"
 #include "routing/ConnectionLines.h"
 #include "routing/RouteEditor.h"
+#include "routing/RoutingKeys.h"
 #include "routing/RoutingModel.h"
 #include "routing/RoutingPicture.h"
 
@@ -34,6 +35,9 @@ namespace routing {
 // the paint's model steps; what they find is drawn by RoutingPicture.
 class RoutingPage
 {
+    // The keys drive the page's own steps.
+    friend class RoutingKeys;
+
 public:
     struct Context
     {
@@ -64,6 +68,10 @@ public:
     bool BoxPress(BoxWindow& box, QMouseEvent& event);
     void BoxMove(BoxWindow& box, QMouseEvent& event);
     void BoxRelease(BoxWindow& box, QMouseEvent& event);
+    // The same at a point of the page, which the keys drive with a jack's centre.
+    bool BoxPressAt(BoxWindow& box, geometry::Point p);
+    void BoxMoveTo(BoxWindow& box, geometry::Point p);
+    void BoxReleaseAt(BoxWindow& box, geometry::Point p);
     // The box pop-up menu (right button on a placed box).
     void BoxMenu(BoxWindow& box, QPoint globalPosition);
 
@@ -83,6 +91,9 @@ public:
     void PaintRubber(QPainter& surface) const;
     // Where the rubber line and curve lie; empty without them.
     QRect RubberBounds() const;
+
+    // The page by keyboard.
+    RoutingKeys& Keys() { return keys_; }
 
     // Box windows follow the slots' rectangles and visibility.
     void SyncBoxWindows();
@@ -104,6 +115,8 @@ private:
     void ReadPictureState(QSize size);
     RouteRows& Rows();
     BoxView& SlotOf(const BoxWindow& box);
+    // A box window's mouse position on the page.
+    geometry::Point OnPage(const BoxWindow& box, const QMouseEvent& event);
 
     Context ctx_;
     QWidget& pageArea_;
@@ -116,6 +129,7 @@ private:
     std::unique_ptr<QMenu> boxMenu_;
     PictureState state_;
     RoutingPicture picture_;
+    RoutingKeys keys_{*this};
 };
 
 } // namespace routing

@@ -3,6 +3,7 @@
 // on them. Every banner is shaded row by row only, so a button cut from one
 // matches all of them, whichever column the page starts the copy at.
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/Scale.h"
 #include "resources/skingen/SharedPictures.h"
@@ -314,26 +315,23 @@ void AddHeaderPictures(Skin& skin)
         int lit;
         geometry::Rect rect;
         Icon icon;
-        const char* label;
         const char* badge;
     };
     for (const Button& b : {
-             Button{res::kWirefieldButton, res::kWirefieldButtonLit, wirefield, Icon::Cables,
-                    "Wirefield", ""},
+             Button{res::kWirefieldButton, res::kWirefieldButtonLit, wirefield, Icon::Cables, ""},
              Button{res::kKind6WirefieldButton, res::kKind6WirefieldButtonLit, wirefield,
-                    Icon::Cables, "Wirefield", "7.1"},
-             Button{res::kMixerButton, res::kMixerButtonLit, mixer, Icon::Faders, "Mixer", ""},
-             Button{res::kKind6MixerButton, res::kKind6MixerButtonLit, mixer, Icon::Faders,
-                    "Output Mixer", "7.1"},
+                    Icon::Cables, "7.1"},
+             Button{res::kMixerButton, res::kMixerButtonLit, mixer, Icon::Faders, ""},
+             Button{res::kKind6MixerButton, res::kKind6MixerButtonLit, mixer, Icon::Faders, "7.1"},
              Button{res::kOutputMixerButton, res::kOutputMixerButtonLit, outputMixer, Icon::Faders,
-                    "Output Mixer", ""},
-             Button{res::kHardwareButton, res::kHardwareButtonLit, hardware, Icon::Gear, "Hardware",
                     ""},
-             Button{res::kDvdButton, res::kDvdButtonLit, dvd, Icon::Disc, "DVD Output", ""},
+             Button{res::kHardwareButton, res::kHardwareButtonLit, hardware, Icon::Gear, ""},
+             Button{res::kDvdButton, res::kDvdButtonLit, dvd, Icon::Disc, ""},
          }) {
         for (const bool lit : {false, true})
             skin.Bitmap(lit ? b.lit : b.normal, [b, lit](int scale) {
-                return DrawPageButton(b.rect, b.icon, QString::fromLatin1(b.label), lit,
+                return DrawPageButton(b.rect, b.icon,
+                                      QString::fromLatin1(geometry::PictureCaption(b.normal)), lit,
                                       QString::fromLatin1(b.badge), scale);
             });
     }

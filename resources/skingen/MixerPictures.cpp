@@ -4,6 +4,7 @@
 // of the output source selectors. The faces are shaded row by row only, so a
 // control cut from a face matches it at every x the page places it.
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/PixelFont.h"
 #include "resources/skingen/Scale.h"
@@ -500,7 +501,8 @@ void AddMixerPictures(Skin& skin)
     const geometry::PresetButtonRow row = geometry::PresetButtonRects(0);
     for (std::size_t i = 0; i < res::kPresetButtons.size(); ++i) {
         const Rect r = row.presets[i];
-        const QString digit = QString::number(i + 1);
+        const QString digit =
+            QString::fromLatin1(geometry::PictureCaption(res::kPresetButtons[i].normal));
         skin.Bitmap(res::kPresetButtons[i].normal, [r, digit](int scale) {
             return DrawHeaderKey(r, QSize(20, 20), digit, style::KeyLook::Up, style::Sans(11, true),
                                  scale);
@@ -513,12 +515,14 @@ void AddMixerPictures(Skin& skin)
     QFont save = style::Condensed(8, true);
     save.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     skin.Bitmap(res::kSaveButton, [row, save](int scale) {
-        return DrawHeaderKey(row.save, QSize(44, 16), QStringLiteral("SAVE"), style::KeyLook::Up,
-                             save, scale);
+        return DrawHeaderKey(row.save, QSize(44, 16),
+                             QString::fromLatin1(geometry::PictureCaption(res::kSaveButton)),
+                             style::KeyLook::Up, save, scale);
     });
     skin.Bitmap(res::kSaveButtonPressed, [row, save](int scale) {
-        return DrawHeaderKey(row.save, QSize(44, 16), QStringLiteral("SAVE"), style::KeyLook::Lit,
-                             save, scale);
+        return DrawHeaderKey(row.save, QSize(44, 16),
+                             QString::fromLatin1(geometry::PictureCaption(res::kSaveButtonPressed)),
+                             style::KeyLook::Lit, save, scale);
     });
 
     skin.Bitmap(res::kSelectorBackground, DrawSelectorBackground);

@@ -3,6 +3,7 @@
 // highlights of a press in progress and the activity lamps of kind 6. Each is
 // cut from the card picture under it, so its edges meet the card exactly.
 #include "resources/Geometry.h"
+#include "resources/JackNames.h"
 #include "resources/ResourceIds.h"
 #include "resources/skingen/PixelFont.h"
 #include "resources/skingen/Scale.h"
@@ -155,16 +156,20 @@ void AddRoutingPictures(Skin& skin)
 
     const QColor accent = style::colour::kAccent;
     skin.Bitmap(res::kResetButton, [accent](int scale) {
-        return DrawCardKey(res::kCardPicture, geometry::kResetButton, QStringLiteral("Reset"),
+        return DrawCardKey(res::kCardPicture, geometry::kResetButton,
+                           QString::fromLatin1(geometry::PictureCaption(res::kResetButton)),
                            style::KeyLook::Up, accent, scale);
     });
     skin.Bitmap(res::kResetButtonPressed, [accent](int scale) {
-        return DrawCardKey(res::kCardPicture, geometry::kResetButton, QStringLiteral("Reset"),
+        return DrawCardKey(res::kCardPicture, geometry::kResetButton,
+                           QString::fromLatin1(geometry::PictureCaption(res::kResetButtonPressed)),
                            style::KeyLook::Lit, accent, scale);
     });
     skin.Bitmap(res::kDefaultButtonPressed, [accent](int scale) {
-        return DrawCardKey(res::kKind6CardPicture, geometry::kDefaultButton,
-                           QStringLiteral("Default"), style::KeyLook::Lit, accent, scale);
+        return DrawCardKey(
+            res::kKind6CardPicture, geometry::kDefaultButton,
+            QString::fromLatin1(geometry::PictureCaption(res::kDefaultButtonPressed)),
+            style::KeyLook::Lit, accent, scale);
     });
 
     using geometry::AdatButton;
@@ -173,30 +178,31 @@ void AddRoutingPictures(Skin& skin)
         int normal;
         int lit;
         AdatButton button;
-        const char* text;
     };
     for (const AdatKey& key :
-         {AdatKey{res::kAdatInternal, res::kAdatInternalLit, AdatButton::Internal, "Internal"},
-          AdatKey{res::kAdatAdat, res::kAdatAdatLit, AdatButton::Adat, "ADAT"},
-          AdatKey{res::kAdatSpdif, res::kAdatSpdifLit, AdatButton::Spdif, "S/PDIF"}}) {
+         {AdatKey{res::kAdatInternal, res::kAdatInternalLit, AdatButton::Internal},
+          AdatKey{res::kAdatAdat, res::kAdatAdatLit, AdatButton::Adat},
+          AdatKey{res::kAdatSpdif, res::kAdatSpdifLit, AdatButton::Spdif}}) {
         skin.Bitmap(key.normal, [key, accent](int scale) {
             return DrawCardKey(res::kAdatCardPicture, AdatRect(key.button),
-                               QString::fromLatin1(key.text), style::KeyLook::Up, accent, scale);
+                               QString::fromLatin1(geometry::PictureCaption(key.normal)),
+                               style::KeyLook::Up, accent, scale);
         });
         skin.Bitmap(key.lit, [key, accent](int scale) {
             return DrawCardKey(res::kAdatCardPicture, AdatRect(key.button),
-                               QString::fromLatin1(key.text), style::KeyLook::Lit, accent, scale);
+                               QString::fromLatin1(geometry::PictureCaption(key.lit)),
+                               style::KeyLook::Lit, accent, scale);
         });
     }
     skin.Bitmap(res::kAdatMasterPressed, [](int scale) {
         return DrawCardKey(res::kAdatCardPicture, AdatRect(AdatButton::Master),
-                           QStringLiteral("Master"), style::KeyLook::Lit, style::colour::kAmber,
-                           scale);
+                           QString::fromLatin1(geometry::PictureCaption(res::kAdatMasterPressed)),
+                           style::KeyLook::Lit, style::colour::kAmber, scale);
     });
     skin.Bitmap(res::kAdatSlavePressed, [](int scale) {
         return DrawCardKey(res::kAdatCardPicture, AdatRect(AdatButton::Slave),
-                           QStringLiteral("Slave"), style::KeyLook::Lit, style::colour::kAmber,
-                           scale);
+                           QString::fromLatin1(geometry::PictureCaption(res::kAdatSlavePressed)),
+                           style::KeyLook::Lit, style::colour::kAmber, scale);
     });
 
     // Highlights: teal where a drag may end, amber on the card's own mixer.

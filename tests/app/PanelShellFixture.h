@@ -24,6 +24,18 @@ inline QPoint Centre(const geometry::Rect& rect)
     return {rect.Centre().x, rect.Centre().y};
 }
 
+// The card's calls that set something, reads left out: how often a paint
+// reads the card is no part of a gesture.
+inline QStringList Setters(const testsupport::RecordingCard& card)
+{
+    QStringList setters;
+    for (const QString& call : card.Calls())
+        if (!call.startsWith("_Get") && !call.startsWith("_WFGet") && !call.startsWith("_i") &&
+            !call.startsWith("DLLGetVer"))
+            setters << call;
+    return setters;
+}
+
 // Closes whatever pop-up menu opens next, so exec() returns.
 inline void CloseNextPopup(QString* seen)
 {

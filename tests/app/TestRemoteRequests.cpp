@@ -16,17 +16,9 @@ platform::ChannelMessage Request(const QStringList& words)
     return {platform::message::Request, 0, 0, card::request::EncodeWords(words)};
 }
 
-QStringList Setters(const testsupport::RecordingCard& card)
-{
-    QStringList setters;
-    for (const QString& call : card.Calls())
-        if (!call.startsWith("_Get") && !call.startsWith("_WFGet") && !call.startsWith("_i") &&
-            !call.startsWith("DLLGetVer"))
-            setters << call;
-    return setters;
-}
-
 } // namespace
+
+using shelltest::Setters;
 
 // The request message on the whole main window and a recording card: the
 // card word, the card's selection as its card button makes it, and the reads

@@ -241,14 +241,50 @@ private slots:
         CToggleButton* button = Make(0);
         QTest::mouseClick(button, Qt::RightButton, {}, kInside);
         QTest::mouseMove(button, kInside + QPoint(3, 2));
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key_Space);
-        QTest::keyClick(button, Qt::Key_M);
         QCOMPARE(button->State(), 0);
         QVERIFY(Shows(button, kButtonOff));
         QVERIFY(target.commands.isEmpty());
-        // A focused button keeps the keys from the page.
-        QCOMPARE(host->keysReceived, 0);
+    }
+
+    // Keys toggle as a click does: Space and Enter flip the focused button
+    // and send the click's command; every other key goes on to the page.
+    void keysToggleAsAClickDoes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("toggles");
+        QTest::newRow("space") << int(Qt::Key_Space) << 1;
+        QTest::newRow("return") << int(Qt::Key_Return) << 1;
+        QTest::newRow("enter") << int(Qt::Key_Enter) << 1;
+        QTest::newRow("a page key goes to the page") << int(Qt::Key_M) << 0;
+    }
+    void keysToggleAsAClickDoes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, toggles);
+        CToggleButton* button = Make(0);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, static_cast<Qt::Key>(key));
+        QCOMPARE(button->State(), toggles);
+        QCOMPARE(target.WParams(), QList<uint32_t>(toggles, 1));
+        // A key press and its release reach the host when the button passes them on.
+        QCOMPARE(host->keysReceived, toggles ? 0 : 2);
+        // The click sends the same command.
+        QTest::mouseClick(button, Qt::LeftButton, {}, kInside);
+        QCOMPARE(target.commands.last(), (Sent{static_cast<uint32_t>(1 - toggles), kId}));
+    }
+
+    // The focus mark shows after Tab, not after a press.
+    void theFocusMarkShowsOnlyFromTheKeyboard()
+    {
+        CToggleButton* button = Make(0);
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(!Shows(button, kButtonOff));
+        QTest::mouseClick(button, Qt::LeftButton, {}, kInside);
+        QVERIFY(button->hasFocus());
+        QVERIFY(Shows(button, kButtonOn));
+        button->clearFocus();
+        button->setFocus(Qt::MouseFocusReason);
+        QVERIFY(Shows(button, kButtonOn));
     }
 };
 

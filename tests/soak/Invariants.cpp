@@ -166,7 +166,10 @@ Check PanelAnswers(app::PanelWindow& window)
             QStringLiteral("nothing holds the mouse once every button is up"),
             QStringLiteral("%1 \"%2\" holds it")
                 .arg(QLatin1String(grabber->metaObject()->className()), grabber->objectName())};
-    if (window.WirefieldPage()->Holds() || window.PressedItem() != 0)
+    // A connection Enter started is held by the keyboard, not the mouse: it
+    // waits for its Enter or Escape.
+    routing::RoutingPage& wirefield = *window.WirefieldPage();
+    if (!wirefield.Keys().Connecting() && (wirefield.Holds() || window.PressedItem() != 0))
         return Violation{QStringLiteral("nothing holds the mouse once every button is up"),
                          QStringLiteral("the Wirefield page holds a gesture (pressedItem %1)")
                              .arg(window.PressedItem())};
