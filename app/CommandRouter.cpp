@@ -11,6 +11,7 @@
 #include "mixer/MixerModel.h"
 #include "platform/Post.h"
 #include "platform/Profile.h"
+#include "platform/StepRecorder.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "routing/LineColourDialog.h"
@@ -112,12 +113,15 @@ bool CommandRouter::RunWindowCommand(int id)
     case cmd::About:
         AboutBox::Run(&ctx_.window, setModalBusy);
         return true;
-    case cmd::LineColour:
+    case cmd::LineColour: {
+        // The dialog's OK that changed the colours is one step.
+        platform::StepScope step(ctx_.routing.steps, platform::steppart::LineColours);
         // Whatever the dialog's answer, the colours are read again.
         routing::RunLineColourDialog(&ctx_.window, ctx_.profile, setModalBusy);
         ctx_.lineColors = profilekey::ReadLineColors(ctx_.profile);
         ctx_.shell.Redraw();
         return true;
+    }
     case cmd::Help:
         OpenHelp();
         return true;

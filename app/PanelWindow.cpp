@@ -93,15 +93,9 @@ PanelWindow::PanelWindow(const card::CardApi& ctlApi, QStringList arguments)
     remoteRequests_ = std::make_unique<RemoteRequests>(
         RemoteRequests::Context{ctl_, cards_, mixer_, routing_, *this, *this,
                                 [this](int n) { SelectCard(n); }, modalBusy_});
-    undoHistory_ = std::make_unique<UndoHistory>(
-        UndoHistory::Context{cards_, routing_, routeEditor_, mixer_, options_.selectedPreset,
-                             [this](int n) { SelectCard(n); },
-                             [this] {
-                                 menuStates_->ApplyCardStates();
-                                 if (pages_.mixer)
-                                     pages_.mixer->ShowSelectedPreset();
-                                 Redraw();
-                             }});
+    undoHistory_ = std::make_unique<UndoHistory>(UndoHistory::Context{
+        cards_, routing_, routeEditor_, mixer_, options_.selectedPreset, pages_, profile_,
+        lineColors_, [this](int n) { SelectCard(n); }, [this] { ShowRestored(); }});
     // Undo and redo are keys of the whole window, as F1 is: no menu carries
     // them, and a page's or a fader's keys never see them.
     const auto addShortcut = [this](QKeySequence keys, auto run) {
@@ -256,6 +250,7 @@ bool PanelWindow::Initialise()
     // What start-up set is no step; the user's changes are from here on.
     routing_.steps = undoHistory_.get();
     mixer_.steps = undoHistory_.get();
+    pages_.hardware->Settings().steps = undoHistory_.get();
     return true;
 }
 
@@ -465,6 +460,20 @@ void PanelWindow::SelectCard(int n)
     // The card buttons show the new card at once, except the one still held.
     if (!cards_.outputMixerEdition && !cards_.dvdEdition)
         header_->Repaint();
+}
+
+void PanelWindow::ShowRestored()
+{
+    menuStates_->ApplyCardStates();
+    CheckMapperItem(routing_.mapperPort);
+    if (pages_.mixer) {
+        pages_.mixer->ShowSelectedPreset();
+        pages_.mixer->ShowSelectedSources();
+    }
+    // The page shows the card's clock, rate, lock and buffer at once.
+    if (pages_.hardware && currentPage_ == page::Hardware)
+        pages_.hardware->Refresh();
+    Redraw();
 }
 
 void PanelWindow::ShowPanel()

@@ -163,6 +163,8 @@ private:
     void RepaintPage() override;
     bool OpenUrl(const QUrl& url) override;
     void EndPanel();
+    // After an undo or a redo: the menus and pages show what was brought back.
+    void ShowRestored();
     // Runs a menu's command.
     void RunMenuCommand(int id);
 

@@ -74,13 +74,14 @@ CHardwarePage::CHardwarePage(QWidget& pageArea, platform::CommandTarget& target,
                              const card::CardApi& ctl, platform::Profile& profile,
                              bool outputMixerEdition)
     : mainWindow_(pageArea), target_(target), ctl_(ctl), profile_(profile),
-      outputMixerEdition_(outputMixerEdition)
+      outputMixerEdition_(outputMixerEdition), settings_(ctl, profile)
 {
 }
 
 void CHardwarePage::Build()
 {
     cardKind_ = card::ReadCardKind(platform::MachineKey::Load(platform::MachineKey::DefaultPath()));
+    settings_.dvdEdition = card::EditionOf(cardKind_).hasDvdPage;
     CreateControls();
     controls::AddControlToolTip(controls::ControlToolTip::ForWindow(&mainWindow_), bufferList_,
                                 QStringLiteral("The Asio Preferred Buffer Size"));
@@ -277,14 +278,14 @@ bool CHardwarePage::OnCommand(int id, int code)
 {
     switch (id) {
     case id::kInternalClock:
-        SetClock(kInternalClockSource);
+        settings_.SetClock(kInternalClockSource);
         return true;
     case id::kExternalClock:
-        SetClock(kExternalClockSource);
+        settings_.SetClock(kExternalClockSource);
         return true;
     case id::kAutoRate:
         cachedRateLocked_ = cachedRateLocked_ == 0 ? 1 : 0;
-        ctl_.SetRateLocked(cachedRateLocked_);
+        settings_.SetRateLocked(cachedRateLocked_);
         return true;
     case SUBPAGE_CLOCK:
     case SUBPAGE_ETC:
@@ -298,7 +299,7 @@ bool CHardwarePage::OnCommand(int id, int code)
         if (bufferList_->currentIndex() < 0)
             return true;
         cachedLatency_ = SamplesOfEntry(bufferList_->currentText());
-        ctl_.SetAsioBufLatency(cachedLatency_);
+        settings_.SetBufferSize(cachedLatency_);
         UpdateReadout(ctl_.iClockSource());
         return true;
     case id::kConsumerMode:
@@ -309,18 +310,10 @@ bool CHardwarePage::OnCommand(int id, int code)
         break;
     }
     if (const std::optional<int> rate = RateOfCommand(id)) {
-        ctl_.SetInternalClkSampleRate(*rate);
+        settings_.SetRate(*rate);
         return true;
     }
     return false;
-}
-
-void CHardwarePage::SetClock(int source)
-{
-    ctl_.SetSysClock(source);
-    // The DVD edition's speaker mode follows a clock change.
-    if (card::EditionOf(cardKind_).hasDvdPage)
-        ctl_.SetOutput(profilekey::Read(profile_, profilekey::kDvd));
 }
 
 void CHardwarePage::SetSpdifMode(int mode)

@@ -5,6 +5,7 @@
 #include "controls/CachedPicture.h"
 #include "hwsettings/HardwarePageTable.h"
 #include "hwsettings/HardwareRules.h"
+#include "hwsettings/HardwareSettings.h"
 #include "platform/Command.h"
 #include "platform/Profile.h"
 
@@ -59,6 +60,9 @@ public:
     const QImage& Picture(QSize size, qreal ratio);
     uint64_t PictureGeneration() const { return picture_.Generation(); }
 
+    // What the page's changes send, each one step of the undo history.
+    HardwareSettings& Settings() { return settings_; }
+
     int CardKind() const { return cardKind_; }
     int SubPage() const { return subPage_; }
     bool ListFilled() const { return listFilled_; }
@@ -90,7 +94,6 @@ private:
     void SelectBufferEntry(int latency, int fallback);
     void UpdateReadout(int clockSource);
     void NameUncaptionedGroups();
-    void SetClock(int source);
     void SetSpdifMode(int mode);
 
     QWidget& mainWindow_;
@@ -98,6 +101,7 @@ private:
     const card::CardApi& ctl_;
     platform::Profile& profile_;
     const bool outputMixerEdition_;
+    HardwareSettings settings_;
 
     int cardKind_ = 0;
     int subPage_ = SUBPAGE_CLOCK;

@@ -7,7 +7,6 @@
 #include "resources/CommandIds.h"
 #include "resources/Geometry.h"
 #include "resources/ResourceIds.h"
-#include "settings/ProfileKeys.h"
 
 #include <QColor>
 #include <QPainter>
@@ -16,15 +15,7 @@
 namespace mixer {
 namespace {
 
-namespace profilekey = settings::profile;
-
 const QColor kPageColour(0xCC, 0xCC, 0xCC);
-
-// The speaker mode the card and the profile take: rear 1, centre 2.
-int SpeakerMode(bool rear, bool centre)
-{
-    return (rear ? 1 : 0) + (centre ? 2 : 0);
-}
 
 QString RearButtonPicture(bool down)
 {
@@ -39,7 +30,9 @@ QString CentreButtonPicture(bool down)
 } // namespace
 
 DvdOutputPage::DvdOutputPage(Context context, QWidget& pageArea)
-    : ctx_(context), pageArea_(pageArea)
+    : ctx_(context), speakers_(context.ctl, context.profile, context.speakerRear,
+                               context.speakerCenter, context.steps),
+      pageArea_(pageArea)
 {
 }
 
@@ -66,23 +59,22 @@ void DvdOutputPage::CreateSpeakerButtons()
 
 void DvdOutputPage::TakeStoredSpeakerMode()
 {
-    const int mode = profilekey::Read(ctx_.profile, profilekey::kDvd);
-    if (mode < 0 || mode > SpeakerMode(true, true))
-        return;
-    ctx_.speakerRear = (mode & SpeakerMode(true, false)) != 0;
-    ctx_.speakerCenter = (mode & SpeakerMode(false, true)) != 0;
+    speakers_.TakeStoredMode();
 }
 
 void DvdOutputPage::ApplySpeakerMode()
 {
+    ShowFlags();
+    speakers_.Apply();
+}
+
+void DvdOutputPage::ShowFlags()
+{
     shownRear_ = -1;
     shownCentre_ = -1;
     ShowSpeakerPictures();
-    const int mode = SpeakerMode(ctx_.speakerRear, ctx_.speakerCenter);
     // The page's picture shows the speakers of the flags.
     ctx_.shell.Redraw();
-    ctx_.ctl.SetOutput(mode);
-    profilekey::Write(ctx_.profile, profilekey::kDvd, mode);
 }
 
 void DvdOutputPage::ShowSpeakerButtons(bool visible)
@@ -95,17 +87,12 @@ void DvdOutputPage::ShowSpeakerButtons(bool visible)
 
 bool DvdOutputPage::OnButtonCommand(int id)
 {
-    if (id == controlid::CentreSpeaker && centre_) {
-        ctx_.speakerCenter = !ctx_.speakerCenter;
-        ApplySpeakerMode();
-        return true;
-    }
-    if (id == controlid::RearSpeaker && rear_) {
-        ctx_.speakerRear = !ctx_.speakerRear;
-        ApplySpeakerMode();
-        return true;
-    }
-    return false;
+    const bool rear = id == controlid::RearSpeaker && rear_;
+    if (!rear && !(id == controlid::CentreSpeaker && centre_))
+        return false;
+    speakers_.Toggle(rear);
+    ShowFlags();
+    return true;
 }
 
 bool DvdOutputPage::OnMenuCommand(int id)
@@ -113,8 +100,8 @@ bool DvdOutputPage::OnMenuCommand(int id)
     if (id < cmd::FrontOnly || id > cmd::AllSpeakers)
         return false;
     // The card and the stored mode follow at the next speaker button press.
-    ctx_.speakerRear = id == cmd::FrontRear || id == cmd::AllSpeakers;
-    ctx_.speakerCenter = id == cmd::FrontCentre || id == cmd::AllSpeakers;
+    speakers_.SetFlags(id == cmd::FrontRear || id == cmd::AllSpeakers,
+                       id == cmd::FrontCentre || id == cmd::AllSpeakers);
     ctx_.shell.Redraw();
     return true;
 }
@@ -145,10 +132,10 @@ void DvdOutputPage::Draw(QPainter& surface, const Look& look)
 {
     surface.fillRect(QRect(QPoint(0, 0), look.size), kPageColour);
     controls::DrawBitmapAt(surface, res::kCompactBanner, 0, 0);
-    controls::DrawBitmapAt(
-        surface,
-        res::kSpeakerPictures[static_cast<std::size_t>(SpeakerMode(look.rear, look.centre))],
-        geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
+    controls::DrawBitmapAt(surface,
+                           res::kSpeakerPictures[static_cast<std::size_t>(
+                               SpeakerOutput::Mode(look.rear, look.centre))],
+                           geometry::kSpeakerPictureOrigin.x, geometry::kSpeakerPictureOrigin.y);
 }
 
 QWidget* DvdOutputPage::Control(int id) const

@@ -2,6 +2,7 @@
 
 #include "card/CardApi.h"
 #include "controls/CachedPicture.h"
+#include "mixer/SpeakerOutput.h"
 #include "platform/Command.h"
 
 #include <QImage>
@@ -19,6 +20,7 @@ class CBitmapButton;
 namespace platform {
 class PanelShell;
 class Profile;
+class StepRecorder;
 } // namespace platform
 
 namespace mixer {
@@ -26,7 +28,7 @@ namespace mixer {
 // The DVD Output page of the DVD edition: the speaker picture of the two
 // speaker flags, and the centre and rear speaker buttons over it. A button
 // toggles its flag and sends the speaker mode to the card; the notification
-// menu's speaker modes only set the flags. The buttons are children of the
+// menu's speaker modes only set the flags (SpeakerOutput). The buttons are children of the
 // page area, created once at start-up, hidden.
 class DvdOutputPage
 {
@@ -39,6 +41,8 @@ public:
         platform::Profile& profile;
         bool& speakerRear;
         bool& speakerCenter;
+        // The undo history the speaker changes are recorded in.
+        platform::StepRecorder* const& steps;
     };
 
     DvdOutputPage(Context context, QWidget& pageArea);
@@ -50,6 +54,8 @@ public:
     // The buttons show the flags; the card and the stored mode take them.
     void ApplySpeakerMode();
     void ShowSpeakerButtons(bool visible);
+    // The flags and the mode the card takes, for the undo history.
+    SpeakerOutput& Speakers() { return speakers_; }
 
     // A speaker button's click; true when the command was one.
     bool OnButtonCommand(int id);
@@ -68,6 +74,8 @@ public:
 private:
     // The buttons show the pictures of the flags; only a change loads them.
     void ShowSpeakerPictures();
+    // The buttons and the page's picture show the flags at once.
+    void ShowFlags();
 
     struct Look
     {
@@ -79,6 +87,7 @@ private:
     static void Draw(QPainter& surface, const Look& look);
 
     Context ctx_;
+    SpeakerOutput speakers_;
     QWidget& pageArea_;
     QPointer<controls::CBitmapButton> centre_;
     QPointer<controls::CBitmapButton> rear_;

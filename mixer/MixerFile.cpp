@@ -2,6 +2,7 @@
 
 #include "mixer/MixerModel.h"
 #include "platform/IniFile.h"
+#include "platform/StepRecorder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -71,6 +72,8 @@ bool MixerFile::SaveMixerFile(const QString& path, QString* error)
 
 void MixerFile::LoadMixerFile(const QString& path)
 {
+    // A mixer-file open is one step, as a preset load (which holds it) is.
+    platform::StepScope step(model_.steps, platform::steppart::Mixer);
     const platform::IniFile ini(path);
     const auto& faders = model_.Faders();
     for (int i = 0; i < model_.ActiveFaders(); ++i) {

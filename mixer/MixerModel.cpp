@@ -355,4 +355,17 @@ void MixerModel::Restore(const MixerSnapshot& snapshot)
     RefreshButtons();
 }
 
+SavedSolos MixerModel::TakeSavedSolos(int card) const
+{
+    const auto c = static_cast<std::size_t>(card);
+    return {card, soloCount[c], soloSnapshot[c]};
+}
+
+void MixerModel::RestoreSavedSolos(const SavedSolos& solos)
+{
+    const auto c = static_cast<std::size_t>(solos.card);
+    soloCount[c] = solos.soloCount;
+    soloSnapshot[c] = solos.soloSnapshot;
+}
+
 } // namespace mixer

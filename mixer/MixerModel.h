@@ -105,6 +105,9 @@ public:
     // the faders and buttons showing the card.
     MixerSnapshot Take() const;
     void Restore(const MixerSnapshot& snapshot);
+    // Any card's solo count and solo snapshot, and the way back to them.
+    SavedSolos TakeSavedSolos(int card) const;
+    void RestoreSavedSolos(const SavedSolos& solos);
 
     // Whether an entry has its control. Without controls every entry counts
     // as present, so the card is still addressed; showing then does nothing.

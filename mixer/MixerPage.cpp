@@ -101,8 +101,9 @@ struct MixerPage::Controls
 MixerPage::MixerPage(Context context, QWidget& pageArea)
     : ctx_(context), pageArea_(pageArea), controls_(std::make_unique<Controls>()),
       faderDrag_(std::make_unique<FaderDrag>(context.model)),
+      sources_(context.ctl, context.spdifMode, context.outputMode, context.model.steps),
       dvdOutput_({context.ctl, context.target, context.shell, context.profile, context.speakerRear,
-                  context.speakerCenter},
+                  context.speakerCenter, context.model.steps},
                  pageArea)
 {
     ctx_.model.SetControls(this);
@@ -375,12 +376,17 @@ bool MixerPage::OnControlCommand(platform::Command command)
 
 void MixerPage::SendSource(bool spdif, int item)
 {
-    const int32_t code = kSourceCodes[static_cast<std::size_t>(item)];
-    if (spdif)
-        ctx_.ctl.WFSetSpdifOutSrc(code);
-    else
-        ctx_.ctl.WFSetOutPort12Src(code);
+    sources_.Choose(spdif, item);
     ShowSource(spdif, item);
+}
+
+void MixerPage::ShowSelectedSources()
+{
+    for (const bool spdif : {true, false}) {
+        const int item = spdif ? ctx_.spdifMode : ctx_.outputMode;
+        if (IsSourceItem(item))
+            ShowSource(spdif, item);
+    }
 }
 
 void MixerPage::ShowSource(bool spdif, int item)

@@ -6,6 +6,7 @@
 #include "mixer/MixerFile.h"
 #include "mixer/MixerModel.h"
 #include "mixer/MixerPagePicture.h"
+#include "mixer/OutputSources.h"
 #include "platform/Command.h"
 
 #include <QImage>
@@ -71,6 +72,11 @@ public:
     void ShowSpeakerButtons(bool visible) { dvdOutput_.ShowSpeakerButtons(visible); }
     const QImage& DvdPicture(QSize size, qreal ratio) { return dvdOutput_.Picture(size, ratio); }
     uint64_t DvdPictureGeneration() const { return dvdOutput_.PictureGeneration(); }
+    // The speaker mode and the source choice, for the undo history.
+    SpeakerOutput& Speakers() { return dvdOutput_.Speakers(); }
+    OutputSourceChoice& Sources() { return sources_; }
+    // The selectors show the items kept.
+    void ShowSelectedSources();
 
     // The command routing's first step, on every page: the preset, save and
     // speaker buttons. True when the command was theirs.
@@ -109,7 +115,7 @@ public:
 
 private:
     // A source item chosen for the S/PDIF output or output 1/2: sent to the
-    // card, or only shown and stored when the card reported it.
+    // card (one step), or only shown and stored when the card reported it.
     void SendSource(bool spdif, int item);
     void ShowSource(bool spdif, int item);
 
@@ -119,6 +125,7 @@ private:
     QWidget& pageArea_;
     std::unique_ptr<Controls> controls_;
     std::unique_ptr<FaderDrag> faderDrag_;
+    OutputSourceChoice sources_;
     MixerPagePicture picture_;
     DvdOutputPage dvdOutput_;
 };

@@ -24,4 +24,16 @@ struct MixerSnapshot
     friend bool operator==(const MixerSnapshot&, const MixerSnapshot&) = default;
 };
 
+// The solo bookkeeping of one card as a settings file holds it, which a
+// Wirefield file's open replaces on every card (MixerModel::TakeSavedSolos,
+// MixerModel::RestoreSavedSolos).
+struct SavedSolos
+{
+    int card = 0;
+    int soloCount = 0;
+    std::array<int, kButtonEntries> soloSnapshot{};
+
+    friend bool operator==(const SavedSolos&, const SavedSolos&) = default;
+};
+
 } // namespace mixer

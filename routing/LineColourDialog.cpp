@@ -162,12 +162,7 @@ void CLineColourDialog::OnOk()
     for (std::size_t i = 0; i < kLineButtons.size(); ++i)
         colours_[LineOf(kLineButtons[i].key)] =
             static_cast<int>(ProfileFromColour(pickers_[i]->Colour()));
-    for (std::size_t line = 0; line < colours_.size(); ++line) {
-        const profilekey::LineColourKey& key = profilekey::kLineColors[line];
-        profilekey::Write(
-            profile_, profilekey::IntKey{profilekey::kLineColorsSection, key.key, key.defaultValue},
-            colours_[line]);
-    }
+    profilekey::WriteLineColors(profile_, colours_);
     accept();
 }
 

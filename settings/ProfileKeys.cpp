@@ -33,4 +33,11 @@ std::array<int, 12> ReadLineColors(const platform::Profile& profile)
     return colors;
 }
 
+void WriteLineColors(platform::Profile& profile, const std::array<int, 12>& colors)
+{
+    for (std::size_t i = 0; i < kLineColors.size(); ++i)
+        profile.WriteInt(QLatin1String(kLineColorsSection), QLatin1String(kLineColors[i].key),
+                         colors[i]);
+}
+
 } // namespace settings::profile

@@ -74,5 +74,6 @@ QString Read(const platform::Profile& profile, const TextKey& key, const QString
 void Write(platform::Profile& profile, const TextKey& key, const QString& value);
 
 std::array<int, 12> ReadLineColors(const platform::Profile& profile);
+void WriteLineColors(platform::Profile& profile, const std::array<int, 12>& colors);
 
 } // namespace settings::profile

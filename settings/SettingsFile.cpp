@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/PanelShell.h"
 #include "platform/Profile.h"
+#include "platform/StepRecorder.h"
 #include "routing/RoutingModel.h"
 #include "settings/ProfileKeys.h"
 #include "settings/SettingsFileKeys.h"
@@ -134,9 +135,16 @@ void SettingsFile::LoadSettings(const QString& path)
     const IniFile file =
         isSettingsFile ? std::move(chosenFile) : IniFile(utilDir + L(kLastSettingName));
 
+    // An open is one step over every card it loads; each card is read
+    // where the load addresses it, before it is changed and once it is done.
+    namespace part = platform::steppart;
+    platform::StepScope step(routing_.steps,
+                             part::Routing | part::Hardware | part::Solos | part::MapperPort);
     const auto& buttons = mixer::MixerButtonTable();
     int soloIndex = 0;
     for (int n = 0; n < cards_.cardCount; ++n) {
+        ctl_.WFSetCardNumber(n);
+        step.CardBefore(n);
         routing::RouteRows& rows = routing_.routeTable[static_cast<std::size_t>(n)];
         routing_.mapperPort = file.ReadInt(L(keys::kInner), keys::Router(n), routing_.mapperPort);
         for (int row = 0; row < routing::kRowCount; ++row) {
@@ -144,7 +152,6 @@ void SettingsFile::LoadSettings(const QString& path)
             value = file.ReadInt(L(keys::RowSection(row)), keys::RowKey(row, n), value);
         }
 
-        ctl_.WFSetCardNumber(n);
         ctl_.SetAsioBufLatency(file.ReadInt(L(keys::kHardware), keys::AsioBufLatency(n),
                                             keys::kDefaultAsioBufLatency));
         ctl_.SetWaveDrvGang(file.ReadInt(L(keys::kHardware), keys::WaveDrvGang(n), 0) != 0 ? 1 : 0);
@@ -199,6 +206,7 @@ void SettingsFile::LoadSettings(const QString& path)
         cards_.currentCard = j;
         ctl_.WFSetCardNumber(j);
         routing_.ApplyRouting(1);
+        step.CardAfter(j);
     }
     cards_.currentCard = current;
     ctl_.WFSetCardNumber(current);

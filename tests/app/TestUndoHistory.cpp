@@ -1,34 +1,48 @@
+#include "app/FileCommands.h"
 #include "app/UndoHistory.h"
 #include "card/RequestVerbs.h"
+#include "controls/CDropDownSelector.h"
 #include "controls/CSlider.h"
 #include "controls/CToggleButton.h"
+#include "hwsettings/CHardwarePage.h"
+#include "hwsettings/HardwareRules.h"
 #include "mixer/MixerButtonTable.h"
 #include "mixer/MixerPage.h"
 #include "resources/CommandIds.h"
 #include "routing/BoxWindow.h"
+#include "routing/ColourPicker.h"
+#include "routing/LineColourDialog.h"
 #include "routing/RoutingPage.h"
 #include "settings/ProfileKeys.h"
 #include "tests/app/PanelShellFixture.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 using app::PanelWindow;
 using namespace routing;
 
 namespace {
 
-// The routing calls whose last value per card and leading arguments is what
-// the card holds. The GPIO the ADAT button writes is left out: the card
-// answers no read of it, so an undo cannot know what to give back.
+// The routing calls, and the speaker mode's, whose last value per card and
+// leading arguments is what the card holds (it answers no read of them).
+// The GPIO the ADAT button writes is left out: the card answers no read of
+// it, so an undo cannot know what to give back.
 const QStringList kRoutingSetters{"_WFSetBoxCh",        "_WFSetBoxMidiCh",    "_WFSetOutPort12Src",
                                   "_WFSetOutPort34Src", "_WFSetOutPort56Src", "_WFSetOutPort78Src",
                                   "_WFSetSpdifOutSrc",  "_SetSysClock",       "_WFSetDARear",
-                                  "_WFSetSPDIF"};
+                                  "_WFSetSPDIF",        "_SetOutput"};
+// The output-mixer editions' selectors.
+constexpr int kSpdifSelector = 10000;
+constexpr int kOutputSelector = 10001;
 // The card keeps the links of boxes 1 to 5 and takes any other number as no box.
 constexpr int kCardBoxes = 5;
 
@@ -142,6 +156,13 @@ class TestUndoHistory : public shelltest::PanelFixture
         const int current = window->Cards().currentCard;
         for (int n = 0; n < window->Cards().cardCount; ++n) {
             ctl.WFSetCardNumber(n);
+            state << QStringLiteral("%1 clock %2 rate %3 locked %4 buffer %5 gang %6")
+                         .arg(n)
+                         .arg(ctl.iClockSource())
+                         .arg(ctl.iCodecSampleRate(0))
+                         .arg(ctl.GetRateLocked())
+                         .arg(ctl.GetASIOLatency())
+                         .arg(ctl.GetWaveDrvGang());
             for (const mixer::MixerFaderEntry& entry : window->Mixer().Faders())
                 state << QStringLiteral("%1 fader %2 %3 %4")
                              .arg(n)
@@ -193,7 +214,90 @@ class TestUndoHistory : public shelltest::PanelFixture
                 QString::fromLatin1(testsupport::ReadFile(presetPath))};
     }
 
-    QStringList Everything() { return CardState() + SavedFiles(); }
+    // The profile's values a step may change: the line colours, the speaker
+    // mode and the source selections (a save writes them).
+    QStringList StoredOptions()
+    {
+        namespace key = settings::profile;
+        QStringList options;
+        for (const int colour : key::ReadLineColors(window->Profile()))
+            options << QString::number(colour);
+        for (const key::IntKey& option : {key::kDvd, key::kOutputMode, key::kSpdifMode})
+            options << QStringLiteral("%1 %2")
+                           .arg(option.key)
+                           .arg(key::Read(window->Profile(), option));
+        const mixer::SpeakerSnapshot speakers = window->MixerControlsPage()->Speakers().Take();
+        options
+            << QStringLiteral("speakers rear %1 centre %2").arg(speakers.rear).arg(speakers.centre);
+        return options;
+    }
+
+    QStringList Everything()
+    {
+        QStringList everything = CardState() + SavedFiles();
+        // After the save, which writes the source selections.
+        return everything + StoredOptions();
+    }
+
+    void CommandCode(int id, uint16_t code)
+    {
+        window->OnCommand(platform::Command::Make(static_cast<uint16_t>(id), code));
+    }
+    // What the page area shows now, painted afresh; without the meters,
+    // which follow a moving signal.
+    QStringList PageGrab()
+    {
+        const int meters = std::exchange(window->ShowLevelMeter(), 0);
+        const QImage image = Page()->grab().toImage();
+        window->ShowLevelMeter() = meters;
+        return {QString::fromLatin1(
+            QCryptographicHash::hash(
+                QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()),
+                QCryptographicHash::Sha1)
+                .toHex())};
+    }
+    QStringList Selectors()
+    {
+        QStringList shown;
+        for (const int id : {kSpdifSelector, kOutputSelector})
+            shown << QString::number(
+                qobject_cast<controls::CDropDownSelector*>(window->MixerControlsPage()->Control(id))
+                    ->Current());
+        return shown;
+    }
+    QStringList HardwareControls()
+    {
+        QStringList shown;
+        hwsettings::CHardwarePage* page = window->HardwarePage();
+        for (int id = hwsettings::id::kInternalClock; id <= hwsettings::id::kAutoRate; ++id)
+            if (auto* button = qobject_cast<QAbstractButton*>(page->Control(id)))
+                shown << QStringLiteral("%1 %2").arg(id).arg(button->isChecked());
+        shown
+            << qobject_cast<QComboBox*>(page->Control(hwsettings::id::kBufferList))->currentText();
+        return shown;
+    }
+    void RefreshHardwarePage() { window->HardwarePage()->Refresh(); }
+    // A click, and the page's next tick showing what the card holds.
+    void ClickHardwareControl(int id)
+    {
+        QTest::mouseClick(window->HardwarePage()->Control(id), Qt::LeftButton);
+        RefreshHardwarePage();
+    }
+    void ChooseNextBufferSize()
+    {
+        auto* list =
+            qobject_cast<QComboBox*>(window->HardwarePage()->Control(hwsettings::id::kBufferList));
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+        CommandCode(hwsettings::id::kBufferList, hwsettings::kListSelChange);
+    }
+    QString FilePath(const QString& name) { return testsupport::SandboxRoot() + "/" + name; }
+    // In the presets' folder: an open makes the folder of its file the one
+    // the preset buttons use.
+    QString MixerFilePath() { return platform::folders::ProgramDataDir() + "/mix.env"; }
+    void AnswerOpen(const QString& path)
+    {
+        window->Files()->dialogs.open = [path](auto&&...) { return path; };
+    }
 
     struct StepKind
     {
@@ -201,6 +305,8 @@ class TestUndoHistory : public shelltest::PanelFixture
         int page;
         std::function<void(TestUndoHistory&)> prepare;
         std::function<void(TestUndoHistory&)> step;
+        // What the page shows of the step, where a row checks it.
+        std::function<QStringList(TestUndoHistory&)> shows = {};
     };
 
     static const QMap<QString, StepKind>& StepKinds()
@@ -285,13 +391,103 @@ class TestUndoHistory : public shelltest::PanelFixture
               [](T& t) {
                   t.Send({"link", "1", "Input 1/2", "Veyra A In 1,2"});
               }}},
+            {"source selector",
+             {2, page::Mixer, none,
+              [](T& t) {
+                  qobject_cast<controls::CDropDownSelector*>(
+                      t.window->MixerControlsPage()->Control(kSpdifSelector))
+                      ->SendMessage(controls::SDM_ITEMCHOSEN, 0, 2);
+              },
+              &T::Selectors}},
+            {"source menu",
+             {2, page::Mixer, none, [](T& t) { t.Command(cmd::kOutputSourceItems[3]); },
+              &T::Selectors}},
+            {"source request",
+             {2, page::Mixer, none,
+              [](T& t) {
+                  t.Send({"selector", "1", "Output 1/2", "Wave Out"});
+                  QCoreApplication::processEvents();
+              },
+              &T::Selectors}},
+            {"speaker button",
+             {4, page::Dvd, none,
+              [](T& t) {
+                  QTest::mouseClick(t.window->MixerControlsPage()->Control(controlid::RearSpeaker),
+                                    Qt::LeftButton);
+              },
+              &T::PageGrab}},
+            {"speaker menu",
+             {4, page::Dvd, none, [](T& t) { t.Command(cmd::FrontCentre); }, &T::PageGrab}},
+            {"master clock",
+             {4, page::Hardware, &T::RefreshHardwarePage,
+              [](T& t) { t.ClickHardwareControl(hwsettings::id::kExternalClock); },
+              &T::HardwareControls}},
+            {"sample rate",
+             {0, page::Hardware, &T::RefreshHardwarePage,
+              [](T& t) {
+                  t.Command(hwsettings::id::kRate22050 + 5);
+                  t.RefreshHardwarePage();
+              },
+              &T::HardwareControls}},
+            {"auto rate",
+             {0, page::Hardware, &T::RefreshHardwarePage,
+              [](T& t) { t.ClickHardwareControl(hwsettings::id::kAutoRate); },
+              &T::HardwareControls}},
+            {"buffer size",
+             {0, page::Hardware, &T::RefreshHardwarePage,
+              [](T& t) {
+                  t.ChooseNextBufferSize();
+                  t.RefreshHardwarePage();
+              },
+              &T::HardwareControls}},
+            {"line colours",
+             {0, page::Wirefield, veyraLinked,
+              [](T& t) {
+                  routing::SetLineColourAnswerForTests([](CLineColourDialog& dialog) {
+                      for (const CLineColourDialog::LineButton& line :
+                           CLineColourDialog::kLineButtons)
+                          dialog.Picker(line.id)->SetColour(QColor(0xC0, 0x10, 0x20));
+                      QTest::mouseClick(dialog.DialogItem(CLineColourDialog::kOkId),
+                                        Qt::LeftButton);
+                      return dialog.result();
+                  });
+                  t.Command(cmd::LineColour);
+                  t.window->activateWindow();
+                  QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+              },
+              &T::PageGrab}},
+            {"mixer file open",
+             {0, page::Mixer,
+              [mixed](T& t) {
+                  t.window->MixerFile().SaveMixerFile(t.MixerFilePath());
+                  mixed(t);
+              },
+              [](T& t) {
+                  t.AnswerOpen(t.MixerFilePath());
+                  t.Command(cmd::Open);
+              }}},
+            {"wirefield file open",
+             {0, page::Wirefield,
+              [veyraLinked](T& t) {
+                  t.window->SettingsFile().SaveSettings(t.FilePath("routing.wf"));
+                  veyraLinked(t);
+              },
+              [](T& t) {
+                  t.AnswerOpen(t.FilePath("routing.wf"));
+                  t.Command(cmd::Open);
+              },
+              &T::PageGrab}},
         };
         return kinds;
     }
 
 private slots:
     void init() { Reset(); }
-    void cleanup() { window.reset(); }
+    void cleanup()
+    {
+        routing::SetLineColourAnswerForTests({});
+        window.reset();
+    }
 
     void eachStepIsUndoneAndRedone_data()
     {
@@ -309,21 +505,32 @@ private slots:
         QFETCH(bool, redoWithY);
         const StepKind& row = StepKinds()[kind];
         Open(row.edition);
-        Command(row.page == page::Mixer ? cmd::MixerPage : cmd::WirefieldPage);
+        const QMap<int, int> pageCommands{{page::Mixer, cmd::MixerPage},
+                                          {page::Wirefield, cmd::WirefieldPage},
+                                          {page::Hardware, cmd::HardwarePage},
+                                          {page::Dvd, cmd::DvdPage}};
+        Command(pageCommands[row.page]);
+        QCOMPARE(window->CurrentPage(), row.page);
         row.prepare(*this);
+        const auto shows = [&] { return row.shows ? row.shows(*this) : QStringList(); };
         const std::size_t steps = window->History().UndoCount();
+        const QStringList shownBefore = shows();
         const QStringList before = Everything();
         const RouteRows rowsBefore = window->Routing().routeTable[0];
         row.step(*this);
         QCOMPARE(window->History().UndoCount(), steps + 1);
+        const QStringList shownAfter = shows();
         const QStringList after = Everything();
         QVERIFY(after != before);
+        QVERIFY(!row.shows || shownAfter != shownBefore);
 
         Undo();
         QCOMPARE(window->History().RedoCount(), std::size_t{1});
+        QCOMPARE(shows(), shownBefore);
         QCOMPARE(Everything(), before);
         QCOMPARE(window->Routing().routeTable[0], rowsBefore);
         Redo(redoWithY);
+        QCOMPARE(shows(), shownAfter);
         QCOMPARE(Everything(), after);
         Undo();
         QCOMPARE(Everything(), before);
@@ -443,6 +650,86 @@ private slots:
         QFile::remove(busy);
         Undo();
         QVERIFY(!window->Routing().MasterOnInput12(0));
+    }
+
+    // A Wirefield file that changes both cards, and makes the second one
+    // current, is one step: its undo gives both back and ends on the card
+    // current before it, its redo on the file's.
+    void aFileOpenOverTwoCardsIsOneStep()
+    {
+        Open(0, 2);
+        Command(cmd::HardwarePage);
+        window->HardwarePage()->Refresh();
+        Command(cmd::WirefieldPage);
+        const std::size_t steps = window->History().UndoCount();
+        Command(cmd::AddVeyraA);
+        Drag(Jack(jack::Input12Port), BoxJack(1, 0));
+        window->SelectCard(1);
+        Drag(Jack(jack::Output12), Jack(jack::Input34Source));
+        Command(cmd::HardwarePage);
+        ChooseNextBufferSize();
+        Command(cmd::WirefieldPage);
+        const QString path = FilePath("two cards.wf");
+        QVERIFY(window->SettingsFile().SaveSettings(path));
+        while (window->History().UndoCount() > steps)
+            Undo();
+        window->SelectCard(0);
+
+        const QStringList before = Everything();
+        AnswerOpen(path);
+        Command(cmd::Open);
+        QCOMPARE(window->History().UndoCount(), steps + 1);
+        QCOMPARE(window->Cards().currentCard, 1);
+        const QStringList after = Everything();
+        for (int n = 0; n < 2; ++n) {
+            const QString prefix = "^" + QString::number(n) + " ";
+            QVERIFY(before.filter(QRegularExpression(prefix)) !=
+                    after.filter(QRegularExpression(prefix)));
+        }
+
+        Undo();
+        QCOMPARE(window->History().UndoCount(), steps);
+        QCOMPARE(window->Cards().currentCard, 0);
+        QCOMPARE(Everything(), before);
+        Redo(false);
+        QCOMPARE(window->Cards().currentCard, 1);
+        QCOMPARE(Everything(), after);
+    }
+
+    // A clock the card keeps on the Hardware Settings page makes no step;
+    // an undo that needs a clock the card keeps stays, the page showing the
+    // card's clock.
+    void aRefusedHardwareClockIsNoStep()
+    {
+        const QString busy = testsupport::SandboxRoot() + "/drivers-busy";
+        Open(0, 1, busy);
+        Command(cmd::HardwarePage);
+        hwsettings::CHardwarePage* page = window->HardwarePage();
+        page->Refresh();
+        const auto external = [page] {
+            return qobject_cast<QAbstractButton*>(page->Control(hwsettings::id::kExternalClock))
+                ->isChecked();
+        };
+        const std::size_t steps = window->History().UndoCount();
+        testsupport::WriteFile(busy, "");
+        Command(hwsettings::id::kExternalClock);
+        QCOMPARE(window->History().UndoCount(), steps);
+        QFile::remove(busy);
+
+        Command(hwsettings::id::kExternalClock);
+        page->Refresh();
+        QVERIFY(external());
+        QCOMPARE(window->History().UndoCount(), steps + 1);
+        testsupport::WriteFile(busy, "");
+        Undo();
+        QCOMPARE(window->History().UndoCount(), steps + 1);
+        QCOMPARE(card->Api().iClockSource(), hwsettings::kExternalClockSource);
+        QVERIFY(external());
+        QFile::remove(busy);
+        Undo();
+        QCOMPARE(window->History().UndoCount(), steps);
+        QCOMPARE(card->Api().iClockSource(), hwsettings::kInternalClockSource);
+        QVERIFY(!external());
     }
 
     // A wrong preset click undone gives the mix back on the card and on the
