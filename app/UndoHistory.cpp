@@ -171,8 +171,10 @@ bool UndoHistory::Bring(const Step& step, bool toAfter)
     std::vector<const CardStates*> order;
     for (const CardStates& states : step.cards)
         order.push_back(&states);
-    std::ranges::stable_partition(order,
-                                  [end](const CardStates* states) { return states->card != end; });
+    // std::stable_partition, not the ranges form: clang's libstdc++ ranges
+    // reject the subrange it returns.
+    std::stable_partition(order.begin(), order.end(),
+                          [end](const CardStates* states) { return states->card != end; });
     for (const CardStates* states : order) {
         if (states->card != ctx_.cards.currentCard)
             ctx_.selectCard(states->card);
