@@ -42,7 +42,7 @@ std::vector<controls::AccessiblePart> PageAreaAccessible::Parts() const
     PageFocus& focus = Area().Window().Focus();
     const bool hasFocus = Area().hasFocus();
     std::vector<controls::AccessiblePart> parts;
-    for (controls::FocusPart& each : focus.Parts()) {
+    for (controls::FocusPart& each : focus.Parts(true)) {
         controls::AccessiblePart& part = parts.emplace_back();
         part.role = QAccessible::Button;
         part.name = each.caption.isEmpty() ? each.name : each.caption;

@@ -14,17 +14,17 @@ namespace app {
 
 PageFocus::PageFocus(Context context) : ctx_(std::move(context)) {}
 
-std::vector<controls::FocusPart> PageFocus::PageParts() const
+std::vector<controls::FocusPart> PageFocus::PageParts(bool described) const
 {
     if (ctx_.currentPage == page::Wirefield && ctx_.pages.routing)
-        return ctx_.pages.routing->Keys().Parts();
+        return ctx_.pages.routing->Keys().Parts(described);
     return {};
 }
 
-std::vector<controls::FocusPart> PageFocus::Parts() const
+std::vector<controls::FocusPart> PageFocus::Parts(bool described) const
 {
     std::vector<controls::FocusPart> parts = ctx_.header.FocusParts();
-    std::vector<controls::FocusPart> page = PageParts();
+    std::vector<controls::FocusPart> page = PageParts(described);
     parts.insert(parts.end(), std::make_move_iterator(page.begin()),
                  std::make_move_iterator(page.end()));
     return parts;

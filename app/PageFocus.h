@@ -37,8 +37,9 @@ public:
     explicit PageFocus(Context context);
 
     // Every part of the page area, in its Tab order: what the keyboard and a
-    // screen reader reach (PageAreaAccessible reads them in this order).
-    std::vector<controls::FocusPart> Parts() const;
+    // screen reader reach (PageAreaAccessible reads them in this order, and
+    // only it asks for the jacks' descriptions, their links).
+    std::vector<controls::FocusPart> Parts(bool described = false) const;
     // The focused part's id (0: none).
     int Focused() const { return focused_; }
 
@@ -60,7 +61,7 @@ public:
     QRect FocusedRect() const;
 
 private:
-    std::vector<controls::FocusPart> PageParts() const;
+    std::vector<controls::FocusPart> PageParts(bool described = false) const;
     // The parts the keys reach: the enabled ones.
     std::vector<controls::FocusPart> Reachable() const;
     void FocusOn(int id);

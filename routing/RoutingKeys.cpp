@@ -111,13 +111,16 @@ bool IsSource(int code)
 
 RoutingKeys::RoutingKeys(RoutingPage& page) : page_(page) {}
 
-std::vector<FocusPart> RoutingKeys::Parts()
+std::vector<FocusPart> RoutingKeys::Parts(bool described)
 {
     const RoutingPage::Context& ctx = page_.ctx_;
     const card::CardContext& cards = ctx.cards;
     const geometry::JackLayout layout = page_.Layout();
-    const RouteRequests requests(ctx.ctl, ctx.cards, ctx.model, ctx.shell);
-    const Links links = LinksOf(requests.State(cards.currentCard));
+    const Links links =
+        described
+            ? LinksOf(
+                  RouteRequests(ctx.ctl, ctx.cards, ctx.model, ctx.shell).State(cards.currentCard))
+            : Links{};
     std::vector<FocusPart> parts;
     const auto jackPart = [&](int id, const Rect& rect, QString name, const QStringList& linked) {
         FocusPart& part = parts.emplace_back();
@@ -125,7 +128,8 @@ std::vector<FocusPart> RoutingKeys::Parts()
         part.rect = ToQRect(rect);
         part.kind = FocusPart::Kind::Jack;
         part.name = std::move(name);
-        part.description = LinkText(linked);
+        if (described)
+            part.description = LinkText(linked);
         part.press = [this, id] { Click(id); };
         return &part;
     };

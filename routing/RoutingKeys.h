@@ -34,10 +34,12 @@ public:
     // The parts in their Tab order: the card's jacks in the table's order
     // (outputs, sources, inputs, MIDI), the shown boxes' jacks (top box
     // first, left to right, MIDI last), Reset, Default, the ADAT buttons.
-    // A jack's name is the routing requests' (RouteRequests::State), its
-    // description its links in those names; a jack's press is the click on
-    // it (on a linked port it unlinks), a button's its click.
-    std::vector<controls::FocusPart> Parts();
+    // A jack's name is the routing requests' (RouteRequests::State); with
+    // described, its description is its links in those names (worked out
+    // from the whole routing, so only a reader of the page asks for it, not
+    // the keys or the focus mark's paint). A jack's press is the click on it
+    // (on a linked port it unlinks), a button's its click.
+    std::vector<controls::FocusPart> Parts(bool described = false);
 
     // A key on the part with id focused; true when it was the page's. The
     // focus moves to the part the key leads to.
