@@ -28,7 +28,8 @@ void PagePainter::Paint(QPainter& target, const QRegion& area, QSize size)
     // A refresh tick's paint covers only bars and lamps, which cover their
     // rectangles whole: nothing below them is drawn, and the page's own
     // paint steps (the Wirefield page's card reads) are not run for it.
-    if (layers.meters && ctx_.focus.Mark() == frame_.ShownFocusMark() &&
+    const QRect focusMark = ctx_.focus.Mark();
+    if (layers.meters && focusMark == frame_.ShownFocusMark() &&
         frame_.MetersCover(area, ctx_.meters, layers.meterPage, ctx_.cards.cardKind)) {
         frame_.PaintMeters(target, area, ctx_.meters);
         return;
@@ -57,7 +58,7 @@ void PagePainter::Paint(QPainter& target, const QRegion& area, QSize size)
         layers.pictureGeneration = blankPicture_.Generation();
     }
     layers.header = ctx_.header.Pictures();
-    layers.focusMark = ctx_.focus.Mark();
+    layers.focusMark = focusMark;
     frame_.Paint(target, area, layers);
 }
 
