@@ -89,6 +89,12 @@ void UndoHistory::BeginStep(int parts, int run)
         const int card = ctx_.cards.currentCard;
         open_ = Step{card, card, 0, run, {CardStates{card, {}, {}}}};
         refused_ = false;
+        // The next key of a run starts where the run's step ended: the card
+        // is not read again for it (a key held down repeats many times).
+        if (ContinuesRun(card, run, parts)) {
+            open_.cards.front().before = *steps_.back().cards.front().after;
+            open_.parts = parts;
+        }
     }
     Capture(parts);
 }
@@ -106,6 +112,16 @@ void UndoHistory::CardAfter(int card)
         return;
     if (CardStates* states = OpenCard(card))
         states->after = Take(card, open_.parts, card == open_.card);
+}
+
+bool UndoHistory::ContinuesRun(int card, int run, int parts) const
+{
+    if (!runOpen_ || run == 0 || done_ == 0 || done_ != steps_.size())
+        return false;
+    const Step& last = steps_.back();
+    return last.run == run && last.parts == parts && last.endCard == card &&
+           last.cards.size() == 1 && last.cards.front().card == card &&
+           last.cards.front().after.has_value();
 }
 
 void UndoHistory::EndStep(bool refused)
@@ -128,9 +144,8 @@ void UndoHistory::EndStep(bool refused)
     const auto oneCard = [](const Step& step, int card) {
         return step.cards.size() == 1 && step.cards.front().card == card && step.endCard == card;
     };
-    const bool sameRun = runOpen_ && open_.run != 0 && done_ == steps_.size() && done_ > 0 &&
-                         steps_.back().run == open_.run && steps_.back().parts == open_.parts &&
-                         oneCard(steps_.back(), open_.card) && oneCard(open_, open_.card);
+    const bool sameRun =
+        oneCard(open_, open_.card) && ContinuesRun(open_.card, open_.run, open_.parts);
     if (sameRun) {
         steps_.back().cards.front().after = open_.cards.front().after;
         return;

@@ -111,6 +111,8 @@ private:
 
     // Adds the parts not yet captured to the open step's own card.
     void Capture(int parts);
+    // Whether a change of run on card, altering parts, goes on from the last step.
+    bool ContinuesRun(int card, int run, int parts) const;
     // What the parts hold of the card, which is the addressed one now. The
     // step's own card carries the parts of no single card too.
     State Take(int card, int parts, bool ownCard) const;

@@ -567,6 +567,29 @@ private slots:
         QCOMPARE(Fader(1)->ReportedValue(), shown);
     }
 
+    // A key held on a fader repeats: each key after the first of a run goes on
+    // from where the run's step ended, so the card is read for its after-state
+    // only, and the run still undoes to where it began.
+    void aKeyRunReadsTheCardOnlyAfterEachKey()
+    {
+        Open(0);
+        Command(cmd::MixerPage);
+        // The state's routing part is read from the call log, which the counts clear.
+        card->Clear();
+        const QStringList start = CardState();
+        card->Clear();
+        Keys(1, Qt::Key_Down, 1);
+        const qsizetype firstReads = card->CallsNamed({"_GetVolume"}).size();
+        card->Clear();
+        Keys(1, Qt::Key_Down, 1);
+        const qsizetype nextReads = card->CallsNamed({"_GetVolume"}).size();
+        QVERIFY2(nextReads < firstReads,
+                 qPrintable(QStringLiteral("%1 reads, then %2").arg(firstReads).arg(nextReads)));
+        QCOMPARE(window->History().UndoCount(), std::size_t{1});
+        Undo();
+        QCOMPARE(CardState(), start);
+    }
+
     // A step of card 2 undone while card 1 is current selects card 2 first,
     // with exactly the calls its card button makes.
     void anotherCardsStepSelectsItFirst()
